@@ -1,0 +1,46 @@
+// DOS services (INT 21h) used by the installer.  ES is saved around calls that return
+// or take a segment in it, because the compiled code relies on ES = DS.
+#pragma once
+#include <cstdint>
+#include "far.h"
+
+namespace dos {
+
+// Function 09h: print a '$'-terminated string of the program's own segment.
+inline void print(const char* text) {
+    asm volatile("int $0x21" : : "a"(uint16_t(0x0900)), "d"(text) : "memory", "cc");
+}
+
+// Function 35h: read an interrupt vector.
+inline FarPtr get_vector(uint8_t n) {
+    uint16_t off, seg;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
+                 : "=b"(off), "=r"(seg) : "a"(uint16_t(0x3500 | n)) : "memory", "cc");
+    return FarPtr{off, seg};
+}
+
+// Function 25h: set an interrupt vector.
+inline void set_vector(uint8_t n, FarPtr handler) {
+    asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : : "a"(uint16_t(0x2500 | n)), "d"(handler.offset), "r"(handler.segment) : "memory", "cc");
+}
+
+// Function 49h: free a memory block; the result is not examined.
+inline void free_block(uint16_t segment) {
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
+                 : : "a"(uint16_t(0x4900)), "r"(segment) : "memory", "cc");
+}
+
+// Function 31h: terminate, keeping `paragraphs` of the program's block resident.
+[[noreturn]] inline void keep(uint16_t paragraphs, uint8_t code) {
+    asm volatile("int $0x21" : : "a"(uint16_t(0x3100 | code)), "d"(paragraphs) : "memory");
+    __builtin_unreachable();
+}
+
+// Function 4Ch: terminate with a return code.
+[[noreturn]] inline void exit(uint8_t code) {
+    asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | code)) : "memory");
+    __builtin_unreachable();
+}
+
+}  // namespace dos

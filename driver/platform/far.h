@@ -1,0 +1,60 @@
+// Far memory: every access outside the program's own segment (the caller's blocks and
+// buffers, video memory, the BIOS data area, the vector table) goes through these
+// helpers.  They load FS and never touch DS, ES or SS, which the compiled code relies on.
+#pragma once
+#include <cstdint>
+
+// A real-mode far pointer as it lies in memory: offset word, then segment word.
+struct FarPtr {
+    uint16_t offset;
+    uint16_t segment;
+    bool is_null() const { return offset == 0 && segment == 0; }
+    FarPtr operator+(uint16_t n) const { return FarPtr{uint16_t(offset + n), segment}; }
+};
+
+namespace far {
+
+// Segments of the fixed address spaces.
+constexpr uint16_t vector_table = 0x0000;
+constexpr uint16_t bios_data = 0x0040;
+constexpr uint16_t video_window = 0xA000;
+constexpr uint16_t text_buffer = 0xB800;
+
+inline uint8_t read8(uint16_t seg, uint16_t off) {
+    uint8_t v;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %b0" : "=q"(v) : "r"(seg), "r"(uint32_t(off)) : "memory");
+    return v;
+}
+inline uint16_t read16(uint16_t seg, uint16_t off) {
+    uint16_t v;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %w0" : "=r"(v) : "r"(seg), "r"(uint32_t(off)) : "memory");
+    return v;
+}
+inline void write8(uint16_t seg, uint16_t off, uint8_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovb %b2, %%fs:(%k1)" : : "r"(seg), "r"(uint32_t(off)), "q"(v) : "memory");
+}
+inline void write16(uint16_t seg, uint16_t off, uint16_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%k1)" : : "r"(seg), "r"(uint32_t(off)), "r"(v) : "memory");
+}
+
+inline uint8_t read8(FarPtr p) { return read8(p.segment, p.offset); }
+inline uint16_t read16(FarPtr p) { return read16(p.segment, p.offset); }
+inline void write8(FarPtr p, uint8_t v) { write8(p.segment, p.offset, v); }
+inline void write16(FarPtr p, uint16_t v) { write16(p.segment, p.offset, v); }
+
+inline FarPtr read_ptr(uint16_t seg, uint16_t off) {
+    return FarPtr{read16(seg, off), read16(seg, uint16_t(off + 2))};
+}
+
+// Segment of the program itself (DS), for far pointers to its own data.
+inline uint16_t own_segment() {
+    uint16_t s;
+    asm volatile("movw %%ds, %w0" : "=r"(s));
+    return s;
+}
+inline FarPtr own(const void* p) { return FarPtr{uint16_t(reinterpret_cast<uintptr_t>(p)), own_segment()}; }
+
+// Interrupt vector n as it stands in the table at 0000h:0000h.
+inline FarPtr vector(uint8_t n) { return read_ptr(vector_table, uint16_t(n * 4)); }
+
+}  // namespace far
