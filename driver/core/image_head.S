@@ -14,3 +14,5 @@ startup_jump:
     .globl signature
 signature:
     .ascii "TOMBU  V1.00"               /* character 5 becomes the build digit */
+
+    .section .note.GNU-stack, "", @progbits

@@ -44,3 +44,27 @@ inline void free_block(uint16_t segment) {
 }
 
 }  // namespace dos
+
+namespace dos {
+
+// INT 7Fh AX = 0105h, the AI query, with the carry flag set beforehand so that a
+// handler which returns without answering is not taken for a copy of the driver.
+struct AiQuery {
+    bool carry;
+    FarPtr entry_table;  // CX:DX when carry is clear
+};
+inline AiQuery query_ai() {
+    uint16_t cx = 0, dx = 0;
+    uint8_t carry;
+    asm volatile(
+        "pushw %%ds\n\tpushw %%es\n\tpushw %%bp\n\t"
+        "stc\n\tint $0x7F\n\t"
+        "popw %%bp\n\tpopw %%es\n\tpopw %%ds\n\t"
+        "setc %b0"
+        : "=q"(carry), "+c"(cx), "+d"(dx)
+        : "a"(uint16_t(0x0105))
+        : "ebx", "esi", "edi", "memory", "cc");
+    return AiQuery{carry != 0, FarPtr{dx, cx}};
+}
+
+}  // namespace dos

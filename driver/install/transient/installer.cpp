@@ -3,11 +3,24 @@
 #include <cstdint>
 
 #include "core/build.h"
+#include "install/display_vars.h"
+#include "install/resident.h"
+#include "install/transient/detect.h"
 #include "install/transient/messages.h"
 #include "platform/dos.h"
 #include "platform/far.h"
+#include "platform/io.h"
 
-extern "C" char signature[12];
+extern "C" {
+// The board-driver records this program carries (assembly, position-independent).
+extern char board_record_b16_start[];
+extern char board_record_b512_start[];
+extern char board_record_b1m_start[];
+#if PELVO_COLOURS == 256
+extern uint8_t dac_save_mode[768];
+extern uint16_t text_buffer_segment;
+#endif
+}
 
 namespace {
 
@@ -84,13 +97,127 @@ Request parse_command_tail(uint16_t psp, Switches& sw) {
     dos::exit(0);
 }
 
+
+uint16_t offset_of(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
+
+// The records by detection result: one 16-colour record for both, or the 512 KB and
+// 1 MB records of the 256-colour program.
+char* const board_table[2] = {
+#if PELVO_COLOURS == 16
+    board_record_b16_start, board_record_b16_start,
+#else
+    board_record_b512_start, board_record_b1m_start,
+#endif
+};
+
+// A .COM carries no relocations: put this program's segment into the far pointers
+// that are built into the image.
+void fill_in_segments(uint16_t segment) {
+    for (FarPtr& entry : entry_table) entry.segment = segment;
+    for (char* record : board_table) reinterpret_cast<FarPtr*>(record)->segment = segment;
+}
+
+// Copies the record into the board space, its first word becoming the offset of the
+// copy's end, and relocates its routine table.  Returns the copy's length, 0 when the
+// record cannot be used.
+uint16_t install_board_driver(const char* record) {
+    if (!record) return 0;
+    const uint16_t length = uint16_t(*reinterpret_cast<const uint16_t*>(record) - offset_of(record));
+    if (length > BD_MAX_SIZE) return 0;
+    for (uint16_t i = 0; i < length; ++i) board_space[i] = record[i];
+    *reinterpret_cast<uint16_t*>(board_space) = uint16_t(offset_of(board_space) + length);
+    const auto* table = reinterpret_cast<const uint16_t*>(board_space + *reinterpret_cast<const uint16_t*>(board_space + BD_TABLE));
+    for (int k = 0; k < BD_ROUTINES; ++k)
+        board_routines[k] = reinterpret_cast<BoardRoutine>(uintptr_t(offset_of(board_space) + table[k]));
+    return length;
+}
+
+// Installation step of the back end: display variables, the saved INT 10h vector and
+// the video BIOS guard.
+void install_back_end(bool guard) {
+    display_vars.window_segment = far::video_window;
+#if PELVO_COLOURS == 256
+    text_buffer_segment = far::text_buffer;
+    display_vars.bounce_buffer = far::own(dac_save_mode);
+#endif
+    display_vars.old_video_vector = far::vector(0x10);
+    hook_installed = 0;
+    if (guard) {
+        io::disable_interrupts();
+        far::write16(far::vector_table, 0x10 * 4, offset_of(reinterpret_cast<const void*>(&int10_guard)));
+        far::write16(far::vector_table, 0x10 * 4 + 2, far::own_segment());
+        io::enable_interrupts();
+        hook_installed = 1;
+    }
+    open_flag = 0;
+}
+
+[[noreturn]] void install(const Switches& sw) {
+    force_flag = sw.force;
+    no_guard_flag = sw.no_guard;
+    if (!force_flag && !far::vector(0x7F).is_null())
+        fail(dos::query_ai().carry ? msg::vector_in_use : msg::already_installed);
+
+    const uint16_t board = detect_board();
+    if (board == no_board) fail(msg::no_board);
+    const uint16_t length = install_board_driver(board_table[board & 0x0F]);
+    if (length == 0) fail(msg::no_board);
+
+    install_back_end(!no_guard_flag);
+    old_ai_vector = dos::get_vector(0x7F);
+    dos::set_vector(0x7F, far::own(reinterpret_cast<const void*>(&ai_query)));
+
+    dos::print(msg::installed);
+    dos::print(board_space + BD_DISPLAY_LINE);
+
+    // Keep the PSP, the image up to the end of the copied record and the 512-byte
+    // stack after it, over the dropped installer.
+    const uint16_t copy_end = uint16_t((offset_of(board_space) + length + 15) & ~15u);
+    driver_stack[0] = far::own_segment();
+    driver_stack[1] = uint16_t(copy_end + 0x200);
+    driver_data = far::own_segment();
+    dos::keep(uint16_t(0x10 + copy_end / 16 + 0x20), 0);
+}
+
+// Removal of a resident copy of this very program, only when both of its vectors
+// still point at it; every check comes before the first change.
+[[noreturn]] void remove() {
+    if (far::vector(0x7F).is_null()) fail(msg::no_resident_copy);
+    const dos::AiQuery query = dos::query_ai();
+    if (query.carry) fail(msg::no_resident_copy);
+    const uint16_t code = query.entry_table.segment;
+    const uint16_t table = query.entry_table.offset;
+    const uint16_t their_psp = far::read16(code, uint16_t(table - 2));
+    const uint16_t their_data = far::read16(code, uint16_t(table - 4));
+    for (uint16_t i = 0; i < sizeof signature; ++i)
+        if (far::read8(their_data, uint16_t(offset_of(signature) + i)) != uint8_t(signature[i]))
+            fail(msg::no_resident_copy);
+
+    const bool hooked = far::read8(their_data, offset_of(&hook_installed)) != 0;
+    if (dos::get_vector(0x7F).segment != code) fail(msg::cannot_restore);
+    if (hooked && dos::get_vector(0x10).segment != code) fail(msg::cannot_restore);
+
+    if (hooked) dos::set_vector(0x10, far::read_ptr(code, offset_of(&display_vars.old_video_vector)));
+    dos::set_vector(0x7F, far::read_ptr(code, offset_of(&old_ai_vector)));
+    const uint16_t environment = far::read16(their_psp, 0x2C);
+    dos::free_block(their_psp);
+    dos::free_block(environment);
+    dos::print(msg::removed);
+    dos::exit(0);
+}
+
 }  // namespace
 
 extern "C" [[noreturn]] void installer_main(uint16_t psp) {
+    resident_psp = psp;
+    fill_in_segments(far::own_segment());
     signature[5] = PELVO_BUILD_DIGIT;
     print_banner();
     Switches sw;
-    const Request request = parse_command_tail(psp, sw);
-    if (request == Request::bad) fail(msg::bad_command_line);
-    dos::exit(0);
+    switch (parse_command_tail(psp, sw)) {
+        case Request::bad: fail(msg::bad_command_line);
+        case Request::remove: remove();
+        case Request::install: install(sw);
+    }
+    __builtin_unreachable();
 }

@@ -56,3 +56,5 @@ not_386:
 
 not_386_message:
     .ascii "  This program needs an 80386 or later processor.\r\n$"
+
+    .section .note.GNU-stack, "", @progbits

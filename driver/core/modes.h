@@ -1,0 +1,31 @@
+// The five AI modes as the application sees them, and the mode in force.
+#pragma once
+#include <cstdint>
+
+struct __attribute__((packed)) ModeRecord {
+    uint16_t length;            // 20
+    uint8_t mode;
+    uint8_t one;
+    uint8_t resolution_code;    // 40h: 1024 x 768, 60h: 640 x 480
+    uint8_t three;
+    uint8_t zero;
+    uint8_t cell_width;
+    uint8_t cell_height;
+    uint8_t bits_per_pixel;
+    uint16_t width;
+    uint16_t height;
+    uint16_t size_code_a;       // 92 at 1024 x 768, 59 at 640 x 480
+    uint16_t size_code_b;
+    uint8_t end_ff;
+    uint8_t end_06;
+};
+static_assert(sizeof(ModeRecord) == 20);
+
+constexpr int mode_count = 5;
+
+extern "C" {
+extern uint16_t current_mode;          // index into mode_table
+extern const ModeRecord mode_table[mode_count];
+}
+
+inline const ModeRecord& mode_in_force() { return mode_table[current_mode]; }

@@ -1,0 +1,106 @@
+/* The only door into the resident driver: the INT 7Fh query, the table of 59 far entry
+   points and the gateway every AI call passes through.
+
+   Calling convention of an entry: the caller pushes a far pointer to its parameter
+   block (segment first) and makes a far call; the callee removes the pointer.  The
+   caller's registers come back unchanged, all 32 bits of them, FS and GS included
+   (the compiled handlers use them); DF is clear and IF set on return.
+
+   Handlers run on the driver's own stack with DS = ES = SS = the driver's segment. */
+    .code16
+    .text
+
+/* Variables kept in the code segment, in this order in front of the entry table: a
+   resident copy's removal reads the two words before entry_table. */
+    .globl caller_stack, driver_stack, driver_data, resident_psp, entry_table
+    .balign 2
+caller_stack:   .word 0, 0          /* SS, SP of the call in progress */
+driver_stack:   .word 0, 0          /* SS, SP of the driver's stack (SP = its top) */
+driver_data:    .word 0             /* DS of the handlers */
+resident_psp:   .word 0             /* PSP of this resident copy */
+
+/* entry_table: 59 far pointers to the entry stubs; the segment words are filled in
+   at start-up (a .COM carries no relocations). */
+entry_table:
+    .irp n, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58
+    .word entry_stub_\n, 0
+    .endr
+    .globl entry_table_end
+entry_table_end:
+
+/* entry_stub n: pushes its function number and enters the gateway. */
+    .irp n, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58
+entry_stub_\n:
+    pushw $\n
+    jmp   gateway
+    .endr
+
+/* gateway.  Caller's stack on entry: function number, return IP, return CS,
+   parameter offset, parameter segment. */
+    .globl gateway
+gateway:
+    push  %bp
+    mov   %sp, %bp
+    push  %ds
+    push  %es
+    push  %fs
+    push  %gs
+    pushl %eax
+    pushl %ebx
+    pushl %ecx
+    pushl %edx
+    pushl %esp                          /* keeps the upper half of ESP */
+    movzwl 2(%bp), %ebx                 /* function number */
+    mov   8(%bp), %cx                   /* parameter block offset */
+    mov   10(%bp), %dx                  /* parameter block segment */
+    mov   %ss, %cs:caller_stack
+    mov   %sp, %cs:caller_stack + 2
+    cli
+    mov   %cs:driver_stack, %ss
+    movzwl %cs:driver_stack + 2, %esp   /* the compiled code addresses through ESP */
+    sti
+    mov   %cs:driver_data, %ax
+    mov   %ax, %ds
+    mov   %ax, %es
+    cld
+    mov   %cx, param_block
+    mov   %dx, param_block + 2
+    calll *handler_table(,%ebx,4)
+    cli
+    mov   %cs:caller_stack, %ss
+    mov   %cs:caller_stack + 2, %sp
+    sti
+    popl  %esp
+    popl  %edx
+    popl  %ecx
+    popl  %ebx
+    popl  %eax
+    pop   %gs
+    pop   %fs
+    pop   %es
+    pop   %ds
+    pop   %bp
+    add   $2, %sp                       /* drop the function number */
+    cld
+    sti
+    lret  $4
+
+/* INT 7Fh: AX = 0105h returns the entry table in CX:DX with carry clear; any other AX
+   returns carry set with every register unchanged.  The carry is changed in the flags
+   image the IRET restores. */
+    .globl ai_query
+ai_query:
+    push  %bp
+    mov   %sp, %bp
+    cmp   $0x0105, %ax
+    jne   1f
+    mov   %cs, %cx
+    mov   $entry_table, %dx
+    andb  $0xFE, 6(%bp)
+    pop   %bp
+    iret
+1:  orb   $0x01, 6(%bp)
+    pop   %bp
+    iret
+
+    .section .note.GNU-stack, "", @progbits

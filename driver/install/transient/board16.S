@@ -1,0 +1,125 @@
+/* The board-driver record of the 16-colour program, used for 512 KB and 1 MB boards. */
+#include "install/display_vars.h"
+    .code16
+    .section .text.board16, "ax"
+#include "install/transient/board_macros.inc"
+
+    RECORD_HEADER b16, "SuperVGA, 512 KB+, 16 colours", 0x2A
+    RECORD_TABLE  b16, b16_select_bank, b16_ignore, b16_ignore, b16_setup_mode, b16_program_bios_mode, b16_save_font_area, b16_restore_font_area
+
+b16_select_bank:
+    SELECT_BANK 0xFF
+
+/* The planar modes have no separate read and write banks here. */
+b16_ignore:
+    retl
+
+/* setup_mode: 640 x 480 (BIOS 12h) when (mode AND 3) = 1, else 1024 x 768 (BIOS 37h). */
+b16_setup_mode:
+    push  %bx
+    push  %ax
+    mov   %ax, %bx
+    movb  $0x08, DV_BOARD_CAPS(%bx)
+    mov   %dx, %ax
+    and   $3, %ax
+    mov   %ax, DV_MODE_RESULT(%bx)
+    cmp   $1, %ax
+    jne   1f
+    movw  $0x92, DV_DISPLAY_MODE_CODE(%bx)
+    movw  $80, DV_BYTES_PER_LINE(%bx)
+    jmp   2f
+1:  movw  $0xB7, DV_DISPLAY_MODE_CODE(%bx)
+    movw  $128, DV_BYTES_PER_LINE(%bx)
+2:  pop   %ax
+    pop   %bx
+    retl
+
+b16_program_bios_mode:
+    PROGRAM_BIOS_MODE
+
+/* Graphics controller and sequencer as the font copies need them: no set/reset,
+   replace, read map 0, all bits, all planes. */
+b16_plain_registers:
+    REG   0x3CE, 0x01, 0x00
+    REG   0x3CE, 0x03, 0x00
+    REG   0x3CE, 0x04, 0x00
+    REG   0x3CE, 0x08, 0xFF
+    REG   0x3C4, 0x02, 0x0F
+    ret
+
+/* save_font_area: plane 2 bytes 0000h-3FFFh of bank 0, 4 KB at a time, to offsets
+   E800h-F7FFh of planes 3, 2, 1, 0 of bank 1 (off the visible screen). */
+b16_save_font_area:
+    pushal
+    push  %ds
+    push  %es
+    mov   %ax, %bx
+    call  b16_plain_registers
+    mov   $0x3CD, %dx
+    in    %dx, %al
+    push  %ax
+    mov   $0x01, %al                    /* read bank 0, write bank 1 */
+    out   %al, %dx
+    REG   0x3CE, 0x04, 0x02             /* read plane 2 */
+    mov   DV_WINDOW_SEGMENT(%bx), %ax
+    mov   %ax, %ds
+    mov   %ax, %es
+    xor   %si, %si
+    mov   $0x08, %bl                    /* map mask of plane 3 */
+1:  mov   $0x3C4, %dx
+    mov   $0x02, %al
+    mov   %bl, %ah
+    out   %ax, %dx
+    mov   $0xE800, %di
+    mov   $4096, %cx
+    rep movsb
+    shr   %bl
+    jnz   1b
+    pop   %ax
+    mov   $0x3CD, %dx
+    out   %al, %dx
+    call  b16_plain_registers
+    pop   %es
+    pop   %ds
+    popal
+    retl
+
+/* restore_font_area: the reverse copy, planes 3 to 0 of bank 1 back to plane 2. */
+b16_restore_font_area:
+    pushal
+    push  %ds
+    push  %es
+    mov   %ax, %bx
+    call  b16_plain_registers
+    mov   $0x3CD, %dx
+    in    %dx, %al
+    push  %ax
+    mov   $0x10, %al                    /* read bank 1, write bank 0 */
+    out   %al, %dx
+    REG   0x3C4, 0x02, 0x04             /* write plane 2 */
+    mov   DV_WINDOW_SEGMENT(%bx), %ax
+    mov   %ax, %ds
+    mov   %ax, %es
+    xor   %di, %di
+    mov   $3, %bl                       /* read plane 3 first */
+1:  mov   $0x3CE, %dx
+    mov   $0x04, %al
+    mov   %bl, %ah
+    out   %ax, %dx
+    mov   $0xE800, %si
+    mov   $4096, %cx
+    rep movsb
+    dec   %bl
+    jns   1b
+    pop   %ax
+    mov   $0x3CD, %dx
+    out   %al, %dx
+    call  b16_plain_registers
+    pop   %es
+    pop   %ds
+    popal
+    retl
+
+    RECORD_END b16
+
+    .section .note.GNU-stack, "", @progbits
