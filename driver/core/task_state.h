@@ -73,6 +73,8 @@ extern "C" const TaskState default_task_state;
 
 // Resets the drawing state and, when there is one, the current task state.
 void reset_task_state();
+// Sets the scissor of the current task state, limited to the screen of the mode in force.
+void set_scissor(int16_t left, int16_t right, int16_t bottom, int16_t top);
 
 // Field access in the current task state, by field name: ts::read16(TS(cur_x)).
 #define TS(field) uint16_t(offsetof(TaskState, field))

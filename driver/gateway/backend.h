@@ -1,0 +1,119 @@
+// The operations every display back end provides.  Each program links exactly one
+// back end (16-colour planar or 256-colour packed) with these names; the interface
+// layer calls nothing else of it.
+//
+// Every argument is a 16-bit word (a byte in its low byte), far pointers are offset
+// and segment.  Coordinates are signed screen pixels; colours are colour indexes;
+// mixes are internal mix codes 0 to 31; a comparison is a colour and a function 0 to 7
+// (4 = none), and a pixel for which it holds is left alone.  No operation clips, and
+// only bk_open and bk_set_mode return something: the AI mode in force.
+#pragma once
+#include <cstdint>
+
+#include "platform/far.h"
+
+extern "C" {
+
+// Lines and markers.
+void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel);
+void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix,
+                   uint16_t cmp_colour, uint16_t cmp_function, uint16_t last_pixel);
+// The pattern holds one byte per position (bit 0 = on); the position word advances by
+// the line's pixel count modulo the length (1 to 48).
+void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
+                       uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function,
+                       uint16_t last_pixel, FarPtr position, uint16_t length, FarPtr pattern);
+void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
+               uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
+               uint16_t cmp_function);
+void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
+                           FarPtr colours, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
+                           uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
+
+// Area and pattern spans: pixels x1 to x2 (either order) of row y.
+void bk_fill_span(int16_t x1, int16_t x2, int16_t y, uint16_t colour);
+void bk_fill_span_mixed(int16_t x1, int16_t x2, int16_t y, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
+                        uint16_t cmp_function);
+void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row,
+                          uint16_t pattern_width, uint16_t pattern_height, FarPtr bits, FarPtr colour_row,
+                          uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
+                          uint16_t cmp_colour, uint16_t cmp_function);
+void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row,
+                                 uint16_t pattern_width, uint16_t pattern_height, FarPtr bits,
+                                 FarPtr colour_row, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
+                                 uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
+
+// Rectangles with inclusive corners in either order.
+void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour);
+void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
+                        uint16_t cmp_colour, uint16_t cmp_function);
+
+// Characters.
+void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
+                   uint16_t fg_colour, uint16_t bg_colour);
+void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
+                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
+                         uint16_t cmp_colour, uint16_t cmp_function);
+void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
+                               uint16_t cell_height, uint16_t colour);
+void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
+                          uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
+                          uint16_t default_colour_flag);
+void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2,
+                                FarPtr xlate, uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour,
+                                uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
+                                uint16_t cmp_function, uint16_t default_colour_flag);
+void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t cell_width, uint16_t cell_height,
+                     uint16_t colour);
+void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_t cell_width,
+                           uint16_t cell_height, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
+                           uint16_t cmp_function);
+
+// Image transfers: the width x rows rectangle at (x, y) corresponds to the image
+// pixels from (image_x, image_y) of an image_width x image_height image.  A data
+// segment in the video window names the off-screen save area.
+void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
+                    uint16_t image_y, uint16_t image_width, uint16_t image_height);
+void bk_image_write_mono(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
+                         uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t fg_colour);
+void bk_image_write_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
+                          uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t fg_colour,
+                          uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
+                          uint16_t cmp_function);
+void bk_image_write_mono_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows,
+                               uint16_t image_x, uint16_t image_y, uint16_t image_width,
+                               uint16_t image_height, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
+                               uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
+void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
+                   uint16_t image_y, uint16_t image_width, uint16_t image_height);
+void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
+                         uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t colour_bit);
+
+// Screen copies; overlapping rectangles are copied as if through a temporary copy.
+void bk_copy_rect(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
+                  uint16_t height);
+void bk_copy_rect_mixed(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
+                        uint16_t height, uint16_t fg_mix, uint16_t cmp_colour, uint16_t cmp_function);
+void bk_copy_plane(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
+                   uint16_t height, uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit);
+void bk_copy_plane_mixed(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
+                         uint16_t height, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
+                         uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function, uint16_t colour_bit);
+
+// Display control and palette.
+uint16_t bk_open(uint16_t mode);
+uint16_t bk_set_mode(uint16_t mode);
+void bk_close();
+void bk_erase();
+void bk_wait_retrace();
+void bk_default_palette();
+void bk_load_palette(uint16_t first, uint16_t count, FarPtr entries);  // 4-byte AI entries
+void bk_read_dac(uint16_t first, uint16_t count, FarPtr buffer);       // 3 bytes per entry
+void bk_write_dac(uint16_t first, uint16_t count, FarPtr buffer);
+// Only the planes (16 colours) or bits (256 colours) of the update mask change from
+// now on; the display mask has no effect.
+void bk_set_plane_mask(uint16_t update_mask, uint16_t display_mask);
+
+// Set while the adapter is open; the video BIOS guard reads it.
+extern uint8_t open_flag;
+}

@@ -1,0 +1,54 @@
+// The AI functions that do nothing yet: each returns at once, leaving its parameter
+// block and the drawing state alone, until its own code is built.
+#include "gateway/handlers.h"
+
+// Polylines, areas, rectangles and line types.
+void HLINE() {}
+void HCLINE() {}
+void HRLINE() {}
+void HCRLINE() {}
+void HBAR() {}
+void HEAR() {}
+void HRECT() {}
+void HSLT() {}
+void HSLW() {}
+void HSLPC() {}
+void HRLPC() {}
+// Markers and fill patterns.
+void HMRK() {}
+void HCMRK() {}
+void HSMARK() {}
+void HSPATTO() {}
+void HSPATT() {}
+// Adapter and modes.
+void HOPEN() {}
+void HCLOSE() {}
+void HEGS() {}
+void HINT() {}
+void HSMODE() {}
+void HQMODE() {}
+void HQMODES() {}
+// Palette.
+void HLDPAL() {}
+void HQDFPAL() {}
+void HSPAL() {}
+void HRPAL() {}
+// Image transfers and screen copy.
+void HBBW() {}
+void HCBBW() {}
+void HBBR() {}
+void HBBCHN() {}
+void HBBC() {}
+// Text and alphanumerics.
+void HXLATE() {}
+void HSCS() {}
+void HCHST() {}
+void HCCHST() {}
+void ABLKMFI() {}
+void ABLKCGA() {}
+void AERASE() {}
+void ASCROLL() {}
+void ACURSOR() {}
+void ASCUR() {}
+void ASFONT() {}
+void AXLATE() {}

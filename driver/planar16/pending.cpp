@@ -1,0 +1,58 @@
+// The 16-colour back end's operations that do nothing yet: they get their drawing
+// and display code as the functions that call them are built.
+#include "gateway/backend.h"
+
+extern "C" {
+void bk_line(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
+void bk_line_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_line_patterned(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                       uint16_t, uint16_t, FarPtr, uint16_t, FarPtr) {}
+void bk_marker(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t,
+               uint16_t, uint16_t) {}
+void bk_marker_multicolour(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t,
+                           uint16_t, uint16_t, uint16_t) {}
+void bk_fill_span(int16_t, int16_t, int16_t, uint16_t) {}
+void bk_fill_span_mixed(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_fill_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr, FarPtr,
+                          uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_fill_colour_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr,
+                                 FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_fill_rect(int16_t, int16_t, int16_t, int16_t, uint16_t) {}
+void bk_fill_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_draw_glyph(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_draw_glyph_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                         uint16_t, uint16_t) {}
+void bk_draw_glyph_transparent(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t) {}
+void bk_draw_glyph_planes(int16_t, int16_t, FarPtr, FarPtr, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t,
+                          uint16_t, uint16_t) {}
+void bk_draw_glyph_planes_mixed(int16_t, int16_t, FarPtr, FarPtr, FarPtr, FarPtr, uint16_t, uint16_t,
+                                uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_draw_strokes(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t) {}
+void bk_draw_strokes_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                           uint16_t) {}
+void bk_image_write(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_image_write_mono(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                         uint16_t) {}
+void bk_image_write_mixed(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                          uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_image_write_mono_mixed(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                               uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_image_read(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_image_read_plane(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                         uint16_t) {}
+void bk_copy_rect(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
+void bk_copy_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                        uint16_t) {}
+void bk_copy_plane(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
+void bk_copy_plane_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                         uint16_t, uint16_t, uint16_t, uint16_t) {}
+uint16_t bk_open(uint16_t) { return 0; }
+uint16_t bk_set_mode(uint16_t) { return 0; }
+void bk_close() {}
+void bk_erase() {}
+void bk_wait_retrace() {}
+void bk_default_palette() {}
+void bk_load_palette(uint16_t, uint16_t, FarPtr) {}
+void bk_read_dac(uint16_t, uint16_t, FarPtr) {}
+void bk_write_dac(uint16_t, uint16_t, FarPtr) {}
+}
