@@ -100,7 +100,9 @@ TEST_F(Bios, Bit7KeepsMemoryAndPaletteAndIsReported) {
 }
 
 TEST_F(Bios, DefaultPalettes) {
+    vga.set_dac(0x40, {1, 2, 3});
     call(0x12);
+    EXPECT_EQ(vga.dac(0x40).b, 3);                // only entries 0-63 are loaded
     EXPECT_EQ(vga.attr(6), 0x14);                 // brown
     const Vga::Rgb& brown = vga.dac(0x14);
     EXPECT_EQ((std::array{brown.r, brown.g, brown.b}), (std::array<uint8_t, 3>{42, 21, 0}));

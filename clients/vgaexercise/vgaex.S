@@ -18,6 +18,11 @@
 #   7  DAC: a written triple read back (6 bits), attribute register write and read back
 #   8  the vertical-retrace bit: 1 when a polling loop saw it rise and fall
 #   9  set mode with bit 7: the kept byte, AH=0Fh AL, data byte 87h bit 7
+#  10  after a plain mode set: attribute registers 00h-14h and the 256 DAC entries
+#  11  64 bytes drawn with write mode 2 under a changing bit mask (planar: four planes
+#      each) or stored across the end of bank 0 (256 colours), read back
+# Then mode 03h: block 1, and block 12: the cursor after 02h as 03h and the CRTC report
+# it, text-buffer words written and read at B800h.
 # Everything stays inside what both machines emulate alike: rotate count 0, map mask
 # 0Fh for direct 256-colour accesses, CRTC 37h only read, CRTC 33h restored.
     .code16
@@ -43,8 +48,7 @@ _start:
     mov al, 0x38
     call run_packed
 
-    mov ax, 0x0003
-    int 0x10
+    call run_text
 
     mov ah, 0x3C                # create VGAEX.BIN
     xor cx, cx
@@ -174,7 +178,12 @@ common_end:
     mov bl, 9
     call block
     call keep_memory
-    ret
+    mov bl, 10
+    call block
+    call palettes
+    mov bl, 11
+    call block
+    jmp window_dump
 
 # Block header: FFh, mode, BL.
 block:
@@ -541,6 +550,141 @@ keep_memory:
     pop es
     and al, 0x80
     stosb
+    ret
+
+# ---- block 10: the palettes a mode set loads ----
+
+# Sets the mode again without bit 7, then reads attribute registers 00h-14h and the
+# 256 DAC entries.
+palettes:
+    mov al, [mode]
+    xor ah, ah
+    push di
+    int 0x10
+    pop di
+    xor cx, cx
+1:  mov dx, 0x3DA
+    in al, dx
+    mov dx, 0x3C0
+    mov al, cl
+    out dx, al
+    mov dx, 0x3C1
+    in al, dx
+    stosb
+    inc cx
+    cmp cx, 0x15
+    jb 1b
+    mov dx, 0x3C0
+    mov al, 0x20
+    out dx, al
+    mov dx, 0x3C7
+    xor al, al
+    out dx, al
+    mov dx, 0x3C9
+    mov cx, 768
+2:  in al, dx
+    stosb
+    loop 2b
+    ret
+
+# ---- block 11: video memory after a small drawing ----
+
+# Draws 64 bytes with write mode 2 (planar) or plain stores (256 colours) and reads them
+# back: planar as four planes per byte, 256 colours as bytes.
+window_dump:
+    call gc_defaults
+    xor al, al
+    call bank_out
+    cmp byte ptr [gc5_base], 0
+    jne 3f
+    mov al, 5
+    mov ah, 0x02
+    call gc_out
+    xor bx, bx
+1:  mov al, 8
+    mov ah, bl
+    xor ah, 0x5A
+    call gc_out
+    mov al, gs:[bx]
+    mov gs:[bx], bl
+    inc bx
+    cmp bx, 64
+    jb 1b
+    call gc_defaults
+    xor bx, bx
+2:  call dump4
+    inc bx
+    cmp bx, 64
+    jb 2b
+    ret
+3:  mov bx, 0xFFE0
+4:  mov al, bl
+    mov gs:[bx], al
+    mov al, gs:[bx]
+    stosb
+    inc bx
+    jnz 4b
+    ret
+
+# ---- the text mode ----
+
+# Mode 03h: BIOS state, the cursor through 02h/03h and the CRTC, the text buffer.
+run_text:
+    mov byte ptr [gc5_base], 0
+    mov al, 0x03
+    mov [mode], al
+    xor ah, ah
+    push di
+    int 0x10
+    pop di
+    mov bl, 1
+    call block
+    call bios_state
+    mov bl, 12
+    call block
+    push di
+    mov ah, 0x02
+    xor bh, bh
+    mov dx, 0x050A
+    int 0x10
+    mov ah, 0x03
+    xor bh, bh
+    int 0x10
+    pop di
+    mov al, dl
+    stosb
+    mov al, dh
+    stosb
+    mov al, cl
+    stosb
+    mov al, ch
+    stosb
+    mov dx, 0x3D4
+    mov al, 0x0E
+    out dx, al
+    inc dx
+    in al, dx
+    stosb
+    dec dx
+    mov al, 0x0F
+    out dx, al
+    inc dx
+    in al, dx
+    stosb
+    push es
+    mov ax, 0xB800
+    mov es, ax
+    mov word ptr es:[0], 0x1E41
+    mov word ptr es:[3998], 0x7F42
+    mov ax, es:[0]
+    mov bx, es:[3998]
+    mov cx, es:[2]
+    pop es
+    stosw
+    mov ax, bx
+    stosw
+    mov ax, cx
+    stosw
     ret
 
 # ---- register and memory helpers ----

@@ -127,8 +127,11 @@ void VideoBios::set_mode(PhysicalMemory& mem, uint8_t al) {
     if (!keep) {
         for (uint8_t i = 0; i < attr_palette_count; ++i)
             vga_.set_attr(i, m->palette == 0 ? ega_attribute_palette[i] : i);
-        for (int i = 0; i < 256; ++i)
-            vga_.set_dac(i, m->palette == 0 ? (i < 64 ? ega_colour(i) : Vga::Rgb{}) : default_256_colour(i));
+        // The 16-colour and text modes load the 64 EGA-style entries and leave the rest.
+        if (m->palette == 0)
+            for (int i = 0; i < 64; ++i) vga_.set_dac(i, ega_colour(i));
+        else
+            for (int i = 0; i < 256; ++i) vga_.set_dac(i, default_256_colour(i));
         if (info.kind == ModeKind::text) {
             vga_.clear_memory(0);
             for (uint32_t o = 0; o < 0x10000; o += 2) { vga_.set_plane(0, o, ' '); vga_.set_plane(1, o, 0x07); }
