@@ -193,6 +193,16 @@ TEST_F(Bios, TeletypeWritesTextHandlesControlsAndScrolls) {
     EXPECT_EQ(call(0x0300).dx(), 0x1800);
 }
 
+TEST_F(Bios, TextTeletypeReachesOnlyThePlanesOfTheMapMask) {
+    vga.set_seq(seq_map_mask, 0x0F);         // the font plane is written too, as on the board
+    call(0x0E48);
+    EXPECT_EQ(vga.plane(0, 0), 'H');
+    EXPECT_EQ(vga.plane(2, 0), 'H');
+    vga.set_seq(seq_map_mask, 0x04);         // text planes masked off: nothing appears
+    call(0x0E49);
+    EXPECT_EQ(vga.plane(0, 2), ' ');
+}
+
 TEST_F(Bios, TeletypeInGraphicsModesDrawsTheGlyph) {
     const uint8_t* a = bios.fonts().f8x16.glyph('A');
     call(0x12);

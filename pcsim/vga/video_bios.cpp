@@ -86,13 +86,15 @@ void VideoBios::set_cursor(PhysicalMemory& mem, uint8_t page, uint8_t row, uint8
     vga_.set_crtc(crtc_cursor_low, uint8_t(cell));
 }
 
-// One character cell, written straight into the planes: in text modes character and
-// attribute at planes 0 and 1, in graphics modes the 8x16 glyph in the colour (bit 7: XOR).
+// One character cell.  In text modes the character (and a non-zero attribute) goes
+// through the CPU window at B800h as a BIOS writes it, so it reaches the text planes only
+// as the map mask allows.  In graphics modes the 8x16 glyph is put into the planes in
+// the colour (bit 7: XOR).
 void VideoBios::draw_cell(PhysicalMemory&, const ModeInfo& m, uint8_t row, uint8_t column, uint8_t ch, uint8_t colour) {
     if (m.kind == ModeKind::text) {
-        uint32_t o = 2u * (row * m.columns + column);
-        vga_.set_plane(0, o, ch);
-        if (colour) vga_.set_plane(1, o, colour);
+        uint32_t a = window_b800 + 2u * (row * m.columns + column);
+        vga_.write(a, 1, ch);
+        if (colour) vga_.write(a + 1, 1, colour);
         return;
     }
     const uint8_t* g = fonts_.f8x16.glyph(ch);
@@ -126,10 +128,9 @@ void VideoBios::scroll_up(PhysicalMemory&, const ModeInfo& m) {
     if (m.kind == ModeKind::text) {
         uint32_t cells = uint32_t(m.columns) * m.rows;
         for (uint32_t i = 0; i < cells; ++i) {
-            uint32_t from = 2 * (i + m.columns), to = 2 * i;
+            uint32_t to = window_b800 + 2 * i;
             bool last = i >= cells - m.columns;
-            vga_.set_plane(0, to, last ? ' ' : vga_.plane(0, from));
-            vga_.set_plane(1, to, last ? 0x07 : vga_.plane(1, from));
+            vga_.write(to, 2, last ? 0x0720 : vga_.read(to + 2u * m.columns, 2));
         }
         return;
     }
