@@ -1,0 +1,124 @@
+// The pcsim command line: the option table, the parser and the --help text.
+#include "options.h"
+
+#include <stdexcept>
+
+namespace pcsim::cli {
+
+namespace {
+
+uint64_t parse_count(const std::string& s) {
+    size_t end = 0;
+    uint64_t v = 0;
+    try {
+        v = std::stoull(s, &end, 0);
+    } catch (const std::exception&) {
+        end = 0;
+    }
+    if (end != s.size() || s.empty()) throw std::invalid_argument("not a number: " + s);
+    return v;
+}
+
+Command split_command(const std::string& text) {
+    size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) throw std::invalid_argument("empty command");
+    size_t end = text.find(' ', start);
+    Command c{text.substr(start, end - start), ""};
+    if (end != std::string::npos) {
+        size_t args = text.find_first_not_of(' ', end);
+        if (args != std::string::npos) c.args = text.substr(args);
+    }
+    return c;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& option_table() {
+    static const std::vector<OptionSpec> table = {
+        {"--drive", "DIR", "host folder that is drive C: (default: the current folder)",
+         [](CliOptions& o, const std::string& v) { o.pc.drive = v; }},
+        {"--budget", "N", "instructions each program may execute (default 200000000)",
+         [](CliOptions& o, const std::string& v) { o.pc.budget = parse_count(v); }},
+        {"-c", "\"PROG ARGS\"", "add a command to the batch (may be repeated)",
+         [](CliOptions& o, const std::string& v) { o.commands.push_back(split_command(v)); }},
+        {"--stats", "", "print each program's end, exit code, instruction count and speed on stderr",
+         [](CliOptions& o, const std::string&) { o.stats = true; }},
+        {"--port-log", "", "print every port access (instruction number, IN/OUT, port, value) on stderr",
+         [](CliOptions& o, const std::string&) { o.port_log = true; }},
+        {"--help", "", "show this help",
+         [](CliOptions& o, const std::string&) { o.help = true; }},
+    };
+    return table;
+}
+
+std::string usage() {
+    std::string s =
+        "usage: pcsim [OPTIONS] PROGRAM [ARGS...] [';' PROGRAM [ARGS...]]...\n"
+        "       pcsim [OPTIONS] -c \"PROGRAM ARGS\" [-c \"PROGRAM ARGS\"]...\n"
+        "\n"
+        "Runs a batch of DOS .COM programs one after another in one emulated PC, as\n"
+        "commands typed at a DOS prompt: a program that stays resident stays in memory\n"
+        "for the ones after it.  PROGRAM is a file on the drive (case-insensitive, .COM\n"
+        "optional) or a host path; ARGS become its command tail.  Separate commands with\n"
+        "a ';' argument (quote it for the shell) or give each with -c.\n"
+        "\n"
+        "Each program's console output is written to standard output.  pcsim exits with\n"
+        "status 0 when every program ended by exiting or staying resident, 1 when a\n"
+        "program faulted (invalid instruction, unmapped memory, write to ROM, CPU\n"
+        "exception) or ran past the instruction budget, or could not be loaded (the\n"
+        "reason goes to standard error), and 2 for a bad command line.\n"
+        "\nOptions:\n";
+    for (const OptionSpec& o : option_table()) {
+        std::string left = "  " + o.name + (o.value.empty() ? "" : " " + o.value);
+        left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
+        s += left + o.help + "\n";
+    }
+    return s;
+}
+
+CliOptions parse_command_line(int argc, char** argv) {
+    CliOptions o;
+    std::vector<std::string> words;
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.size() < 2 || arg[0] != '-') break;  // the first program
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        std::string name = arg, value;
+        size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) name = arg.substr(0, eq), value = arg.substr(eq + 1);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : option_table())
+            if (s.name == name) spec = &s;
+        if (!spec) throw std::invalid_argument("unknown option " + name);
+        if (!spec->value.empty() && eq == std::string::npos) {
+            if (++i >= argc) throw std::invalid_argument(name + " needs a value");
+            value = argv[i];
+        }
+        spec->apply(o, value);
+    }
+    // Positional commands: PROGRAM ARGS... separated by ';' arguments.
+    Command current;
+    auto flush = [&] {
+        if (!current.program.empty()) o.commands.push_back(current);
+        current = {};
+    };
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == ";") {
+            flush();
+        } else if (current.program.empty()) {
+            current.program = arg;
+        } else {
+            current.args += (current.args.empty() ? "" : " ") + arg;
+        }
+    }
+    flush();
+    if (o.commands.empty() && !o.help) throw std::invalid_argument("no program to run");
+    return o;
+}
+
+}  // namespace pcsim::cli

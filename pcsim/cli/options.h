@@ -1,0 +1,35 @@
+// The pcsim command line: one table of options, parsed into CliOptions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pcsim/pc.h"
+
+namespace pcsim::cli {
+
+struct CliOptions {
+    PcConfig pc;
+    std::vector<Command> commands;
+    bool stats = false;     // per-program instruction counts and speed on stderr
+    bool port_log = false;  // every port access on stderr
+    bool help = false;
+};
+
+// One option: its name, the placeholder of its value ("" when it takes none), its help
+// text, and what it does to the options.
+struct OptionSpec {
+    std::string name;
+    std::string value;
+    std::string help;
+    std::function<void(CliOptions&, const std::string& value)> apply;
+};
+
+const std::vector<OptionSpec>& option_table();
+// Parses argv; throws std::invalid_argument with a message for bad command lines.
+CliOptions parse_command_line(int argc, char** argv);
+std::string usage();
+
+}  // namespace pcsim::cli

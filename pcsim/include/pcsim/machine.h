@@ -1,0 +1,201 @@
+// The emulated PC's CPU and address space: unicorn in real mode, 640 KB of RAM, ROM services
+// reached through the interrupt vector table, port and memory devices, and observation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pcsim/device.h"
+#include "pcsim/observe.h"
+
+struct uc_struct;
+
+namespace pcsim {
+
+// Why a run of the CPU ended.
+enum class Stop {
+    none,      // still running (never returned by run())
+    exited,    // the program terminated (DOS 4Ch, INT 20h)
+    resident,  // the program terminated and stayed resident (DOS 31h, INT 27h)
+    returned,  // call_far / interrupt: the callee returned to pcsim's return stub
+    fault,     // invalid instruction, unmapped access, write to ROM, CPU exception, halt
+    budget,    // the instruction budget of the run was used up
+};
+const char* stop_name(Stop s);
+
+struct StopInfo {
+    Stop reason = Stop::none;
+    std::string message;  // what happened, with CS:IP, for faults and the budget
+};
+
+// Thrown by call_far and interrupt when the callee does not return normally.
+class Fault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A segment:offset pair as stored in the vector table (offset first).
+struct FarPtr {
+    uint16_t segment = 0, offset = 0;
+    uint32_t linear() const { return (uint32_t(segment) << 4) + offset; }
+    bool operator==(const FarPtr&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const FarPtr& p);
+
+// The 256 vectors, comparable before and after a program ran.
+using IvtSnapshot = std::array<FarPtr, 256>;
+
+class Machine : public PhysicalMemory {
+public:
+    static constexpr uint32_t ram_size = 0xA0000;          // 640 KB conventional memory
+    static constexpr uint32_t video_base = 0xA0000;        // plain RAM unless a device is mapped
+    static constexpr uint32_t video_size = 0x20000;
+    static constexpr uint32_t rom_base = 0xC0000;          // read-only to programs
+    static constexpr uint16_t rom_segment = 0xF000;
+    // pcsim's own ROM code and stubs occupy F000:0000-0FFF; F000:1000 up to the end of
+    // the segment is free for the video BIOS (fonts, tables).
+    static constexpr uint32_t stub_area = 0xF0000;
+    static constexpr uint32_t stub_area_size = 0x1000;
+    static constexpr uint64_t default_budget = 200'000'000;
+
+    Machine();
+    ~Machine() override;
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // ---- assembly of the PC (before or after boot) ----
+    // Maps a device over [base, base + size) (4 KB aligned), replacing the RAM there.
+    void map_memory_device(uint32_t base, uint32_t size, MemoryDevice& device);
+    // IN and OUT go to the first device that claims the port; others read FFh.
+    void add_port_device(PortDevice& device);
+    // Installs a ROM service for a vector: the vector points at a ROM stub that runs the
+    // service, then IRETs.  Replaces an earlier service of the vector.
+    void set_interrupt_service(uint8_t vector, InterruptService service);
+    // Runs at every boot, in the order added, after RAM, ROM and the vector table are set up.
+    void add_reset_hook(std::function<void(Machine&)> hook);
+    // Power-on: clears RAM, loads the ROM, points the BIOS and DOS vectors (00h-3Fh,
+    // 70h-77h, and any with a service) at their ROM stubs and zeroes the others, runs the
+    // reset hooks.  Observation settings and the instruction counter are kept.
+    void boot();
+
+    // ---- memory (host access: no hooks, no observation) ----
+    uint8_t read8(uint32_t address) override;
+    void write8(uint32_t address, uint8_t value) override;
+    uint32_t read32(uint32_t a) { return read16(a) | (uint32_t(read16(a + 2)) << 16); }
+    void write32(uint32_t a, uint32_t v) { write16(a, uint16_t(v)); write16(a + 2, uint16_t(v >> 16)); }
+    void read(uint32_t address, void* dst, size_t n);
+    void write(uint32_t address, const void* src, size_t n);
+    std::vector<uint8_t> read_bytes(uint32_t address, size_t n);
+    std::string read_string(uint32_t address, size_t max = 256);  // up to a 0 byte
+
+    FarPtr vector(uint8_t n);
+    void set_vector(uint8_t n, FarPtr p);
+    IvtSnapshot ivt();
+    // Where the ROM stub of a vector is (the value of a BIOS or DOS vector after boot).
+    FarPtr rom_stub(uint8_t vector) const;
+
+    // ---- CPU ----
+    Registers registers();
+    void set_registers(const Registers& r);  // all of them, including CS:IP, SS:SP, EFLAGS
+
+    // Runs from the current CS:IP until a stop; at most `budget` instructions.
+    StopInfo run(uint64_t budget = default_budget);
+    // Ends the current run (called by services, e.g. DOS terminate).
+    void stop(Stop reason, std::string message = {});
+
+    // Far-calls seg:off with the registers `in` (which must give SS:SP a stack of the
+    // caller's own); `push` words are pushed first, in order, then the return address.
+    // Returns the registers when the callee far-returns.  Throws Fault otherwise.
+    Registers call_far(uint16_t segment, uint16_t offset, Registers in,
+                       const std::vector<uint16_t>& push = {}, uint64_t budget = default_budget);
+    // Issues INT n (through the vector table) with the registers `in`.
+    Registers interrupt(uint8_t vector, Registers in, uint64_t budget = default_budget);
+
+    // Instructions executed since the machine was created; exact.
+    uint64_t instructions() const { return count_; }
+    InstructionClock clock() { return [this] { return count_; }; }
+
+    // ---- observation (each off until enabled) ----
+    void enable_port_log(bool on) { port_log_on_ = on; }
+    const std::vector<PortAccess>& port_log() const { return port_log_; }
+    void clear_port_log() { port_log_.clear(); }
+    // Accesses to ports no device claims (always recorded).
+    const std::vector<PortAccess>& unclaimed_ports() const { return unclaimed_; }
+
+    // Counts CPU reads and writes of [begin, end) by width; returns the watch's index.
+    size_t count_accesses(uint32_t begin, uint32_t end);
+    const AccessCounts& access_counts(size_t watch) const;
+    void stop_counting_accesses();
+
+    // Records the lowest SP seen while CS:IP (linear) is inside [begin, end); the result
+    // stays readable after stop_probing_stack().
+    void probe_stack(uint32_t begin, uint32_t end);
+    std::optional<StackLow> lowest_stack() const { return stack_low_; }
+    void stop_probing_stack();
+
+    // Reports every CPU write that does not lie inside one of `allowed` (kept after
+    // stop_watching_writes(), cleared by the next watch_writes()).
+    void watch_writes(std::vector<Range> allowed);
+    const std::vector<WriteRecord>& stray_writes() const { return stray_writes_; }
+    void stop_watching_writes();
+
+private:
+    struct Mapping;
+    static void on_code(uc_struct*, uint64_t address, uint32_t size, void* self);
+    static void on_interrupt(uc_struct*, uint32_t intno, void* self);
+    static uint32_t on_in(uc_struct*, uint32_t port, int size, void* self);
+    static void on_out(uc_struct*, uint32_t port, int size, uint32_t value, void* self);
+    static bool on_invalid(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
+    static void on_count(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
+    static void on_write_watch(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
+    static void on_stack_probe(uc_struct*, uint64_t address, uint32_t size, void* self);
+
+    void run_trap(uint32_t offset);
+    void service(uint8_t vector);
+    void apply_vectors();
+    Mapping* device_at(uint32_t address);
+    void invalidate_code(uint32_t address, size_t n);
+    std::string where();  // "CS:IP"
+    void del_hook(size_t& hook);
+    size_t add_hook(int type, void* callback, void* data, uint64_t begin, uint64_t end);
+
+    uc_struct* uc_ = nullptr;
+    std::vector<std::unique_ptr<Mapping>> mappings_;
+    std::vector<PortDevice*> ports_;
+    std::array<InterruptService, 256> services_{};
+    std::vector<std::function<void(Machine&)>> reset_hooks_;
+    std::vector<int16_t> traps_;  // per stub-area byte: -1, a service vector, or trap_return
+    std::vector<uint8_t> rom_;
+    uint16_t int21_entry_ = 0, return_stub_ = 0, int_stubs_ = 0, service_stubs_ = 0;
+    bool booted_ = false;
+
+    uint64_t count_ = 0, limit_ = 0;
+    uint32_t last_pc_ = 0;  // linear address of the instruction the code hook saw last
+    bool stop_from_hook_ = false;
+    StopInfo stop_;
+    std::string invalid_access_;  // filled by on_invalid, used in the fault message
+
+    bool port_log_on_ = false;
+    std::vector<PortAccess> port_log_, unclaimed_;
+    struct CountWatch {  // one counted range and the unicorn hook that counts it
+        Range range;
+        AccessCounts counts;
+        size_t hook = 0;
+    };
+    std::vector<std::unique_ptr<CountWatch>> count_watches_;
+    std::optional<StackLow> stack_low_;
+    size_t stack_hook_ = 0;
+    std::vector<Range> allowed_writes_;
+    std::vector<WriteRecord> stray_writes_;
+    size_t write_hook_ = 0;
+};
+
+}  // namespace pcsim

@@ -1,0 +1,50 @@
+// The standard emulated PC that tests and the CLI use: the machine, its BIOS, DOS and devices.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pcsim/dos.h"
+#include "pcsim/machine.h"
+
+namespace pcsim {
+
+struct PcConfig {
+    std::filesystem::path drive = ".";          // the host folder that is drive C:
+    uint64_t budget = Machine::default_budget;  // instructions per program run
+};
+
+// One command of a batch: a program on the drive (or a host path) and its arguments.
+struct Command {
+    std::string program;
+    std::string args;
+};
+
+class Pc {
+public:
+    explicit Pc(const PcConfig& config = {});
+    ~Pc();
+
+    Machine& machine() { return *machine_; }
+    Dos& dos() { return *dos_; }
+    const PcConfig& config() const { return config_; }
+
+    // Runs one program to its end (exit, residency, fault or budget).
+    RunResult run(const std::string& program, const std::string& args = "");
+    // Runs the commands one after another in this machine; resident programs stay.
+    // With stop_on_fault the batch ends after the first run that did not end normally.
+    std::vector<RunResult> run_batch(const std::vector<Command>& commands, bool stop_on_fault = true);
+    // Power-on again: memory, vectors and DOS as after boot.
+    void reboot();
+
+private:
+    PcConfig config_;
+    std::unique_ptr<Machine> machine_;
+    std::unique_ptr<Dos> dos_;
+};
+
+std::unique_ptr<Pc> make_pc(const PcConfig& config = {});
+
+}  // namespace pcsim

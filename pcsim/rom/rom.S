@@ -1,0 +1,71 @@
+# pcsim's ROM code at F000:0000: the entry points the host services by trapping on
+# their first instruction, and the DOS console-output path through INT 10h.
+        .code16
+        .text
+
+        .set DOS_DATA_SEG, 0x0060  # DOS data segment; the layout is in pcsim/src/dos_layout.h
+        .set OUT_PTR, 0            # far pointer (offset, segment) to the bytes to print
+        .set OUT_COUNT, 4          # how many bytes; 0 when there is nothing to print
+
+# Table the host reads at offset 0: where each piece of this ROM is.
+        .globl _start
+_start:
+rom_table:
+        .word int21_entry
+        .word call_return
+        .word int_stubs
+        .word service_stubs
+
+# INT 21h. The host runs the DOS function at the trap with the caller's registers and
+# flags image. Console output is left as a far pointer and a count in the DOS data
+# segment; this routine prints those bytes with the video BIOS teletype through the
+# vector table, so a resident INT 10h hook sees DOS output as on a real PC. It writes
+# nothing but the caller's stack, so a write watch sees only the program's own writes.
+int21_entry:
+        nop                        # trap: the DOS function
+        push    %ds
+        push    %ax
+        mov     $DOS_DATA_SEG, %ax
+        mov     %ax, %ds
+        push    %cx
+        mov     OUT_COUNT, %cx     # the host clears the count at the next INT 21h
+        jcxz    2f
+        push    %bx
+        push    %si
+        lds     OUT_PTR, %si
+        cld
+1:      lodsb
+        mov     $0x0E, %ah
+        mov     $0x0007, %bx
+        int     $0x10
+        loop    1b
+        pop     %si
+        pop     %bx
+2:      pop     %cx
+        pop     %ax
+        pop     %ds
+        iret
+
+# Return address of the host's far calls and software interrupts: reaching it ends the call.
+call_return:
+        nop                        # trap: the call returned
+        hlt
+
+# "INT n" followed by a return trap, one per vector: the host's way to issue INT n.
+        .balign 16
+int_stubs:
+        .set n, 0
+        .rept 256
+        .byte 0xCD, n
+        nop                        # trap: the interrupt returned
+        .set n, n + 1
+        .endr
+
+# One "trap; IRET" per vector: the default target of every vector. The trap is armed
+# only for vectors that have a host service; the others just return.
+        .balign 16
+service_stubs:
+        .rept 256
+        nop
+        iret
+        .endr

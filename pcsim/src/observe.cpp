@@ -1,0 +1,89 @@
+// pcsim's optional observation: memory access counts, the stack probe and the write watch.
+#include <unicorn/unicorn.h>
+
+#include "pcsim/machine.h"
+
+namespace pcsim {
+
+size_t Machine::add_hook(int type, void* callback, void* data, uint64_t begin, uint64_t end) {
+    uc_hook h = 0;
+    uc_err e = uc_hook_add(uc_, &h, type, callback, data, begin, end);
+    if (e != UC_ERR_OK) throw std::runtime_error(std::string("unicorn: hook: ") + uc_strerror(e));
+    return size_t(h);
+}
+
+void Machine::del_hook(size_t& hook) {
+    if (hook) uc_hook_del(uc_, uc_hook(hook));
+    hook = 0;
+}
+
+namespace {
+int width_index(int size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
+}  // namespace
+
+void Machine::on_count(uc_engine*, int type, uint64_t, int size, int64_t, void* w) {
+    auto* watch = static_cast<CountWatch*>(w);
+    if (type == UC_MEM_WRITE) ++watch->counts.writes[width_index(size)];
+    else ++watch->counts.reads[width_index(size)];
+}
+
+size_t Machine::count_accesses(uint32_t begin, uint32_t end) {
+    auto watch = std::make_unique<CountWatch>();
+    watch->range = {begin, end};
+    watch->hook = add_hook(UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, (void*)on_count, watch.get(), begin, end - 1);
+    count_watches_.push_back(std::move(watch));
+    return count_watches_.size() - 1;
+}
+
+const AccessCounts& Machine::access_counts(size_t watch) const { return count_watches_.at(watch)->counts; }
+
+void Machine::stop_counting_accesses() {
+    for (auto& w : count_watches_) del_hook(w->hook);
+    count_watches_.clear();
+}
+
+void Machine::on_stack_probe(uc_engine* uc, uint64_t address, uint32_t, void* m) {
+    auto* self = static_cast<Machine*>(m);
+    uint16_t sp = 0;
+    uc_reg_read(uc, UC_X86_REG_SP, &sp);
+    if (self->stack_low_ && self->stack_low_->sp <= sp) return;
+    StackLow low;
+    low.sp = sp;
+    uc_reg_read(uc, UC_X86_REG_SS, &low.ss);
+    uc_reg_read(uc, UC_X86_REG_CS, &low.cs);
+    low.ip = uint16_t(address - (uint32_t(low.cs) << 4));
+    self->stack_low_ = low;
+}
+
+void Machine::probe_stack(uint32_t begin, uint32_t end) {
+    stop_probing_stack();
+    stack_low_.reset();
+    stack_hook_ = add_hook(UC_HOOK_CODE, (void*)on_stack_probe, this, begin, end - 1);
+}
+
+void Machine::stop_probing_stack() {
+    del_hook(stack_hook_);
+}
+
+void Machine::on_write_watch(uc_engine* uc, int, uint64_t address, int size, int64_t, void* m) {
+    auto* self = static_cast<Machine*>(m);
+    for (const Range& r : self->allowed_writes_)
+        if (r.contains(uint32_t(address), uint32_t(size))) return;
+    WriteRecord w{uint32_t(address), uint8_t(size), 0, 0};
+    uc_reg_read(uc, UC_X86_REG_CS, &w.cs);
+    w.ip = uint16_t(self->last_pc_ - (uint32_t(w.cs) << 4));
+    self->stray_writes_.push_back(w);
+}
+
+void Machine::watch_writes(std::vector<Range> allowed) {
+    stop_watching_writes();
+    stray_writes_.clear();
+    allowed_writes_ = std::move(allowed);
+    write_hook_ = add_hook(UC_HOOK_MEM_WRITE, (void*)on_write_watch, this, 0, 0xFFFFFFFF);
+}
+
+void Machine::stop_watching_writes() {
+    del_hook(write_hook_);
+}
+
+}  // namespace pcsim

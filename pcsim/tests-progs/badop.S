@@ -1,0 +1,4 @@
+# Executes an invalid instruction.
+        .include "dos.inc"
+        ud2
+        exit    0

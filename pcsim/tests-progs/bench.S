@@ -1,0 +1,15 @@
+# Speed benchmark: about 100 million instructions of register, memory and string work.
+        .include "dos.inc"
+        mov     $1500, %bp
+outer:  mov     $0x4000, %cx
+1:      add     %cx, %ax
+        mov     %ax, buffer
+        xor     buffer, %bx
+        loop    1b
+        mov     $buffer, %di
+        mov     $64, %cx
+        rep     stosw
+        dec     %bp
+        jnz     outer
+        exit    0
+buffer: .space  128

@@ -1,0 +1,5 @@
+# Divides by zero.
+        .include "dos.inc"
+        xor     %cx, %cx
+        div     %cx
+        exit    0

@@ -1,0 +1,3 @@
+# Exits with INT 20h.
+        .include "dos.inc"
+        int     $0x20

@@ -1,0 +1,4 @@
+# Loops forever.
+        .include "dos.inc"
+1:      jmp     1b
+        exit    0

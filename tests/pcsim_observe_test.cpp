@@ -1,0 +1,124 @@
+// pcsim's observation: the port log, memory access counts, the stack probe, the write
+// watch and the vector-table and memory-chain snapshots.
+#include <gtest/gtest.h>
+
+#include "pc_fixture.h"
+
+using pcsim::PortAccess;
+
+namespace {
+
+class ObserveTest : public PcFixture {
+protected:
+    // Calls `f(psp)` when the next program starts; returns the instruction count then.
+    uint64_t* on_start(std::function<void(uint16_t)> f) {
+        dos().set_start_hook([this, f](uint16_t psp) {
+            start_count_ = machine().instructions();
+            if (f) f(psp);
+        });
+        return &start_count_;
+    }
+    uint64_t start_count_ = 0;
+};
+
+// Each access with its width, direction, value and instruction number; ports nobody
+// claims read as all ones.
+TEST_F(ObserveTest, PortLogRecordsEveryAccess) {
+    uint64_t* start = on_start(nullptr);
+    machine().enable_port_log(true);
+    run_ok(test_program("ports"));
+    std::vector<PortAccess> expected = {
+        {0x80, 1, true, 0x55, *start + 2},
+        {0xE0, 1, false, 0xFF, *start + 4},
+        {0x3C4, 2, true, 0x0F02, *start + 7},
+        {0xE4, 4, false, 0xFFFFFFFF, *start + 9},
+    };
+    EXPECT_EQ(machine().port_log(), expected);
+    auto unclaimed = machine().unclaimed_ports();
+    EXPECT_NE(std::find(unclaimed.begin(), unclaimed.end(), expected[1]), unclaimed.end());
+    EXPECT_NE(std::find(unclaimed.begin(), unclaimed.end(), expected[3]), unclaimed.end());
+
+    machine().enable_port_log(false);
+    machine().clear_port_log();
+    run_ok(test_program("ports"));
+    EXPECT_TRUE(machine().port_log().empty());
+}
+
+TEST_F(ObserveTest, AccessCountsByRangeAndWidth) {
+    size_t window = machine().count_accesses(0xA0000, 0xB0000);
+    size_t text = machine().count_accesses(0xB8000, 0xC0000);
+    run_ok(test_program("access"));
+    const auto& w = machine().access_counts(window);
+    EXPECT_EQ(w.reads[0], 1u);
+    EXPECT_EQ(w.reads[1], 1u);
+    EXPECT_EQ(w.reads[2], 1u);
+    EXPECT_EQ(w.writes[0], 1u);
+    EXPECT_EQ(w.writes[1], 9u);  // one MOV and eight REP STOSW words
+    EXPECT_EQ(w.writes[2], 1u);
+    EXPECT_EQ(machine().access_counts(text).total_reads() + machine().access_counts(text).total_writes(), 0u);
+    machine().stop_counting_accesses();
+}
+
+// Only instructions inside the probed range count: the deeper pushes outside it do not.
+TEST_F(ObserveTest, LowestStackInsideACodeRange) {
+    on_start([this](uint16_t psp) {
+        uint32_t base = pcsim::PhysicalMemory::linear(psp, 0);
+        machine().probe_stack(base + 0x110, base + 0x130);
+    });
+    auto r = run_ok(test_program("stack"));
+    auto low = machine().lowest_stack();
+    ASSERT_TRUE(low.has_value());
+    EXPECT_EQ(low->sp, 0xFFF2);
+    EXPECT_EQ(low->ss, r.psp);
+    EXPECT_EQ(low->cs, r.psp);
+    EXPECT_EQ(low->ip, 0x121);  // the POP after the nested routine's PUSH
+    machine().stop_probing_stack();
+}
+
+// Writes outside the allowed ranges are reported with their address, size and CS:IP;
+// DOS and the video BIOS doing their work for the program are not the program's writes.
+TEST_F(ObserveTest, WriteWatchReportsStrayWrites) {
+    on_start([this](uint16_t psp) {
+        uint32_t base = pcsim::PhysicalMemory::linear(psp, 0);
+        machine().watch_writes({{base, base + 0x10000}});
+    });
+    auto r = run_ok(test_program("watch"));
+    machine().stop_watching_writes();
+    EXPECT_EQ(r.console, "watched");
+    const auto& stray = machine().stray_writes();
+    ASSERT_EQ(stray.size(), 2u);
+    EXPECT_EQ(stray[0].address, 0x200u);
+    EXPECT_EQ(stray[0].size, 2);
+    EXPECT_EQ(stray[1].address, 0x4F0u);
+    EXPECT_EQ(stray[1].size, 1);
+    for (const auto& s : stray) EXPECT_EQ(s.cs, r.psp);
+    EXPECT_EQ(read(r.psp, stray[0].ip, 3), (std::vector<uint8_t>{0x26, 0xC7, 0x06}));  // mov word es:[200h]
+    EXPECT_EQ(read(r.psp, stray[1].ip, 3), (std::vector<uint8_t>{0x26, 0xC6, 0x06}));  // mov byte es:[0F0h]
+}
+
+TEST_F(ObserveTest, WriteWatchSeesAWriteToRom) {
+    machine().watch_writes({{0, 0xA0000}});
+    run(test_program("romwrite"));
+    ASSERT_EQ(machine().stray_writes().size(), 1u);
+    EXPECT_EQ(machine().stray_writes()[0].address, 0xF0000u);
+}
+
+// Snapshots compare equal exactly when nothing changed.
+TEST_F(ObserveTest, VectorTableAndChainSnapshots) {
+    auto ivt = machine().ivt();
+    auto chain = dos().mcb_chain();
+    run_ok(test_program("hello"));
+    EXPECT_EQ(machine().ivt(), ivt);
+    EXPECT_EQ(dos().mcb_chain(), chain);
+
+    auto r = run_ok(test_program("hook10"));
+    auto after = machine().ivt();
+    for (int v = 0; v < 256; ++v) {
+        if (v == 0x10) continue;
+        EXPECT_EQ(after[v], ivt[v]) << "vector " << v;
+    }
+    EXPECT_EQ(after[0x10], (pcsim::FarPtr{r.psp, 0x10C}));
+    EXPECT_NE(dos().mcb_chain(), chain);
+}
+
+}  // namespace
