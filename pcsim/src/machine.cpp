@@ -139,8 +139,7 @@ void Machine::boot() {
     }
     std::vector<uint8_t> rom(0x100000 - rom_base, 0xFF);
     std::memcpy(&rom[stub_area - rom_base], rom_.data(), rom_.size());
-    write(rom_base, rom.data(), rom.size());
-    uc_ctl_flush_tlb(uc_);  // drops all translated code
+    write(rom_base, rom.data(), rom.size());  // (each write drops the code translated from it)
     apply_vectors();
     booted_ = true;
 
