@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dosbox/runner.h"
+#include "pc_fixture.h"
 
 namespace {
 
@@ -70,11 +71,19 @@ dosbox::Batch batch_of(const std::vector<std::string>& lines) {
     return batch;
 }
 
-class DosboxBanner : public testing::Test {
+class DosboxBanner : public PcFixture {
 protected:
     void SetUp() override {
         for (const auto& p : programs)
             if (!fs::exists(dos_dir / p.file)) GTEST_SKIP() << (dos_dir / p.file) << " is not built";
+        PcFixture::SetUp();
+    }
+
+    // Runs a program in pcsim's machine as DOS would for `command_line(p, tail)`.
+    std::string run_in_pcsim(const Program& p, const std::string& tail) {
+        pcsim::RunResult r = run(dos_program(p.file), tail);
+        EXPECT_TRUE(r.ok()) << p.name << " '" << tail << "' in pcsim: " << r.message;
+        return r.console;
     }
 };
 
@@ -88,7 +97,9 @@ TEST_F(DosboxBanner, BadCommandLinesPrintBannerAndUsage) {
     size_t i = 0;
     for (const auto& p : programs) {
         for (const char* tail : bad_tails) {
+            // pcsim runs the same commands in the same order in one machine.
             const std::string& out = r.commands[i++].console.value();
+            EXPECT_EQ(run_in_pcsim(p, tail), out) << p.name << " '" << tail << "': pcsim and DOSBox differ";
             std::string field = name_field_of(p, out);
             EXPECT_FALSE(field.empty()) << p.name << " '" << tail << "': no banner name line";
             EXPECT_EQ(out, banner(p, field) + bad_command_line) << p.name << " '" << tail << "'";
@@ -111,10 +122,17 @@ TEST_F(DosboxBanner, GoodCommandLinesPrintBannerWithoutUsage) {
         dosbox::Result r = runs[i].get();
         ASSERT_TRUE(r.ok()) << p->name << " '" << tail << "': " << r.message << "\n" << r.dosbox_log;
         const std::string& out = r.commands[0].console.value();
+        pc().reboot();  // a fresh machine, like the fresh DOSBox
+        std::string pcsim_out = run_in_pcsim(*p, tail);
         std::string field = name_field_of(*p, out);
         EXPECT_FALSE(field.empty()) << p->name << " '" << tail << "': no banner name line";
-        EXPECT_EQ(out.substr(0, banner(*p, field).size()), banner(*p, field)) << p->name << " '" << tail << "'";
-        EXPECT_EQ(out.find("Unrecognized"), std::string::npos) << p->name << " '" << tail << "'";
+        // What follows the banner is the installation's outcome, which depends on the board
+        // each platform has; the banner itself and the absence of the usage text do not.
+        std::string expected = banner(*p, field);
+        EXPECT_EQ(out.substr(0, expected.size()), expected) << p->name << " '" << tail << "' in DOSBox";
+        EXPECT_EQ(pcsim_out.substr(0, expected.size()), expected) << p->name << " '" << tail << "' in pcsim";
+        for (const std::string& o : {out, pcsim_out})
+            EXPECT_EQ(o.find("Unrecognized"), std::string::npos) << p->name << " '" << tail << "': " << o;
     }
 }
 
