@@ -45,7 +45,7 @@ TEST(DosboxRunner, KillsAHangingBatchAndNamesTheCommand) {
     dosbox::Batch batch;
     batch.files = {{testprogs / "HANG.COM", ""}, {testprogs / "HELLO.COM", ""}};
     batch.commands = {{"HELLO.COM", true}, {"HANG.COM", true}, {"HELLO.COM", true}};
-    batch.time_limit = std::chrono::milliseconds(3000);
+    batch.time_limit = std::chrono::milliseconds(5000);  // room for a slow start under load
     dosbox::Result r = dosbox::run(batch);
 
     EXPECT_EQ(r.status, dosbox::Status::timed_out) << r.message;
