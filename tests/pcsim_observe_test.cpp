@@ -122,3 +122,21 @@ TEST_F(ObserveTest, VectorTableAndChainSnapshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The FLAGS, CS and IP that INT n pushes are CPU writes like any other.
+TEST_F(ObserveTest, WriteWatchSeesTheInterruptFrame) {
+    pcsim::Registers r = stack_registers();
+    uint32_t top = pcsim::PhysicalMemory::linear(r.ss, r.sp());
+    machine().watch_writes({});
+    interrupt(0x11, r);
+    machine().stop_watching_writes();
+    const auto& stray = machine().stray_writes();
+    ASSERT_EQ(stray.size(), 3u);
+    EXPECT_EQ(stray[0].address, top - 2);  // FLAGS
+    EXPECT_EQ(stray[2].address, top - 6);  // IP
+    EXPECT_EQ(stray[2].size, 2);
+}
+
+}  // namespace

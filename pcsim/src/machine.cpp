@@ -388,9 +388,12 @@ void Machine::on_interrupt(uc_engine* uc, uint32_t intno, void* m) {
         return self->stop(Stop::fault, "CPU exception " + std::to_string(intno) + " (" +
                                            exception_name(intno) + ") at " + self->where());
     uint16_t sp = r.sp();
-    sp -= 2, self->write16(FarPtr{r.ss, sp}.linear(), uint16_t(r.eflags));
-    sp -= 2, self->write16(FarPtr{r.ss, sp}.linear(), r.cs);
-    sp -= 2, self->write16(FarPtr{r.ss, sp}.linear(), r.ip);
+    for (uint16_t word : {uint16_t(r.eflags), r.cs, r.ip}) {
+        sp -= 2;
+        uint32_t a = FarPtr{r.ss, sp}.linear();
+        self->write16(a, word);
+        self->observe_write(a, 2);  // the CPU's own pushes, which these host writes stand for
+    }
     uint32_t esp = (r.esp & 0xFFFF0000u) | sp;
     uint32_t eflags = r.eflags & ~0x0300u;  // IF and TF
     FarPtr target = self->vector(uint8_t(intno));

@@ -75,6 +75,12 @@ void Machine::on_write_watch(uc_engine* uc, int, uint64_t address, int size, int
     self->stray_writes_.push_back(w);
 }
 
+void Machine::observe_write(uint32_t address, int size) {
+    for (auto& w : count_watches_)
+        if (w->range.contains(address)) ++w->counts.writes[width_index(size)];
+    if (write_hook_) on_write_watch(uc_, UC_MEM_WRITE, address, size, 0, this);
+}
+
 void Machine::watch_writes(std::vector<Range> allowed) {
     stop_watching_writes();
     stray_writes_.clear();

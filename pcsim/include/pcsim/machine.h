@@ -159,6 +159,7 @@ private:
     static void on_stack_probe(uc_struct*, uint64_t address, uint32_t size, void* self);
 
     void run_trap(uint32_t offset);
+    void observe_write(uint32_t address, int size);  // a CPU write pcsim performs itself
     void service(uint8_t vector);
     void apply_vectors();
     Mapping* device_at(uint32_t address);
