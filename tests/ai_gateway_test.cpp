@@ -1,0 +1,137 @@
+// The driver's door: the INT 7Fh query, and every AI entry reaching its own handler
+// with the caller's registers, flags and stack kept.
+#include <string>
+#include <vector>
+
+#include "ai_fixture.h"
+
+namespace {
+
+// The AI functions in entry-table order.
+const char* const function_names[59] = {
+    "HLINE",   "HCLINE",  "HRLINE",  "HCRLINE", "HSCP",    "HBAR",    "HEAR",    "HSCOL",   "HOPEN",
+    "HSMX",    "HSBCOL",  "HSLT",    "HSLW",    "HEGS",    "HSGQ",    "HSCMP",   "HINT",    "HSPATTO",
+    "HSPATT",  "HLDPAL",  "HSHS",    "HBBW",    "HCBBW",   "HBBR",    "HBBCHN",  "HBBC",    "HSCOORD",
+    "HQCOORD", "HSMODE",  "HQMODE",  "HQMODES", "HQDPS",   "HRECT",   "HSBP",    "HCLOSE",  "HESC",
+    "HXLATE",  "HSCS",    "HCHST",   "HCCHST",  "ABLKMFI", "ABLKCGA", "AERASE",  "ASCROLL", "ACURSOR",
+    "ASCUR",   "ASFONT",  "AXLATE",  "HINIT",   "HSYNC",   "HMRK",    "HCMRK",   "HSMARK",  "HSLPC",
+    "HRLPC",   "HQCP",    "HQDFPAL", "HSPAL",   "HRPAL",
+};
+
+// A parameter block that every function accepts: a length and zeros.
+std::vector<uint8_t> quiet_block() {
+    std::vector<uint8_t> block(64, 0);
+    block[0] = 2;
+    return block;
+}
+
+// Registers with a distinct pattern in every 32-bit register and segment register the
+// driver must keep.
+pcsim::Registers patterned(pcsim::Registers r) {
+    r.eax = 0xA1B2C3D4;
+    r.ebx = 0xB2C3D4E5;
+    r.ecx = 0xC3D4E5F6;
+    r.edx = 0xD4E5F607;
+    r.esi = 0xE5F60718;
+    r.edi = 0xF6071829;
+    r.ebp = 0x0718293A;
+    r.esp = 0x5A5A0000 | (r.esp & 0xFFFF);
+    r.fs = 0x1357;
+    r.gs = 0x2468;
+    r.ds = 0x3579;
+    r.es = 0x468A;
+    return r;
+}
+
+void expect_kept(const pcsim::Registers& before, const pcsim::Registers& after, const std::string& what) {
+    EXPECT_EQ(after.eax, before.eax) << what;
+    EXPECT_EQ(after.ebx, before.ebx) << what;
+    EXPECT_EQ(after.ecx, before.ecx) << what;
+    EXPECT_EQ(after.edx, before.edx) << what;
+    EXPECT_EQ(after.esi, before.esi) << what;
+    EXPECT_EQ(after.edi, before.edi) << what;
+    EXPECT_EQ(after.ebp, before.ebp) << what;
+    EXPECT_EQ(after.esp, before.esp) << what << ": the 4-byte pointer must be removed";
+    EXPECT_EQ(after.ds, before.ds) << what;
+    EXPECT_EQ(after.es, before.es) << what;
+    EXPECT_EQ(after.fs, before.fs) << what;
+    EXPECT_EQ(after.gs, before.gs) << what;
+    EXPECT_EQ(after.ss, before.ss) << what;
+}
+
+class Gateway : public AiFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        AiFixture::SetUp();
+        install(GetParam());
+    }
+};
+
+TEST_P(Gateway, EachEntryReachesTheHandlerOfItsFunction) {
+    std::vector<uint16_t> seen;
+    for (int n = 0; n < 59; ++n) {
+        SCOPED_TRACE(function_names[n]);
+        const uint16_t handler = symbol(std::string(function_names[n]) + "()");
+        EXPECT_EQ(global16("handler_table", uint16_t(4 * n)), handler);
+        const pcsim::FarPtr e = entry(n);
+        EXPECT_EQ(e.segment, driver_segment());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), e.offset), 0) << "entry shared with another";
+        seen.push_back(e.offset);
+
+        // The handler's first instruction runs when entry n is called.
+        const uint32_t at = pcsim::PhysicalMemory::linear(driver_segment(), handler);
+        write(block_segment(), 0, quiet_block());
+        machine().probe_stack(at, at + 1);
+        call_far(e.segment, e.offset, caller_registers(), {block_segment(), 0});
+        machine().stop_probing_stack();
+        EXPECT_TRUE(machine().lowest_stack().has_value()) << "entry " << n << " did not reach " << function_names[n];
+    }
+}
+
+TEST_P(Gateway, EveryEntryKeepsRegistersAndRemovesItsPointer) {
+    for (const uint32_t flags : {0x0202u, 0x0402u}) {  // as usual; and with IF clear and DF set
+        for (int n = 0; n < 59; ++n) {
+            const pcsim::Registers in = [&] {
+                pcsim::Registers r = patterned(caller_registers());
+                r.eflags = flags;
+                return r;
+            }();
+            const AiResult out = call_ai(n, quiet_block(), in);
+            const std::string what = std::string(function_names[n]) + (flags & 0x0400 ? " (IF clear, DF set)" : "");
+            expect_kept(in, out.regs, what);
+            EXPECT_FALSE(out.regs.eflags & pcsim::Registers::direction_flag) << what;
+            EXPECT_TRUE(out.regs.eflags & pcsim::Registers::interrupt_flag) << what;
+        }
+    }
+}
+
+TEST_P(Gateway, QueryAnswersOnlyAx0105) {
+    struct Case {
+        uint32_t eax;
+        bool answers;
+    };
+    const Case cases[] = {
+        {0x00000105, true}, {0xFFFF0105, true},  // only AX counts
+        {0x00000104, false}, {0x00000106, false}, {0x00000000, false}, {0x0000FFFF, false}, {0x00000501, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "EAX " << c.eax);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            pcsim::Registers in = patterned(caller_registers());
+            in.eax = c.eax;
+            in.set_carry(!c.answers);  // the carry must be the query's doing
+            const pcsim::Registers out = interrupt(0x7F, in);
+            pcsim::Registers expected = in;
+            if (c.answers) {
+                expected.set_cx(entry_table().segment);
+                expected.set_dx(entry_table().offset);
+            }
+            expect_kept(expected, out, "query");
+            EXPECT_EQ(out.carry(), !c.answers);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Gateway, ::testing::Values("PELVO-16", "PELVO256"));
+
+}  // namespace
