@@ -4,7 +4,8 @@
 #include "install/resident.h"
 
 extern "C" {
-DisplayVars display_vars = {};
+// No bank recorded yet: the first select_bank always writes the bank register.
+DisplayVars display_vars = {0, 0, 0, 0, {}, 0, 0, /* current_bank and both caches */ 0xFF, 0xFF, 0xFF, {}, 0, 0};
 BoardRoutine board_routines[BD_ROUTINES] = {};
 FarPtr old_ai_vector = {};
 uint8_t hook_installed = 0;
