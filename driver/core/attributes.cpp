@@ -10,22 +10,22 @@
 #include "gateway/handlers.h"
 
 void update_last_pixel() {
-    const uint8_t mode = ts::read8(TS(end_point_mode));
-    last_pixel = mode == 2 ? last_pixel_by_mix[ts::read8(TS(fg_mix)) & 0x1F] : mode & 1;
+    const uint8_t mode = ts::read8<TS(end_point_mode)>();
+    last_pixel = mode == 2 ? last_pixel_by_mix[ts::read8<TS(fg_mix)>() & 0x1F] : mode & 1;
 }
 
 // Current position.
 void HSCP() {
     if (!ts::present()) return;
-    ts::write16(TS(cur_x), block::read16(2));
-    ts::write16(TS(cur_y), block::read16(4));
+    ts::write16<TS(cur_x)>(block::read16(2));
+    ts::write16<TS(cur_y)>(block::read16(4));
     if (draw_flags & draw_flag::area_open) draw_flags |= draw_flag::new_figure;
 }
 
 void HQCP() {
     if (!ts::present()) return;
-    block::write16(2, ts::read16(TS(cur_x)));
-    block::write16(4, ts::read16(TS(cur_y)));
+    block::write16(2, ts::read16<TS(cur_x)>());
+    block::write16(4, ts::read16<TS(cur_y)>());
 }
 
 // Foreground colour; the reserved colour (both words FFFFh) only sets the flag.
@@ -36,13 +36,13 @@ void HSCOL() {
         default_colour_flag = 1;
         return;
     }
-    ts::write16(TS(fg_colour), low & 0xFF);
+    ts::write16<TS(fg_colour)>(low & 0xFF);
     default_colour_flag = 0;
 }
 
 void HSBCOL() {
     if (!ts::present()) return;
-    ts::write16(TS(bg_colour), block::read8(2));
+    ts::write16<TS(bg_colour)>(block::read8(2));
 }
 
 // Mixes: an AI mix that maps to 0 keeps the mix in force; the flags and last_pixel
@@ -51,8 +51,8 @@ void HSMX() {
     if (!ts::present()) return;
     uint8_t fg = mix_map[block::read8(2) & 0x1F];
     uint8_t bg = mix_map[block::read8(3) & 0x1F];
-    if (fg) ts::write8(TS(fg_mix), fg); else fg = ts::read8(TS(fg_mix));
-    if (bg) ts::write8(TS(bg_mix), bg); else bg = ts::read8(TS(bg_mix));
+    if (fg) ts::write8<TS(fg_mix)>(fg); else fg = ts::read8<TS(fg_mix)>();
+    if (bg) ts::write8<TS(bg_mix)>(bg); else bg = ts::read8<TS(bg_mix)>();
     uint16_t flags = draw_flags & uint16_t(~(draw_flag::fg_mix_not_overpaint | draw_flag::bg_mix_not_leave |
                                              draw_flag::bg_mix_not_overpaint));
     if (fg != 2 && fg != 0x13) flags |= draw_flag::fg_mix_not_overpaint;
@@ -65,9 +65,9 @@ void HSMX() {
 // Colour comparison.
 void HSCMP() {
     if (!ts::present()) return;
-    ts::write8(TS(cmp_colour), block::read8(2));
+    ts::write8<TS(cmp_colour)>(block::read8(2));
     const uint8_t function = block::read8(6) & 7;
-    ts::write8(TS(cmp_function), function);
+    ts::write8<TS(cmp_function)>(function);
     if (function != 4) draw_flags |= draw_flag::comparison;
     else draw_flags &= uint16_t(~draw_flag::comparison);
 }
@@ -75,7 +75,7 @@ void HSCMP() {
 // Quality: the end-point mode is bits 11 and 12 of the word.
 void HSGQ() {
     if (!ts::present()) return;
-    ts::write8(TS(end_point_mode), uint8_t((block::read16(2) >> 11) & 3));
+    ts::write8<TS(end_point_mode)>(uint8_t((block::read16(2) >> 11) & 3));
     update_last_pixel();
 }
 
@@ -83,8 +83,8 @@ void HSGQ() {
 void HSBP() {
     if (!ts::present()) return;
     const uint8_t update = block::read8(2);
-    ts::write8(TS(plane_write_mask), update);
-    ts::write8(TS(plane_mask_b), block::read8(6));
+    ts::write8<TS(plane_write_mask)>(update);
+    ts::write8<TS(plane_mask_b)>(block::read8(6));
     display_mask = block::read8(10);
     bk_set_plane_mask(update, display_mask);
 }

@@ -40,7 +40,7 @@ void reset_task_state() {
     last_pixel = 0;
     // The image holds the cursor and the other defaults; what depends on the mode:
     const ModeRecord& mode = mode_in_force();
-    ts::write8(TS(cursor_bottom), uint8_t(mode.cell_height - 1));
+    ts::write8<TS(cursor_bottom)>(uint8_t(mode.cell_height - 1));
     set_scissor(0, INT16_MAX, INT16_MAX, 0);
 }
 
@@ -50,10 +50,10 @@ void set_scissor(int16_t left, int16_t right, int16_t bottom, int16_t top) {
     if (right > int16_t(mode.width - 1)) right = int16_t(mode.width - 1);
     if (bottom > int16_t(mode.height - 1)) bottom = int16_t(mode.height - 1);
     if (top < 0) top = 0;
-    ts::write16(TS(scissor_left), uint16_t(left));
-    ts::write16(TS(scissor_right), uint16_t(right));
-    ts::write16(TS(scissor_bottom), uint16_t(bottom));
-    ts::write16(TS(scissor_top), uint16_t(top));
+    ts::write16<TS(scissor_left)>(uint16_t(left));
+    ts::write16<TS(scissor_right)>(uint16_t(right));
+    ts::write16<TS(scissor_bottom)>(uint16_t(bottom));
+    ts::write16<TS(scissor_top)>(uint16_t(top));
 }
 
 void HINIT() {

@@ -76,12 +76,29 @@ void reset_task_state();
 // Sets the scissor of the current task state, limited to the screen of the mode in force.
 void set_scissor(int16_t left, int16_t right, int16_t bottom, int16_t top);
 
-// Field access in the current task state, by field name: ts::read16(TS(cur_x)).
+// Field access in the current task state, by field name: ts::read16<TS(cur_x)>().
+// The buffer starts at offset 0 of its segment, so each access is FS plus a constant.
 #define TS(field) uint16_t(offsetof(TaskState, field))
 namespace ts {
 inline bool present() { return task_state.segment != 0; }
-inline uint8_t read8(uint16_t field) { return far::read8(task_state.segment, field); }
-inline uint16_t read16(uint16_t field) { return far::read16(task_state.segment, field); }
-inline void write8(uint16_t field, uint8_t v) { far::write8(task_state.segment, field, v); }
-inline void write16(uint16_t field, uint16_t v) { far::write16(task_state.segment, field, v); }
+template <uint16_t field>
+inline uint8_t read8() {
+    uint8_t v;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:%c2, %b0" : "=q"(v) : "r"(task_state.segment), "i"(field) : "memory");
+    return v;
+}
+template <uint16_t field>
+inline uint16_t read16() {
+    uint16_t v;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:%c2, %w0" : "=r"(v) : "r"(task_state.segment), "i"(field) : "memory");
+    return v;
+}
+template <uint16_t field>
+inline void write8(uint8_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovb %b1, %%fs:%c2" : : "r"(task_state.segment), "q"(v), "i"(field) : "memory");
+}
+template <uint16_t field>
+inline void write16(uint16_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:%c2" : : "r"(task_state.segment), "r"(v), "i"(field) : "memory");
+}
 }  // namespace ts
