@@ -69,11 +69,20 @@ struct Machine::Mapping {
     MemoryDevice* device;
     static uint64_t read(uc_engine*, uint64_t offset, unsigned size, void* m) {
         auto* self = static_cast<Mapping*>(m);
-        return self->device->read(self->base + uint32_t(offset), int(size));
+        try {
+            return self->device->read(self->base + uint32_t(offset), int(size));
+        } catch (const std::exception& e) {
+            self->machine->stop(Stop::fault, std::string("memory device failed: ") + e.what());
+            return 0xFFFFFFFF;
+        }
     }
     static void write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* m) {
         auto* self = static_cast<Mapping*>(m);
-        self->device->write(self->base + uint32_t(offset), int(size), uint32_t(value));
+        try {
+            self->device->write(self->base + uint32_t(offset), int(size), uint32_t(value));
+        } catch (const std::exception& e) {
+            self->machine->stop(Stop::fault, std::string("memory device failed: ") + e.what());
+        }
     }
 };
 
@@ -361,7 +370,11 @@ void Machine::service(uint8_t vector) {
     r.cs = read16(frame + 2);
     r.eflags = read16(frame + 4);
     r.esp = (r.esp & 0xFFFF0000u) | uint16_t(sp + 6);
-    services_[vector](r, *this);
+    try {
+        services_[vector](r, *this);
+    } catch (const std::exception& e) {  // exceptions must not unwind through unicorn
+        return stop(Stop::fault, "ROM service of INT " + hex(vector, 2) + "h failed: " + e.what());
+    }
     if (stop_.reason != Stop::none) return;
     write16(frame + 4, uint16_t(r.eflags));
     // Write back only what the stub does not depend on: writing CS, IP or SP from a hook
@@ -410,7 +423,12 @@ uint32_t Machine::on_in(uc_engine*, uint32_t port, int size, void* m) {
     PortDevice* device = nullptr;
     for (PortDevice* d : self->ports_)
         if (d->claims(uint16_t(port))) { device = d; break; }
-    a.value = device ? device->in(uint16_t(port), size) : (size == 4 ? 0xFFFFFFFFu : size == 2 ? 0xFFFFu : 0xFFu);
+    a.value = size == 4 ? 0xFFFFFFFFu : size == 2 ? 0xFFFFu : 0xFFu;
+    try {
+        if (device) a.value = device->in(uint16_t(port), size);
+    } catch (const std::exception& e) {
+        self->stop(Stop::fault, std::string("port device failed: ") + e.what());
+    }
     if (!device) self->unclaimed_.push_back(a);
     if (self->port_log_on_) self->port_log_.push_back(a);
     return a.value;
@@ -423,8 +441,12 @@ void Machine::on_out(uc_engine*, uint32_t port, int size, uint32_t value, void* 
     PortDevice* device = nullptr;
     for (PortDevice* d : self->ports_)
         if (d->claims(uint16_t(port))) { device = d; break; }
-    if (device) device->out(uint16_t(port), size, a.value);
-    else self->unclaimed_.push_back(a);
+    try {
+        if (device) device->out(uint16_t(port), size, a.value);
+        else self->unclaimed_.push_back(a);
+    } catch (const std::exception& e) {
+        self->stop(Stop::fault, std::string("port device failed: ") + e.what());
+    }
     if (self->port_log_on_) self->port_log_.push_back(a);
 }
 
