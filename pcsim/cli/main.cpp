@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "options.h"
+#include "pcsim/vga/screenshot.h"
 
 using namespace pcsim;
 
@@ -22,6 +23,16 @@ int main(int argc, char** argv) {
     try {
         auto pc = make_pc(options.pc);
         pc->machine().enable_port_log(options.port_log);
+        auto screenshot = [&pc](const std::string& path) {
+            std::string error;
+            if (!vga::save_screenshot(pc->vga(), path, error)) throw std::runtime_error(error);
+        };
+        auto snapshots_after = [&](size_t done) {
+            for (const auto& [after, path] : options.snapshots)
+                if (after == done) screenshot(path);
+        };
+        snapshots_after(0);
+        size_t done = 0;
         for (const Command& command : options.commands) {
             auto start = std::chrono::steady_clock::now();
             RunResult r = pc->run(command.program, command.args);
@@ -39,12 +50,15 @@ int main(int argc, char** argv) {
                              command.program.c_str(), run_end_name(r.end), r.exit_code,
                              (unsigned long long)r.instructions, seconds,
                              seconds > 0 ? double(r.instructions) / seconds / 1e6 : 0.0);
+            snapshots_after(++done);
             if (!r.ok()) {
+                if (!options.screenshot.empty()) screenshot(options.screenshot);
                 std::fprintf(stderr, "pcsim: %s: %s: %s\n", command.program.c_str(), run_end_name(r.end),
                              r.message.c_str());
                 return 1;
             }
         }
+        if (!options.screenshot.empty()) screenshot(options.screenshot);
     } catch (const std::exception& e) {
         std::cerr << "pcsim: " << e.what() << "\n";
         return 1;

@@ -19,6 +19,12 @@ uint64_t parse_count(const std::string& s) {
     return v;
 }
 
+uint64_t parse_byte(const std::string& s) {
+    uint64_t v = parse_count(s);
+    if (v > 0xFF) throw std::invalid_argument("not a byte: " + s);
+    return v;
+}
+
 Command split_command(const std::string& text) {
     size_t start = text.find_first_not_of(' ');
     if (start == std::string::npos) throw std::invalid_argument("empty command");
@@ -45,6 +51,21 @@ const std::vector<OptionSpec>& option_table() {
          [](CliOptions& o, const std::string&) { o.stats = true; }},
         {"--port-log", "", "print every port access (instruction number, IN/OUT, port, value) on stderr",
          [](CliOptions& o, const std::string&) { o.port_log = true; }},
+        {"--screenshot", "FILE", "write a PNG of the screen after the last program (also after a failing one)",
+         [](CliOptions& o, const std::string& v) { o.screenshot = v; }},
+        {"--snap", "FILE", "write a PNG of the screen between programs: after the -c commands given before it",
+         [](CliOptions& o, const std::string& v) { o.snapshots.emplace_back(o.commands.size(), v); }},
+        {"--board-dcc", "N", "display combination code of the board (default 0x08)",
+         [](CliOptions& o, const std::string& v) { o.pc.board.display_code = uint8_t(parse_byte(v)); }},
+        {"--board-crtc33", "N", "CRTC 33h of the board at reset (default 0x00; low four bits writable)",
+         [](CliOptions& o, const std::string& v) { o.pc.board.crtc33_reset = uint8_t(parse_byte(v)); }},
+        {"--board-crtc37", "N", "CRTC 37h of the board at reset (default 0x0F: 1 MB, no memory probe)",
+         [](CliOptions& o, const std::string& v) { o.pc.board.crtc37_reset = uint8_t(parse_byte(v)); }},
+        {"--video-memory", "KB", "video memory of the board, 256 to 1024 in steps of 64 (default 1024)",
+         [](CliOptions& o, const std::string& v) {
+             o.pc.board.memory_kb = uint32_t(parse_count(v));
+             if (!o.pc.board.valid()) throw std::invalid_argument("video memory must be 256 to 1024 KB in steps of 64: " + v);
+         }},
         {"--help", "", "show this help",
          [](CliOptions& o, const std::string&) { o.help = true; }},
     };

@@ -16,6 +16,8 @@ struct CliOptions {
     bool stats = false;     // per-program instruction counts and speed on stderr
     bool port_log = false;  // every port access on stderr
     bool help = false;
+    std::string screenshot;                                // PNG after the last program
+    std::vector<std::pair<size_t, std::string>> snapshots; // (commands run before it, PNG)
 };
 
 // One option: its name, the placeholder of its value ("" when it takes none), its help

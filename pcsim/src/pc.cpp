@@ -1,13 +1,37 @@
 // Assembles the standard emulated PC: CPU and memory, system BIOS, video, DOS.
 #include "pcsim/pc.h"
 
+#include <cstdio>
+
 #include "pcsim/bios.h"
+#include "pcsim/vga/video_bios.h"
 
 namespace pcsim {
 
+namespace {
+
+// The video BIOS fonts, read once per process from the system's console fonts.
+const vga::BiosFonts& bios_fonts() {
+    static const vga::BiosFonts fonts = [] {
+        vga::BiosFonts f = vga::load_bios_fonts();
+        if (!f.error.empty()) std::fprintf(stderr, "pcsim: %s (text shows blank characters)\n", f.error.c_str());
+        return f;
+    }();
+    return fonts;
+}
+
+}  // namespace
+
 Pc::Pc(const PcConfig& config) : config_(config), machine_(std::make_unique<Machine>()) {
     install_bios(*machine_);  // includes the minimal teletype INT 10h
-    // The display devices and the full video BIOS are plugged in here.
+    // The SuperVGA board: ports, the A0000h-BFFFFh window and the video BIOS on INT 10h,
+    // which puts its font tables into ROM and sets mode 03h at every boot.
+    vga_ = std::make_unique<vga::Vga>(config_.board, machine_->clock());
+    video_bios_ = std::make_unique<vga::VideoBios>(*vga_, bios_fonts());
+    machine_->map_memory_device(Machine::video_base, Machine::video_size, *vga_);
+    machine_->add_port_device(*vga_);
+    machine_->set_interrupt_service(0x10, video_bios_->service());
+    machine_->add_reset_hook([this](Machine& m) { video_bios_->install(m); });
     dos_ = std::make_unique<Dos>(*machine_, config_.drive);
     machine_->boot();
 }

@@ -8,12 +8,16 @@
 
 #include "pcsim/dos.h"
 #include "pcsim/machine.h"
+#include "pcsim/vga/board.h"
 
 namespace pcsim {
+
+namespace vga { class Vga; class VideoBios; }
 
 struct PcConfig {
     std::filesystem::path drive = ".";          // the host folder that is drive C:
     uint64_t budget = Machine::default_budget;  // instructions per program run
+    vga::BoardConfig board;                     // identity and memory of the SuperVGA board
 };
 
 // One command of a batch: a program on the drive (or a host path) and its arguments.
@@ -29,6 +33,8 @@ public:
 
     Machine& machine() { return *machine_; }
     Dos& dos() { return *dos_; }
+    vga::Vga& vga() { return *vga_; }
+    vga::VideoBios& video_bios() { return *video_bios_; }
     const PcConfig& config() const { return config_; }
 
     // Runs one program to its end (exit, residency, fault or budget).
@@ -42,6 +48,8 @@ public:
 private:
     PcConfig config_;
     std::unique_ptr<Machine> machine_;
+    std::unique_ptr<vga::Vga> vga_;
+    std::unique_ptr<vga::VideoBios> video_bios_;
     std::unique_ptr<Dos> dos_;
 };
 
