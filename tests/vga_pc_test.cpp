@@ -2,7 +2,10 @@
 // video BIOS and shows on a text screenshot; the board settings reach the registers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "pcsim/pc.h"
 #include "pcsim/vga/screenshot.h"
@@ -69,6 +72,30 @@ TEST(BoardInPc, BoardSettingReachesTheRegisters) {
     in.ss = 0x9000;
     in.esp = 0xFFF0;
     EXPECT_EQ(pc.machine().interrupt(0x10, in).bl(), 0x07);
+}
+
+std::string file_bytes(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// --snap takes a picture after the -c commands before it, --screenshot after the last.
+TEST(BoardInPc, CliWritesScreenshotsBetweenAndAfterPrograms) {
+    fs::path dir = fs::temp_directory_path() / ("vga-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string cmd = std::string(PCSIM_CLI) + " --drive " + PELVO_DOS_DIR + " --snap " + (dir / "s0.png").string() +
+                      " -c VGATEXT --snap " + (dir / "s1.png").string() + " -c VGATEXT --screenshot " +
+                      (dir / "end.png").string() + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string s0 = file_bytes(dir / "s0.png"), s1 = file_bytes(dir / "s1.png"), end = file_bytes(dir / "end.png");
+    EXPECT_EQ(s0.substr(1, 3), "PNG");
+    EXPECT_NE(s0, s1);   // blank screen, then the first program's text
+    EXPECT_NE(s1, end);  // the second program's text below it
+    std::string bad = std::string(PCSIM_CLI) + " --video-memory 100 VGATEXT 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+    fs::remove_all(dir);
 }
 
 }  // namespace
