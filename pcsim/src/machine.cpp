@@ -4,7 +4,9 @@
 #include <unicorn/unicorn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "dos_layout.h"
 
@@ -88,9 +90,15 @@ struct Machine::Mapping {
 
 Machine::Machine() : traps_(stub_area_size, no_trap), rom_(rom_image, rom_image + rom_image_size) {
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "open");
-    check(uc_mem_map(uc_, 0, ram_size, UC_PROT_ALL), "map RAM");
-    check(uc_mem_map(uc_, video_base, video_size, UC_PROT_ALL), "map video RAM");
-    check(uc_mem_map(uc_, rom_base, 0x100000 - rom_base, UC_PROT_READ | UC_PROT_EXEC), "map ROM");
+    // The first megabyte lives in host memory that unicorn uses directly, so host access
+    // (services, tests) is a plain copy; ROM is read-only to programs only.
+    memory_ = static_cast<uint8_t*>(std::aligned_alloc(0x1000, address_space));
+    if (!memory_) throw std::bad_alloc();
+    std::memset(memory_, 0, address_space);
+    check(uc_mem_map_ptr(uc_, 0, ram_size, UC_PROT_ALL, memory_), "map RAM");
+    check(uc_mem_map_ptr(uc_, video_base, video_size, UC_PROT_ALL, memory_ + video_base), "map video RAM");
+    check(uc_mem_map_ptr(uc_, rom_base, address_space - rom_base, UC_PROT_READ | UC_PROT_EXEC, memory_ + rom_base),
+          "map ROM");
 
     auto word = [&](int i) { return uint16_t(rom_[2 * i] | (rom_[2 * i + 1] << 8)); };
     int21_entry_ = word(0);
@@ -110,6 +118,7 @@ Machine::Machine() : traps_(stub_area_size, no_trap), rom_(rom_image, rom_image 
 
 Machine::~Machine() {
     if (uc_) uc_close(uc_);
+    std::free(memory_);
 }
 
 // ---------------------------------------------------------------- assembly of the PC
@@ -182,36 +191,40 @@ Machine::Mapping* Machine::device_at(uint32_t address) {
 
 void Machine::invalidate_code(uint32_t address, size_t n) {
     // unicorn keeps translated code across host writes; drop what the write covers.
-    if (address < video_base || address >= rom_base) uc_ctl_remove_cache(uc_, address, address + n);
+    uc_ctl_remove_cache(uc_, address, address + n);
+}
+
+bool Machine::plain_memory(uint32_t address, size_t n) const {
+    if (address + n > address_space) return false;
+    for (auto& m : mappings_)
+        if (address < m->base + m->size && address + n > m->base) return false;
+    return true;
 }
 
 uint8_t Machine::read8(uint32_t address) {
     if (Mapping* m = device_at(address)) return uint8_t(m->device->read(address, 1));
-    uint8_t v = 0xFF;
-    uc_mem_read(uc_, address, &v, 1);
-    return v;
+    return address < address_space ? memory_[address] : 0xFF;
 }
 
 void Machine::write8(uint32_t address, uint8_t value) {
     if (Mapping* m = device_at(address)) return m->device->write(address, 1, value);
-    if (uc_mem_write(uc_, address, &value, 1) == UC_ERR_OK) invalidate_code(address, 1);
+    if (address >= address_space) return;
+    memory_[address] = value;
+    invalidate_code(address, 1);
 }
 
 void Machine::read(uint32_t address, void* dst, size_t n) {
     auto* out = static_cast<uint8_t*>(dst);
-    bool plain = true;
-    for (auto& m : mappings_)
-        if (address < m->base + m->size && address + n > m->base) plain = false;
-    if (plain && uc_mem_read(uc_, address, out, n) == UC_ERR_OK) return;
+    if (plain_memory(address, n)) return void(std::memcpy(out, memory_ + address, n));
     for (size_t i = 0; i < n; ++i) out[i] = read8(uint32_t(address + i));
 }
 
 void Machine::write(uint32_t address, const void* src, size_t n) {
     auto* in = static_cast<const uint8_t*>(src);
-    bool plain = true;
-    for (auto& m : mappings_)
-        if (address < m->base + m->size && address + n > m->base) plain = false;
-    if (plain && uc_mem_write(uc_, address, in, n) == UC_ERR_OK) return invalidate_code(address, n);
+    if (plain_memory(address, n)) {
+        std::memcpy(memory_ + address, in, n);
+        return invalidate_code(address, n);
+    }
     for (size_t i = 0; i < n; ++i) write8(uint32_t(address + i), in[i]);
 }
 

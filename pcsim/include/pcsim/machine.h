@@ -164,11 +164,14 @@ private:
     void apply_vectors();
     Mapping* device_at(uint32_t address);
     void invalidate_code(uint32_t address, size_t n);
+    bool plain_memory(uint32_t address, size_t n) const;  // RAM or ROM, no device
     std::string where();  // "CS:IP"
     void del_hook(size_t& hook);
     size_t add_hook(int type, void* callback, void* data, uint64_t begin, uint64_t end);
 
+    static constexpr uint32_t address_space = 0x100000;
     uc_struct* uc_ = nullptr;
+    uint8_t* memory_ = nullptr;  // the first megabyte, shared with unicorn
     std::vector<std::unique_ptr<Mapping>> mappings_;
     std::vector<PortDevice*> ports_;
     std::array<InterruptService, 256> services_{};
