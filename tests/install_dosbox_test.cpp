@@ -1,0 +1,94 @@
+// Installation, the already-installed error, the other program's removal error, removal
+// and the calling-convention client, run in DOSBox and in pcsim: the same console
+// output on both, byte for byte, the 1 MB board detected, and the same CALLCONV.DAT.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "callconv_check.h"
+#include "dosbox/runner.h"
+#include "install_driver.h"
+#include "install_fixture.h"
+
+namespace {
+
+using namespace install_test;
+
+struct Line {
+    const char* program;  // "P" this program, "O" the other one, or a client's file name
+    const char* args;
+};
+
+const Line lines[] = {
+    {"P", ""}, {"CALLCONV.COM", ""}, {"P", ""}, {"O", "/U"}, {"P", "/U"},
+};
+
+class Dosbox : public DriverFixture, public testing::WithParamInterface<const DriverImage*> {
+protected:
+    const DriverImage& self() const { return *GetParam(); }
+    const DriverImage& other() const { return self().name() == "PELVO-16" ? pelvo256() : pelvo16(); }
+    std::string file(const Line& l) const {
+        const std::string p = l.program;
+        return p == "P" ? self().com() : p == "O" ? other().com() : p;
+    }
+    std::string command_line(const Line& l) const {
+        return *l.args ? file(l) + " " + l.args : file(l);
+    }
+    // What each line prints in both, after the banner for the driver programs.
+    std::vector<std::string> expected() const {
+        const std::string board_1mb = self().records().back();
+        return {
+            text::installed + self().display_line(board_1mb),
+            "CALLCONV: 130 calls, 0 with differences\r\n",
+            text::already_installed + text::not_installed,
+            text::no_resident_copy + text::not_installed,
+            text::removed,
+        };
+    }
+};
+
+TEST_P(Dosbox, SameOutputAndCallingConventionAsPcsim) {
+    dosbox::Batch batch;
+    for (const DriverImage* image : {&pelvo16(), &pelvo256()}) batch.files.push_back({image->path(), ""});
+    batch.files.push_back({dos_program("CALLCONV.COM"), ""});
+    for (const Line& l : lines) batch.commands.push_back({command_line(l), true});
+    const dosbox::Result box = dosbox::run(batch);
+    ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
+
+    std::vector<std::string> pcsim_console;
+    std::string pcsim_callconv;
+    for (const Line& l : lines) {
+        const pcsim::RunResult r = run_ok(file(l), l.args);
+        EXPECT_EQ(r.exit_code, 0) << command_line(l);
+        pcsim_console.push_back(r.console);
+        if (std::string(l.program) == "CALLCONV.COM") pcsim_callconv = read_drive_file("CALLCONV.DAT");
+    }
+
+    const std::vector<std::string> want = expected();
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(command_line(lines[i]));
+        ASSERT_TRUE(box.commands[i].console.has_value());
+        const std::string& in_dosbox = *box.commands[i].console;
+        EXPECT_EQ(in_dosbox, pcsim_console[i]) << "DOSBox and pcsim differ";
+        const bool driver = std::string(lines[i].program).size() == 1;
+        const auto [banner, message] = driver ? split_banner(in_dosbox) : std::pair<std::string, std::string>{"", in_dosbox};
+        if (driver) {
+            EXPECT_FALSE(banner.empty());
+        }
+        EXPECT_EQ(message, want[i]);
+    }
+
+    const auto dat = box.files.find("CALLCONV.DAT");
+    ASSERT_NE(dat, box.files.end()) << "CALLCONV.DAT not written in DOSBox";
+    EXPECT_TRUE(dat->second == pcsim_callconv) << "CALLCONV.DAT differs between DOSBox and pcsim";
+    for (const std::string& problem : callconv_test::check_file(dat->second, self().symbol("entry_table")))
+        ADD_FAILURE() << "DOSBox: " << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, Dosbox, testing::Values(&pelvo16(), &pelvo256()),
+                         [](const testing::TestParamInfo<const DriverImage*>& info) {
+                             return info.param->name() == "PELVO-16" ? std::string("Pelvo16") : std::string("Pelvo256");
+                         });
+
+}  // namespace
