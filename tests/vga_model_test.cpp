@@ -68,6 +68,7 @@ const WriteCase write_cases[] = {
     {"mode3_cpu_and_bit_mask", 3, function_replace, 0x6, 0xF, 0x0F, 0xF, target, 0x3C, 0x112E3F40},
     {"mode3_xor", 3, function_xor, 0xF, 0x0, 0xFF, 0xF, target, 0xFF, 0xEEDDCCBB},
     {"mode3_map_mask", 3, function_replace, 0xF, 0x0, 0xFF, 0x8, target, 0xFF, 0xFF223344},
+    {"mode3_xor_under_mask", 3, function_xor, 0x5, 0x0, 0x3C, 0xF, other, 0x0F, 0xFFF3FFF3},
 };
 
 class WriteModes : public testing::TestWithParam<WriteCase> {};
@@ -92,6 +93,48 @@ TEST_P(WriteModes, PlanarWriteGivesPlanes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WriteModes, testing::ValuesIn(write_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteModes, RotateTurnsTheCpuByteRight) {
+    Vga v;
+    planar(v);
+    v.set_gc(gc_data_rotate, 0x04);
+    v.write_byte(a000, 0x81);
+    EXPECT_EQ(word(v, 0), 0x18181818u);
+    v.set_gc(gc_data_rotate, 0x01);
+    v.write_byte(a000, 0x03);
+    EXPECT_EQ(word(v, 0), 0x81818181u);
+}
+
+// In chain-4 the graphics controller works as in the planar modes on the one plane the
+// address selects; the latches hold all four planes of the plane offset.
+struct Chain4WriteCase { const char* name; uint8_t write_mode, function, set_reset, enable, bit_mask; uint16_t latch_from; uint8_t cpu, plane2; };
+
+class Chain4Writes : public testing::TestWithParam<Chain4WriteCase> {};
+
+TEST_P(Chain4Writes, GraphicsControllerActsOnTheAddressedPlane) {
+    const auto& c = GetParam();
+    Vga v;
+    chain4(v);
+    set_word(v, 0x40, 0x443C2211);           // linear 100h-103h
+    set_word(v, 0x41, 0x55992266);           // linear 104h-107h
+    v.read_byte(a000 + c.latch_from);
+    v.set_gc(gc_mode, uint8_t(0x40 | c.write_mode));
+    v.set_gc(gc_data_rotate, uint8_t(c.function << 3));
+    v.set_gc(gc_set_reset, c.set_reset);
+    v.set_gc(gc_enable_set_reset, c.enable);
+    v.set_gc(gc_bit_mask, c.bit_mask);
+    v.write_byte(a000 + 0x102, c.cpu);
+    EXPECT_EQ(word(v, 0x40), (0x44002211u | uint32_t(c.plane2) << 16)) << std::hex << word(v, 0x40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Chain4Writes, testing::Values(
+    Chain4WriteCase{"mode0_set_reset", 0, function_replace, 0x4, 0xF, 0xFF, 0x102, 0x00, 0xFF},
+    Chain4WriteCase{"mode0_bit_mask", 0, function_replace, 0x0, 0x0, 0xF0, 0x102, 0x5A, 0x5C},
+    Chain4WriteCase{"mode0_xor", 0, function_xor, 0x0, 0x0, 0xFF, 0x102, 0xFF, 0xC3},
+    Chain4WriteCase{"mode1_latch_copy", 1, function_replace, 0x0, 0x0, 0xFF, 0x106, 0x00, 0x99},
+    Chain4WriteCase{"mode2_bit_mask", 2, function_replace, 0x0, 0x0, 0x0F, 0x102, 0x04, 0x3F},
+    Chain4WriteCase{"mode3", 3, function_replace, 0x0, 0x0, 0xFF, 0x102, 0xF0, 0x0C}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Latches, EveryReadLoadsAllFourPlanes) {
     Vga v;
