@@ -8,6 +8,7 @@
 #include "install_driver.h"
 #include "install_fixture.h"
 #include "install_resident.h"
+#include "pcsim/vga/video_bios.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ std::vector<Param> detect_params() {
     }
     return params;
 }
+
+// A video BIOS that does not know the display combination function returns AL
+// unchanged: no board.
+class OlderBios : public DriverFixture, public testing::WithParamInterface<const DriverImage*> {};
+
+TEST_P(OlderBios, WithoutDisplayCombinationNoBoard) {
+    machine().set_interrupt_service(0x10, [this](pcsim::Registers& r, pcsim::PhysicalMemory& m) {
+        if (r.ax() != 0x1A00) pc().video_bios().handle(r, m);
+    });
+    const pcsim::IvtSnapshot ivt_before = machine().ivt();
+    const pcsim::McbSnapshot chain_before = dos().mcb_chain();
+    const pcsim::RunResult r = run_ok(GetParam()->com());
+    EXPECT_EQ(split_banner(r.console).second, text::no_board + text::not_installed);
+    EXPECT_EQ(r.end, pcsim::RunEnd::exited);
+    EXPECT_TRUE(machine().ivt() == ivt_before) << differing_vectors(machine().ivt(), ivt_before);
+    EXPECT_TRUE(dos().mcb_chain() == chain_before) << describe(dos().mcb_chain());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, OlderBios, testing::Values(&pelvo16(), &pelvo256()),
+                         [](const testing::TestParamInfo<const DriverImage*>& info) {
+                             return info.param->name() == "PELVO-16" ? std::string("Pelvo16") : std::string("Pelvo256");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Detection, testing::ValuesIn(detect_params()),
                          [](const testing::TestParamInfo<Param>& info) {
