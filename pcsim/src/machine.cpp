@@ -442,7 +442,7 @@ uint32_t Machine::on_in(uc_engine*, uint32_t port, int size, void* m) {
     } catch (const std::exception& e) {
         self->stop(Stop::fault, std::string("port device failed: ") + e.what());
     }
-    if (!device) self->unclaimed_.push_back(a);
+    if (!device && self->unclaimed_.size() < unclaimed_limit) self->unclaimed_.push_back(a);
     if (self->port_log_on_) self->port_log_.push_back(a);
     return a.value;
 }
@@ -456,7 +456,7 @@ void Machine::on_out(uc_engine*, uint32_t port, int size, uint32_t value, void* 
         if (d->claims(uint16_t(port))) { device = d; break; }
     try {
         if (device) device->out(uint16_t(port), size, a.value);
-        else self->unclaimed_.push_back(a);
+        else if (self->unclaimed_.size() < unclaimed_limit) self->unclaimed_.push_back(a);
     } catch (const std::exception& e) {
         self->stop(Stop::fault, std::string("port device failed: ") + e.what());
     }

@@ -1,4 +1,5 @@
-# Speed benchmark: about 100 million instructions of register, memory and string work.
+# Speed benchmark: about 100 million instructions of register work, memory reads and
+# writes (in a page of their own) and string stores.
         .include "dos.inc"
         mov     $1500, %bp
 outer:  mov     $0x4000, %cx
@@ -12,4 +13,5 @@ outer:  mov     $0x4000, %cx
         dec     %bp
         jnz     outer
         exit    0
+        .org    0x1000                  # the data one page away from the code
 buffer: .space  128

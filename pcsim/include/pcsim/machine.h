@@ -127,7 +127,8 @@ public:
     void enable_port_log(bool on) { port_log_on_ = on; }
     const std::vector<PortAccess>& port_log() const { return port_log_; }
     void clear_port_log() { port_log_.clear(); }
-    // Accesses to ports no device claims (always recorded).
+    // Accesses to ports no device claims (always recorded, the first unclaimed_limit of them).
+    static constexpr size_t unclaimed_limit = 10000;
     const std::vector<PortAccess>& unclaimed_ports() const { return unclaimed_; }
 
     // Counts CPU reads and writes of [begin, end) by width; returns the watch's index.
