@@ -94,7 +94,7 @@ TEST_P(Detection, PicksTheRecordOrRefuses) {
     EXPECT_TRUE(board_state(vga()) == state_before) << "detection left the board changed";
     EXPECT_EQ(r.exit_code, 0);
 
-    const std::string message = split_banner(r.console).second;
+    const std::string message = split_banner(image, r.console).second;
     if (c.entry == no_board) {
         EXPECT_EQ(message, text::no_board + text::not_installed);
         EXPECT_EQ(r.end, pcsim::RunEnd::exited);
@@ -128,7 +128,7 @@ TEST_P(OlderBios, WithoutDisplayCombinationNoBoard) {
     const pcsim::IvtSnapshot ivt_before = machine().ivt();
     const pcsim::McbSnapshot chain_before = dos().mcb_chain();
     const pcsim::RunResult r = run_ok(GetParam()->com());
-    EXPECT_EQ(split_banner(r.console).second, text::no_board + text::not_installed);
+    EXPECT_EQ(split_banner(*GetParam(), r.console).second, text::no_board + text::not_installed);
     EXPECT_EQ(r.end, pcsim::RunEnd::exited);
     EXPECT_TRUE(machine().ivt() == ivt_before) << differing_vectors(machine().ivt(), ivt_before);
     EXPECT_TRUE(dos().mcb_chain() == chain_before) << describe(dos().mcb_chain());

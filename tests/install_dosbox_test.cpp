@@ -71,8 +71,10 @@ TEST_P(Dosbox, SameOutputAndCallingConventionAsPcsim) {
         ASSERT_TRUE(box.commands[i].console.has_value());
         const std::string& in_dosbox = *box.commands[i].console;
         EXPECT_EQ(in_dosbox, pcsim_console[i]) << "DOSBox and pcsim differ";
-        const bool driver = std::string(lines[i].program).size() == 1;
-        const auto [banner, message] = driver ? split_banner(in_dosbox) : std::pair<std::string, std::string>{"", in_dosbox};
+        const std::string who = lines[i].program;
+        const bool driver = who == "P" || who == "O";
+        const auto [banner, message] = driver ? split_banner(who == "P" ? self() : other(), in_dosbox)
+                                              : std::pair<std::string, std::string>{"", in_dosbox};
         if (driver) {
             EXPECT_FALSE(banner.empty());
         }

@@ -83,11 +83,22 @@ const std::string installed = "  AI emulation program is now installed with: ";
 const std::string removed = "  Previously installed version was successfully uninstalled \r\n";
 }  // namespace text
 
-std::pair<std::string, std::string> split_banner(const std::string& console) {
-    const bool framed = console.size() >= banner_size && console.compare(0, 9, "\r\n     \xdc\xdc") == 0 &&
-                        console.compare(banner_size - 6, 6, "\r\n\r\n\r\n") == 0;
-    if (!framed) return {"", console};
-    return {console.substr(0, banner_size), console.substr(banner_size)};
+std::pair<std::string, std::string> split_banner(const DriverImage& image, const std::string& console) {
+    if (console.size() < banner_size) return {"", console};
+    const std::string crlf = "\r\n";
+    auto framed = [&](const std::string& field) { return "     \xdb" + field + "\xdb " + crlf; };
+    const std::string spaces(68, ' ');
+    const std::string name_field = console.substr(2 + 2 * 78 + 6, 68);  // line 3, inside the frame
+    const std::string name_start = " " + image.name() + " 8514/A Emulator ";
+    const std::string version = image.name() == "PELVO-16"
+                                    ? "                      Version 1.1  Jan. 4, 1991                     "
+                                    : "                      Version 1.1 Jan. 4 ,1991                      ";
+    const std::string banner = crlf + "     " + std::string(70, '\xdc') + " " + crlf + framed(spaces) +
+                               framed(name_field) + framed(version) + framed(spaces) + "     " +
+                               std::string(70, '\xdf') + " " + crlf + crlf + crlf;
+    if (name_field.compare(0, name_start.size(), name_start) != 0 || console.compare(0, banner_size, banner) != 0)
+        return {"", console};
+    return {banner, console.substr(banner_size)};
 }
 
 }  // namespace install_test

@@ -57,10 +57,12 @@ extern const std::string vector_in_use, already_installed, no_board, no_resident
     cannot_restore, not_installed, installed, removed;
 }
 
-// The installer's output after its banner: the banner is the first banner_size bytes.
+// The installer's banner is the first banner_size bytes of its output.
 inline constexpr size_t banner_size = 2 + 6 * 78 + 4;
-// Splits a program's console output into banner and message; the banner must have
-// its frame, or the whole output is returned as message with an empty banner.
-std::pair<std::string, std::string> split_banner(const std::string& console);
+// Splits a program's console output into its banner and the message after it.  The
+// banner must be this program's, byte for byte (the board text after the program's
+// name in line 3 is free); otherwise the banner returned is empty and the message is
+// the whole output.
+std::pair<std::string, std::string> split_banner(const DriverImage& image, const std::string& console);
 
 }  // namespace install_test

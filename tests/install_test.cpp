@@ -142,7 +142,7 @@ TEST_P(Install, Steps) {
 
         if (image) {
             EXPECT_EQ(r.exit_code, 0);
-            const auto [banner, message] = split_banner(r.console);
+            const auto [banner, message] = split_banner(*image, r.console);
             EXPECT_FALSE(banner.empty()) << "no banner in: " << r.console;
             const bool stays = s.after == After::installed || s.after == After::installed_no_guard;
             if (s.says != Says::nothing_checked) {
