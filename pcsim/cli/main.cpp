@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
                              command.program.c_str(), run_end_name(r.end), r.exit_code,
                              (unsigned long long)r.instructions, seconds,
                              seconds > 0 ? double(r.instructions) / seconds / 1e6 : 0.0);
+            for (const UnknownCall& u : pc->dos().unknown_calls())  // answered with carry set
+                std::fprintf(stderr, "pcsim: %s: unknown DOS function AX=%02X%02Xh (return address %04X:%04X)\n",
+                             command.program.c_str(), u.ah, u.al, u.caller.segment, u.caller.offset);
+            pc->dos().clear_unknown_calls();
             snapshots_after(++done);
             if (!r.ok()) {
                 if (!options.screenshot.empty()) screenshot(options.screenshot);

@@ -45,7 +45,7 @@ struct RunResult {
 struct UnknownCall {
     uint8_t ah = 0, al = 0;
     uint16_t psp = 0;
-    FarPtr caller;
+    FarPtr caller;  // the return address of the call
 };
 
 class Dos {
