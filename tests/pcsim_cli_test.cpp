@@ -77,6 +77,12 @@ TEST(PcsimCli, HelpDocumentsEveryOptionAndBadOptionsAreRefused) {
     EXPECT_EQ(pcsim_cli("").status, 2);
 }
 
+TEST(PcsimCli, UnknownDosFunctionsAreReportedWithoutFailing) {
+    Outcome o = pcsim_cli(drive + "unknown");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.err.find("unknown: unknown DOS function AX=7700h"), std::string::npos) << o.err;
+}
+
 TEST(PcsimCli, StatsAndPortLogGoToStderr) {
     Outcome o = pcsim_cli(drive + "--stats --port-log ports");
     EXPECT_EQ(o.status, 0);
