@@ -107,7 +107,7 @@ TEST_F(DosboxBanner, BadCommandLinesPrintBannerAndUsage) {
     }
 }
 
-TEST_F(DosboxBanner, GoodCommandLinesPrintBannerWithoutUsage) {
+TEST_F(DosboxBanner, GoodCommandLinesPrintBannerAndTheSameOutcome) {
     // One DOSBox per case, all at once: each start costs most of a second.
     std::vector<std::pair<const Program*, std::string>> cases;
     std::vector<std::future<dosbox::Result>> runs;
@@ -126,13 +126,12 @@ TEST_F(DosboxBanner, GoodCommandLinesPrintBannerWithoutUsage) {
         std::string pcsim_out = run_in_pcsim(*p, tail);
         std::string field = name_field_of(*p, out);
         EXPECT_FALSE(field.empty()) << p->name << " '" << tail << "': no banner name line";
-        // What follows the banner is the installation's outcome, which depends on the board
-        // each platform has; the banner itself and the absence of the usage text do not.
+        // After the banner comes the installation's outcome; pcsim's default board is the one
+        // DOSBox emulates, so that part must match as well.
+        EXPECT_EQ(pcsim_out, out) << p->name << " '" << tail << "': pcsim and DOSBox differ";
         std::string expected = banner(*p, field);
-        EXPECT_EQ(out.substr(0, expected.size()), expected) << p->name << " '" << tail << "' in DOSBox";
-        EXPECT_EQ(pcsim_out.substr(0, expected.size()), expected) << p->name << " '" << tail << "' in pcsim";
-        for (const std::string& o : {out, pcsim_out})
-            EXPECT_EQ(o.find("Unrecognized"), std::string::npos) << p->name << " '" << tail << "': " << o;
+        EXPECT_EQ(out.substr(0, expected.size()), expected) << p->name << " '" << tail << "'";
+        EXPECT_EQ(out.find("Unrecognized"), std::string::npos) << p->name << " '" << tail << "': " << out;
     }
 }
 
