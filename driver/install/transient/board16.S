@@ -50,10 +50,7 @@ b16_plain_registers:
 /* save_font_area: plane 2 bytes 0000h-3FFFh of bank 0, 4 KB at a time, to offsets
    E800h-F7FFh of planes 3, 2, 1, 0 of bank 1 (off the visible screen). */
 b16_save_font_area:
-    pushal
-    push  %ds
-    push  %es
-    mov   %ax, %bx
+    KEEP_ALL_REGISTERS
     call  b16_plain_registers
     mov   $0x3CD, %dx
     in    %dx, %al
@@ -79,17 +76,11 @@ b16_save_font_area:
     mov   $0x3CD, %dx
     out   %al, %dx
     call  b16_plain_registers
-    pop   %es
-    pop   %ds
-    popal
-    retl
+    RESTORE_ALL_REGISTERS
 
 /* restore_font_area: the reverse copy, planes 3 to 0 of bank 1 back to plane 2. */
 b16_restore_font_area:
-    pushal
-    push  %ds
-    push  %es
-    mov   %ax, %bx
+    KEEP_ALL_REGISTERS
     call  b16_plain_registers
     mov   $0x3CD, %dx
     in    %dx, %al
@@ -115,10 +106,7 @@ b16_restore_font_area:
     mov   $0x3CD, %dx
     out   %al, %dx
     call  b16_plain_registers
-    pop   %es
-    pop   %ds
-    popal
-    retl
+    RESTORE_ALL_REGISTERS
 
     RECORD_END b16
 

@@ -20,10 +20,7 @@
    mode.  The first 16 bytes of each of the 512 32-byte character slots go, 8 slots
    (128 bytes) at a time through the bounce buffer, to E000h-FFFFh of save_bank. */
 \name\()_save_font_area:
-    pushal
-    push  %ds
-    push  %es
-    mov   %ax, %bx
+    KEEP_ALL_REGISTERS
     xor   %bp, %bp                      /* group of 8 slots */
 1:  xor   %dx, %dx
     movzwl %bx, %eax
@@ -50,17 +47,11 @@
     inc   %bp
     cmp   $64, %bp
     jb    1b
-    pop   %es
-    pop   %ds
-    popal
-    retl
+    RESTORE_ALL_REGISTERS
 
 /* restore_font_area: the reverse, group by group through the bounce buffer. */
 \name\()_restore_font_area:
-    pushal
-    push  %ds
-    push  %es
-    mov   %ax, %bx
+    KEEP_ALL_REGISTERS
     xor   %bp, %bp
 1:  mov   DV_SAVE_BANK(%bx), %dx
     movzwl %bx, %eax
@@ -87,10 +78,7 @@
     inc   %bp
     cmp   $64, %bp
     jb    1b
-    pop   %es
-    pop   %ds
-    popal
-    retl
+    RESTORE_ALL_REGISTERS
 
 /* DS:SI (slot byte 0 of plane 2, every fourth address) -> ES:DI, 8 slots x 16 bytes. */
 \name\()_gather:
