@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "install_driver.h"
+#include "driver_image.h"
+#include "driver_stack.h"
 #include "install_fixture.h"
-#include "install_stack.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ protected:
     }
     void TearDown() override {
         if (copy_.image) {
-            const unsigned used = driver_stack_used(machine(), *copy_.image, copy_.record, copy_.segment,
-                                                    std::string("board routines of ") + copy_.record);
+            const unsigned used = driver_stack_use(machine(), *copy_.image, copy_.segment,
+                                                   copy_.image->stack_top(copy_.record),
+                                                   std::string("board routines of ") + copy_.record)
+                                      .bytes;
             EXPECT_LE(used, stack_limit);
         }
         DriverFixture::TearDown();

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "callconv_check.h"
-#include "install_driver.h"
-#include "install_stack.h"
+#include "driver_image.h"
+#include "driver_stack.h"
 #include "install_fixture.h"
 
 namespace {
@@ -22,7 +22,8 @@ TEST_P(CallingConvention, EveryRegisterKeptByQueryAndAllEntries) {
 
     probe_driver_stack(machine(), image, segment);
     const pcsim::RunResult r = run_ok("CALLCONV.COM");
-    const unsigned used = driver_stack_used(machine(), image, image.records().back(), segment, "CALLCONV");
+    const unsigned used =
+        driver_stack_use(machine(), image, segment, image.stack_top(image.records().back()), "CALLCONV").bytes;
     EXPECT_EQ(r.console, "CALLCONV: 130 calls, 0 with differences\r\n");
     EXPECT_EQ(r.exit_code, 0);
     for (const std::string& problem : callconv_test::check_file(read_drive_file("CALLCONV.DAT"),

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install_driver.h"
+#include "driver_image.h"
 #include "install_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "install_driver.h"
+#include "install_text.h"
 #include "install_fixture.h"
 #include "install_resident.h"
 #include "pcsim/vga/video_bios.h"

@@ -8,7 +8,7 @@
 
 #include "callconv_check.h"
 #include "dosbox/runner.h"
-#include "install_driver.h"
+#include "install_text.h"
 #include "install_fixture.h"
 
 namespace {

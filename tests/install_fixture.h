@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install_driver.h"
+#include "driver_image.h"
 #include "pc_fixture.h"
 #include "pcsim/vga/board.h"
 #include "pcsim/vga/vga.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "install_driver.h"
+#include "driver_image.h"
 #include "pcsim/dos.h"
 #include "pcsim/machine.h"
 

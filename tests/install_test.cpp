@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install_driver.h"
+#include "install_text.h"
 #include "install_resident.h"
 #include "install_fixture.h"
 

@@ -1,68 +1,7 @@
-// Reads a driver program's image and symbol list; the installer's console texts.
-#include "install_driver.h"
-
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
+// The installer's console texts and the banner check.
+#include "install_text.h"
 
 namespace install_test {
-
-namespace fs = std::filesystem;
-
-DriverImage::DriverImage(const std::string& name) : name_(name) {
-    std::ifstream com(path(), std::ios::binary);
-    if (!com) return;
-    bytes_.assign(std::istreambuf_iterator<char>(com), {});
-    // "nm -n" output: hexadecimal value, type letter, name.
-    std::ifstream sym(fs::path(PELVO_DOS_DIR) / (name + ".sym"));
-    std::string line;
-    while (std::getline(sym, line)) {
-        std::istringstream in(line);
-        std::string value, type, symbol;
-        if (!(in >> value >> type) || !std::getline(in >> std::ws, symbol)) continue;
-        symbols_.emplace(symbol, uint16_t(std::stoul(value, nullptr, 16)));
-    }
-    for (const char* record : {"b16", "b512", "b1m"})
-        if (has_symbol(std::string("board_record_") + record + "_start")) records_.push_back(record);
-}
-
-fs::path DriverImage::path() const { return fs::path(PELVO_DOS_DIR) / com(); }
-
-uint16_t DriverImage::symbol(const std::string& name) const {
-    auto it = symbols_.find(name);
-    if (it == symbols_.end()) throw std::runtime_error(name_ + ": no symbol " + name);
-    return it->second;
-}
-
-uint16_t DriverImage::record_length(const std::string& record) const {
-    return uint16_t(symbol("board_record_" + record + "_end") - symbol("board_record_" + record + "_start"));
-}
-
-std::string DriverImage::display_line(const std::string& record) const {
-    std::string line;
-    for (size_t i = symbol("board_record_" + record + "_start") + 10; i < bytes_.size() && bytes_[i] != '$'; ++i)
-        line += char(bytes_[i]);
-    return line;
-}
-
-uint16_t DriverImage::stack_top(const std::string& record) const {
-    const unsigned copy_end = (symbol("board_space") + record_length(record) + 15u) & ~15u;
-    return uint16_t(copy_end + 0x200);
-}
-
-uint16_t DriverImage::resident_paragraphs(const std::string& record) const {
-    return uint16_t(0x10 + stack_top(record) / 16);
-}
-
-const DriverImage& pelvo16() {
-    static const DriverImage image("PELVO-16");
-    return image;
-}
-const DriverImage& pelvo256() {
-    static const DriverImage image("PELVO256");
-    return image;
-}
 
 namespace text {
 const std::string vector_in_use =
