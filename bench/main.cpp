@@ -1,0 +1,196 @@
+// pelvo-bench: exact instruction, port and memory counts of both driver programs in
+// pcsim, printed as Markdown tables.
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "installed_driver.h"
+
+namespace {
+
+using bench::Counts;
+using bench::InstalledDriver;
+using pcsim::vga::BoardConfig;
+
+struct Board {
+    const char* name;
+    BoardConfig config;
+};
+
+BoardConfig board(uint8_t crtc37, uint32_t memory_kb) {
+    BoardConfig c;  // the standard PC's board, with another identity or memory size
+    c.crtc37_reset = crtc37;
+    c.memory_kb = memory_kb;
+    return c;
+}
+
+const Board board_1mb{"1 MB", BoardConfig{}};
+const Board board_512kb{"512 KB", board(0x0A, 512)};
+const Board board_1mb_probed{"1 MB, CRTC 37h = 8Ah", board(0x8A, 1024)};
+const Board board_512kb_probed{"512 KB, CRTC 37h = 8Ah", board(0x8A, 512)};
+
+// A program on a board, and the board-driver record its installer must pick there.
+struct Case {
+    const char* program;
+    const Board* board;
+    const char* record;
+};
+
+// One case per record: sizes, the query, AI calls and board routines.
+const Case record_cases[] = {
+    {"PELVO-16", &board_1mb, "b16"},
+    {"PELVO256", &board_512kb, "b512"},
+    {"PELVO256", &board_1mb, "b1m"},
+};
+
+// Installation on every kind of board, with and without the memory probe.
+const Case installation_cases[] = {
+    {"PELVO-16", &board_1mb, "b16"},        {"PELVO-16", &board_512kb, "b16"},
+    {"PELVO-16", &board_1mb_probed, "b16"}, {"PELVO-16", &board_512kb_probed, "b16"},
+    {"PELVO256", &board_1mb, "b1m"},        {"PELVO256", &board_512kb, "b512"},
+    {"PELVO256", &board_1mb_probed, "b1m"}, {"PELVO256", &board_512kb_probed, "b512"},
+};
+
+struct AiCall {
+    const char* name;
+    int function;
+    std::vector<uint16_t> block;  // parameter block words; HINIT gets the task-state segment appended
+};
+
+// In this order: HINIT first, so the others work on a task state.
+const AiCall ai_calls[] = {
+    {"HINIT", 48, {2}},
+    {"HSCOL", 7, {4, 0x0007, 0x0000}},
+    {"HQCP", 55, {4, 0, 0}},
+    {"HSMX", 9, {2, 0x0C03}},  // foreground 3, background 12
+    {"HQDPS", 31, {6, 0, 0, 0}},
+};
+
+enum Routine { select_bank = 0, setup_mode = 3, program_bios_mode = 4, save_font_area = 5, restore_font_area = 6 };
+
+struct RoutineCall {
+    const char* name;
+    Routine routine;
+    uint16_t argument;
+};
+
+// In this order: the mode is set up first; installation leaves no bank recorded, so
+// the first select_bank changes the bank and the second finds it unchanged.
+const RoutineCall routine_calls[] = {
+    {"setup_mode (mode 0)", setup_mode, 0},
+    {"program_bios_mode", program_bios_mode, 0},
+    {"select_bank, bank changes", select_bank, 1},
+    {"select_bank, bank unchanged", select_bank, 1},
+    {"save_font_area", save_font_area, 0},
+    {"restore_font_area", restore_font_area, 0},
+};
+
+std::string dos_dir = PELVO_DOS_DIR;
+
+// Installs the case's program and checks that it copied the expected record.
+InstalledDriver install(const Case& c) {
+    InstalledDriver driver(dos_dir, c.program, c.board->config);
+    if (driver.installed_display_line() != driver.image_display_line(c.record))
+        throw std::runtime_error(std::string(c.program) + " on the " + c.board->name + " board did not install " +
+                                 c.record + " but \"" + driver.installed_display_line() + "\"");
+    return driver;
+}
+
+std::string by_width(const uint64_t (&n)[3]) {
+    return std::to_string(n[0]) + " / " + std::to_string(n[1]) + " / " + std::to_string(n[2]);
+}
+
+void sizes() {
+    std::printf("### Image and resident size (bytes)\n\n");
+    std::printf("| Program | Record | Image | Resident code and data | Record | Resident (PSP, driver, record, stack) |\n");
+    std::printf("|---|---|---:|---:|---:|---:|\n");
+    for (const Case& c : record_cases) {
+        InstalledDriver d = install(c);
+        const std::string record = std::string("board_record_") + c.record;
+        std::printf("| %s | %s | %llu | %u | %u | %u |\n", c.program, c.record, (unsigned long long)d.image_bytes(),
+                    unsigned(d.symbol("board_space")),
+                    unsigned(d.symbol(record + "_end") - d.symbol(record + "_start")), d.resident_bytes());
+    }
+    std::printf("\n");
+}
+
+void installation() {
+    std::printf("### Installation\n\n");
+    std::printf("The whole run of the program with /I; the port accesses are the detection's and, where\n");
+    std::printf("CRTC 37h = 8Ah, the memory probe's.\n\n");
+    std::printf("| Program | Board | Record | Instructions | Port reads | Port writes |\n");
+    std::printf("|---|---|---|---:|---:|---:|\n");
+    for (const Case& c : installation_cases) {
+        const Counts n = install(c).installation();
+        std::printf("| %s | %s | %s | %llu | %llu | %llu |\n", c.program, c.board->name, c.record,
+                    (unsigned long long)n.instructions, (unsigned long long)n.port_reads,
+                    (unsigned long long)n.port_writes);
+    }
+    std::printf("\n");
+}
+
+void query_and_ai_calls() {
+    std::printf("### INT 7Fh query and AI calls through the gateway\n\n");
+    std::printf("Instructions from the caller's INT or far call to the return; driver stack bytes: its top\n");
+    std::printf("minus the lowest SP seen while the driver's code ran.\n\n");
+    std::printf("| Program | Record | Call | Instructions | Driver stack bytes |\n");
+    std::printf("|---|---|---|---:|---:|\n");
+    for (const Case& c : record_cases) {
+        InstalledDriver d = install(c);
+        std::printf("| %s | %s | INT 7Fh, AX = 0105h | %llu | (caller's stack) |\n", c.program, c.record,
+                    (unsigned long long)d.query().instructions);
+        const uint16_t task_state = d.new_task_state();
+        for (const AiCall& call : ai_calls) {
+            std::vector<uint16_t> words = call.block;
+            if (call.function == 48) words.push_back(task_state);
+            std::vector<uint8_t> block;
+            for (uint16_t w : words) block.insert(block.end(), {uint8_t(w), uint8_t(w >> 8)});
+            const Counts n = d.ai_call(call.function, block);
+            std::printf("| %s | %s | %s | %llu | %s |\n", c.program, c.record, call.name,
+                        (unsigned long long)n.instructions,
+                        n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+        }
+    }
+    std::printf("\n");
+}
+
+void board_routines() {
+    std::printf("### Board routines through the relocated table\n\n");
+    std::printf("Instructions of the routine (from the 32-bit near call to its return); video memory\n");
+    std::printf("accesses by width, 8 / 16 / 32 bits.\n\n");
+    std::printf("| Program | Record | Routine | Instructions | Port reads | Port writes | Video reads | Video writes |\n");
+    std::printf("|---|---|---|---:|---:|---:|---:|---:|\n");
+    for (const Case& c : record_cases) {
+        InstalledDriver d = install(c);
+        for (const RoutineCall& call : routine_calls) {
+            const Counts n = d.board_call(call.routine, call.argument);
+            std::printf("| %s | %s | %s | %llu | %llu | %llu | %s | %s |\n", c.program, c.record, call.name,
+                        (unsigned long long)n.instructions, (unsigned long long)n.port_reads,
+                        (unsigned long long)n.port_writes, by_width(n.video.reads).c_str(),
+                        by_width(n.video.writes).c_str());
+        }
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: pelvo-bench [folder with PELVO-16.COM, PELVO256.COM and their .sym files]\n");
+        return 2;
+    }
+    if (argc == 2) dos_dir = argv[1];
+    try {
+        sizes();
+        installation();
+        query_and_ai_calls();
+        board_routines();
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "pelvo-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
