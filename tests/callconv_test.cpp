@@ -34,8 +34,6 @@ TEST_P(CallingConvention, EveryRegisterKeptByQueryAndAllEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CallingConvention, testing::Values(&pelvo16(), &pelvo256()),
-                         [](const testing::TestParamInfo<const DriverImage*>& info) {
-                             return info.param->name() == "PELVO-16" ? std::string("Pelvo16") : std::string("Pelvo256");
-                         });
+                         ProgramTestName());
 
 }  // namespace

@@ -135,14 +135,11 @@ TEST_P(OlderBios, WithoutDisplayCombinationNoBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, OlderBios, testing::Values(&pelvo16(), &pelvo256()),
-                         [](const testing::TestParamInfo<const DriverImage*>& info) {
-                             return info.param->name() == "PELVO-16" ? std::string("Pelvo16") : std::string("Pelvo256");
-                         });
+                         ProgramTestName());
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Detection, testing::ValuesIn(detect_params()),
                          [](const testing::TestParamInfo<Param>& info) {
-                             std::string name = info.param.program->name() == "PELVO-16" ? "Pelvo16_" : "Pelvo256_";
-                             return name + info.param.c->name;
+                             return test_name(*info.param.program) + "_" + info.param.c->name;
                          });
 
 }  // namespace

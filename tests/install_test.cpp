@@ -188,8 +188,7 @@ std::vector<Param> all_params() {
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Install, testing::ValuesIn(all_params()),
                          [](const testing::TestParamInfo<Param>& info) {
-                             std::string name = info.param.program->name() == "PELVO-16" ? "Pelvo16_" : "Pelvo256_";
-                             return name + info.param.c->name;
+                             return test_name(*info.param.program) + "_" + info.param.c->name;
                          });
 
 }  // namespace
