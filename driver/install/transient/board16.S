@@ -68,8 +68,8 @@ b16_save_font_area:
     mov   %bl, %ah
     out   %ax, %dx
     mov   $0xE800, %di
-    mov   $4096, %cx
-    rep movsb
+    mov   $2048, %cx                    /* 4 KB as words: half the bus cycles */
+    rep movsw
     shr   %bl
     jnz   1b
     pop   %ax
@@ -98,8 +98,8 @@ b16_restore_font_area:
     mov   %bl, %ah
     out   %ax, %dx
     mov   $0xE800, %si
-    mov   $4096, %cx
-    rep movsb
+    mov   $2048, %cx                    /* 4 KB as words: half the bus cycles */
+    rep movsw
     dec   %bl
     jns   1b
     pop   %ax
