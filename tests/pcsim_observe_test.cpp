@@ -2,6 +2,8 @@
 // watch and the vector-table and memory-chain snapshots.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pc_fixture.h"
 
 using pcsim::PortAccess;
@@ -44,19 +46,70 @@ TEST_F(ObserveTest, PortLogRecordsEveryAccess) {
     EXPECT_TRUE(machine().port_log().empty());
 }
 
+// The same counts through a range of the window alone and one that also covers RAM below
+// it: the device's accesses are counted once.
 TEST_F(ObserveTest, AccessCountsByRangeAndWidth) {
-    size_t window = machine().count_accesses(0xA0000, 0xB0000);
-    size_t text = machine().count_accesses(0xB8000, 0xC0000);
-    run_ok(test_program("access"));
-    const auto& w = machine().access_counts(window);
-    EXPECT_EQ(w.reads[0], 1u);
-    EXPECT_EQ(w.reads[1], 1u);
-    EXPECT_EQ(w.reads[2], 1u);
-    EXPECT_EQ(w.writes[0], 1u);
-    EXPECT_EQ(w.writes[1], 9u);  // one MOV and eight REP STOSW words
-    EXPECT_EQ(w.writes[2], 1u);
-    EXPECT_EQ(machine().access_counts(text).total_reads() + machine().access_counts(text).total_writes(), 0u);
+    const pcsim::Range ranges[] = {{0xA0000, 0xB0000}, {0x9F000, 0xB0000}};
+    for (const pcsim::Range& range : ranges) {
+        SCOPED_TRACE(range.begin);
+        size_t window = machine().count_accesses(range.begin, range.end);
+        size_t text = machine().count_accesses(0xB8000, 0xC0000);
+        run_ok(test_program("access"));
+        const auto& w = machine().access_counts(window);
+        EXPECT_EQ(w.reads[0], 1u);
+        EXPECT_EQ(w.reads[1], 1u);
+        EXPECT_EQ(w.reads[2], 1u);
+        EXPECT_EQ(w.writes[0], 1u);
+        EXPECT_EQ(w.writes[1], 9u);  // one MOV and eight REP STOSW words
+        EXPECT_EQ(w.writes[2], 1u);
+        EXPECT_EQ(machine().access_counts(text).total_reads() + machine().access_counts(text).total_writes(), 0u);
+        machine().stop_counting_accesses();
+    }
+}
+
+// RETF and RETF n run right while RAM and the video window are counted, and the stack's
+// reads and writes are counted by width (counting starts when the program does).
+TEST_F(ObserveTest, FarReturnsWhileCounting) {
+    size_t stack = 0, window = 0;
+    on_start([&](uint16_t psp) {
+        uint32_t base = pcsim::PhysicalMemory::linear(psp, 0);
+        stack = machine().count_accesses(base + 0xFF00, base + 0x10000);
+        window = machine().count_accesses(0xA0000, 0xB0000);
+    });
+    auto r = run(test_program("farret"));
+    EXPECT_EQ(r.end, pcsim::RunEnd::exited) << r.message;
+    const auto& s = machine().access_counts(stack);
+    EXPECT_EQ(s.reads[0], 1u);
+    EXPECT_EQ(s.reads[1], 5u);  // two per far return, one MOV
+    EXPECT_EQ(s.reads[2], 1u);
+    EXPECT_EQ(s.writes[1], 8u);  // five pushes, the exit's INT 21h frame
+    EXPECT_EQ(s.writes[0] + s.writes[2], 0u);
+    EXPECT_EQ(machine().access_counts(window).total_reads() + machine().access_counts(window).total_writes(), 0u);
     machine().stop_counting_accesses();
+}
+
+// A routine that reads a word and far-returns, run before counting, while counting (the
+// CPU has translated it already) and after.  It lies a page away from the stack, whose
+// writes would drop its translation.
+TEST_F(ObserveTest, FarCallsBeforeWhileAndAfterCounting) {
+    pcsim::Registers in = stack_registers(0x2000);
+    const uint32_t base = pcsim::PhysicalMemory::linear(in.ss, 0);
+    write(in.ss, 0, {0x8B, 0x07, 0xCB});  // mov ax, [bx]; retf
+    write(in.ss, 0x10, {0x34, 0x12});
+    in.set_bx(0x10);
+    for (const char* when : {"before counting", "counting", "after counting"}) {
+        SCOPED_TRACE(when);
+        const bool counting = std::string(when) == "counting";
+        const size_t block = counting ? machine().count_accesses(base, base + 0x2000) : 0;
+        EXPECT_EQ(call_far(in.ss, 0, in).ax(), 0x1234);
+        if (counting) {
+            const auto& c = machine().access_counts(block);
+            EXPECT_EQ(c.reads[1], 3u);  // the word and the return address
+            EXPECT_EQ(c.total_reads(), 3u);
+            EXPECT_EQ(c.total_writes(), 0u);  // pcsim pushed the return address itself
+            machine().stop_counting_accesses();
+        }
+    }
 }
 
 // Only instructions inside the probed range count: the deeper pushes outside it do not.

@@ -65,14 +65,17 @@ const char* stop_name(Stop s) {
 }
 
 // A memory device and the place it is mapped at; the unicorn MMIO callbacks get this.
+// They are the CPU's accesses to the device, so access counting happens here.
 struct Machine::Mapping {
     Machine* machine;
     uint32_t base, size;
     MemoryDevice* device;
     static uint64_t read(uc_engine*, uint64_t offset, unsigned size, void* m) {
         auto* self = static_cast<Mapping*>(m);
+        const uint32_t address = self->base + uint32_t(offset);
+        if (!self->machine->count_watches_.empty()) self->machine->count_device(address, int(size), false);
         try {
-            return self->device->read(self->base + uint32_t(offset), int(size));
+            return self->device->read(address, int(size));
         } catch (const std::exception& e) {
             self->machine->stop(Stop::fault, std::string("memory device failed: ") + e.what());
             return 0xFFFFFFFF;
@@ -80,8 +83,10 @@ struct Machine::Mapping {
     }
     static void write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* m) {
         auto* self = static_cast<Mapping*>(m);
+        const uint32_t address = self->base + uint32_t(offset);
+        if (!self->machine->count_watches_.empty()) self->machine->count_device(address, int(size), true);
         try {
-            self->device->write(self->base + uint32_t(offset), int(size), uint32_t(value));
+            self->device->write(address, int(size), uint32_t(value));
         } catch (const std::exception& e) {
             self->machine->stop(Stop::fault, std::string("memory device failed: ") + e.what());
         }
@@ -198,6 +203,15 @@ bool Machine::plain_memory(uint32_t address, size_t n) const {
     if (address + n > address_space) return false;
     for (auto& m : mappings_)
         if (address < m->base + m->size && address + n > m->base) return false;
+    return true;
+}
+
+bool Machine::only_devices(Range r) {
+    for (uint32_t a = r.begin; a < r.end;) {
+        const Mapping* m = device_at(a);
+        if (!m) return false;
+        a = m->base + m->size;
+    }
     return true;
 }
 
@@ -322,6 +336,10 @@ StopInfo Machine::run(uint64_t budget) {
     uc_reg_read(uc_, UC_X86_REG_CS, &cs);
     uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
     uc_err e = uc_emu_start(uc_, (uint64_t(cs) << 4) + (eip & 0xFFFF), ~uint64_t(0), 0, 0);
+    if (drop_code_after_run_) {  // see count_accesses
+        invalidate_code(0, address_space);
+        drop_code_after_run_ = false;
+    }
     if (stop_from_hook_ || e != UC_ERR_INSN_INVALID) {  // make EIP the offset again
         uc_reg_read(uc_, UC_X86_REG_CS, &cs);
         eip = uint16_t(last_pc_ - (uint32_t(cs) << 4));

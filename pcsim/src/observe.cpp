@@ -1,6 +1,8 @@
 // pcsim's optional observation: memory access counts, the stack probe and the write watch.
 #include <unicorn/unicorn.h>
 
+#include <stdexcept>
+
 #include "pcsim/machine.h"
 
 namespace pcsim {
@@ -21,16 +23,40 @@ namespace {
 int width_index(int size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
 }  // namespace
 
-void Machine::on_count(uc_engine*, int type, uint64_t, int size, int64_t, void* w) {
+// Reads and writes of RAM and ROM inside a watch.  Device addresses are skipped: the
+// emulator reports their accesses to hooks too, and count_device counts them.
+void Machine::on_count(uc_engine*, int type, uint64_t address, int size, int64_t, void* w) {
     auto* watch = static_cast<CountWatch*>(w);
+    if (watch->machine->device_at(uint32_t(address))) return;
     if (type == UC_MEM_WRITE) ++watch->counts.writes[width_index(size)];
     else ++watch->counts.reads[width_index(size)];
 }
 
+void Machine::count_device(uint32_t address, int size, bool write) {
+    for (auto& w : count_watches_)
+        if (w->range.contains(address)) ++(write ? w->counts.writes : w->counts.reads)[width_index(size)];
+}
+
+// How unicorn 2.0.1 sees reads, and why RAM is counted this way:
+// - In code translated while a UC_HOOK_MEM_READ hook exists, a real-mode RETF jumps
+//   wrongly: before each read the translated code stores the instruction's linear
+//   address in EIP for the hook, overwriting the offset RETF has just popped.  Reads are
+//   therefore counted with UC_HOOK_MEM_READ_AFTER, which changes nothing in the code.
+// - Read hooks see only the reads that take the emulator's slow path.  Code translated
+//   while a UC_HOOK_MEM_READ or UC_HOOK_MEM_WRITE hook exists sends every access there;
+//   READ_AFTER alone does not, so the same hook also counts writes, and the translated
+//   code is dropped when counting starts.
+// - Deleted hooks still shape translations until the run they were deleted before or in
+//   ends; the code translated until then is dropped after that run.
 size_t Machine::count_accesses(uint32_t begin, uint32_t end) {
+    if (begin >= end) throw std::invalid_argument("count_accesses: empty range");
     auto watch = std::make_unique<CountWatch>();
+    watch->machine = this;
     watch->range = {begin, end};
-    watch->hook = add_hook(UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, (void*)on_count, watch.get(), begin, end - 1);
+    if (!only_devices(watch->range)) {
+        watch->hook = add_hook(UC_HOOK_MEM_READ_AFTER | UC_HOOK_MEM_WRITE, (void*)on_count, watch.get(), begin, end - 1);
+        invalidate_code(0, address_space);
+    }
     count_watches_.push_back(std::move(watch));
     return count_watches_.size() - 1;
 }
@@ -38,8 +64,13 @@ size_t Machine::count_accesses(uint32_t begin, uint32_t end) {
 const AccessCounts& Machine::access_counts(size_t watch) const { return count_watches_.at(watch)->counts; }
 
 void Machine::stop_counting_accesses() {
-    for (auto& w : count_watches_) del_hook(w->hook);
+    bool hooked = false;
+    for (auto& w : count_watches_) {
+        hooked = hooked || w->hook;
+        del_hook(w->hook);
+    }
     count_watches_.clear();
+    if (hooked) drop_code_after_run_ = true;
 }
 
 void Machine::on_stack_probe(uc_engine* uc, uint64_t address, uint32_t, void* m) {

@@ -132,6 +132,11 @@ public:
     const std::vector<PortAccess>& unclaimed_ports() const { return unclaimed_; }
 
     // Counts CPU reads and writes of [begin, end) by width; returns the watch's index.
+    // RAM and ROM accesses are counted as the CPU makes them.  A memory device's are
+    // counted as the device receives them, and the CPU emulator splits an unaligned access
+    // to a device: a read into two aligned reads of its width, a write into byte writes.
+    // Counting RAM or ROM drops the CPU's translated code when it starts and after the run
+    // in which (or before which) it stops.
     size_t count_accesses(uint32_t begin, uint32_t end);
     const AccessCounts& access_counts(size_t watch) const;
     void stop_counting_accesses();
@@ -156,6 +161,8 @@ private:
     static void on_out(uc_struct*, uint32_t port, int size, uint32_t value, void* self);
     static bool on_invalid(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
     static void on_count(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
+    void count_device(uint32_t address, int size, bool write);  // from the device callbacks
+    bool only_devices(Range r);  // every address of r lies in a memory device
     static void on_write_watch(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
     static void on_stack_probe(uc_struct*, uint64_t address, uint32_t size, void* self);
 
@@ -190,12 +197,14 @@ private:
 
     bool port_log_on_ = false;
     std::vector<PortAccess> port_log_, unclaimed_;
-    struct CountWatch {  // one counted range and the unicorn hook that counts it
+    struct CountWatch {  // one counted range and the unicorn hook that counts its RAM and ROM
+        Machine* machine = nullptr;
         Range range;
         AccessCounts counts;
-        size_t hook = 0;
+        size_t hook = 0;  // 0 when the range lies inside devices
     };
     std::vector<std::unique_ptr<CountWatch>> count_watches_;
+    bool drop_code_after_run_ = false;  // RAM counting stopped: drop the counting's translations
     std::optional<StackLow> stack_low_;
     size_t stack_hook_ = 0;
     std::vector<Range> allowed_writes_;
