@@ -54,7 +54,7 @@ InstalledDriver::InstalledDriver(const std::string& dos_dir, const std::string& 
     pc_ = pcsim::make_pc(config);
 
     pcsim::RunResult run;
-    installation_ = measure([&] { run = pc_->run(program + ".COM", "/I"); }, false, false);
+    installation_ = measure([&] { run = pc_->run(program + ".COM", "/I"); }, false, true);
     if (run.end != pcsim::RunEnd::resident)
         throw std::runtime_error(program + " did not stay resident: " + run.message + run.console);
     segment_ = uint16_t(run.psp + 0x10);
@@ -150,12 +150,9 @@ uint16_t InstalledDriver::new_task_state() { return pc_->dos().allocate(12); }  
 
 Counts InstalledDriver::board_call(int routine, uint16_t argument) {
     pcsim::Machine& m = pc_->machine();
-    // calll *board_routines[routine]; mov %sp, %bp; ljmp *(%bp): a far jump to the return
-    // address call_far pushed, as RETF would (unicorn 2.0.1 runs RETF wrongly while
-    // memory accesses are counted).
+    // calll *board_routines[routine]; lretw (back to the return address call_far pushed).
     const uint16_t slot = uint16_t(symbol("board_routines") + 4 * routine);
-    const std::vector<uint8_t> code = {0x66, 0xFF, 0x16, uint8_t(slot), uint8_t(slot >> 8),
-                                       0x89, 0xE5, 0xFF, 0x6E, 0x00};
+    const std::vector<uint8_t> code = {0x66, 0xFF, 0x16, uint8_t(slot), uint8_t(slot >> 8), 0xCB};
     m.write(pcsim::PhysicalMemory::linear(segment_, trampoline_), code.data(), code.size());
     pcsim::Registers in;
     in.ds = in.es = in.ss = segment_;
@@ -164,7 +161,7 @@ Counts InstalledDriver::board_call(int routine, uint16_t argument) {
     in.edx = argument;
     in.eflags = 0x0202;
     Counts c = measure([&] { m.call_far(segment_, trampoline_, in); }, false, true);
-    c.instructions -= 3;  // the trampoline's own instructions
+    c.instructions -= 2;  // the trampoline's own instructions
     return c;
 }
 

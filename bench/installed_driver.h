@@ -17,7 +17,7 @@ namespace bench {
 struct Counts {
     uint64_t instructions = 0;
     uint64_t port_reads = 0, port_writes = 0;
-    pcsim::AccessCounts video;           // CPU accesses to the video window A0000h-AFFFFh (board routines)
+    pcsim::AccessCounts video;           // CPU accesses to the video window A0000h-AFFFFh (installation, board routines)
     std::optional<unsigned> stack_bytes;  // deepest use of the driver's stack
 };
 
@@ -25,8 +25,8 @@ class InstalledDriver {
 public:
     // Boots a PC with `board`, drive C: = `dos_dir`, and runs `program` (PELVO-16 or
     // PELVO256) with /I, so that its console output does not pass through the video BIOS
-    // guard and the installation's port accesses are those of the detection and the
-    // memory probe; throws unless it stays resident.
+    // guard and the installation's port and video memory accesses are those of the
+    // detection and the memory probe; throws unless it stays resident.
     InstalledDriver(const std::string& dos_dir, const std::string& program, const pcsim::vga::BoardConfig& board);
 
     const Counts& installation() const { return installation_; }

@@ -118,14 +118,16 @@ void sizes() {
 void installation() {
     std::printf("### Installation\n\n");
     std::printf("The whole run of the program with /I; the port accesses are the detection's and, where\n");
-    std::printf("CRTC 37h = 8Ah, the memory probe's.\n\n");
-    std::printf("| Program | Board | Record | Instructions | Port reads | Port writes |\n");
-    std::printf("|---|---|---|---:|---:|---:|\n");
+    std::printf("CRTC 37h = 8Ah, the memory probe's, as are the video memory accesses (by width, 8 / 16 /\n");
+    std::printf("32 bits).\n\n");
+    std::printf("| Program | Board | Record | Instructions | Port reads | Port writes | Video reads | Video writes |\n");
+    std::printf("|---|---|---|---:|---:|---:|---:|---:|\n");
     for (const Case& c : installation_cases) {
         const Counts n = install(c).installation();
-        std::printf("| %s | %s | %s | %llu | %llu | %llu |\n", c.program, c.board->name, c.record,
+        std::printf("| %s | %s | %s | %llu | %llu | %llu | %s | %s |\n", c.program, c.board->name, c.record,
                     (unsigned long long)n.instructions, (unsigned long long)n.port_reads,
-                    (unsigned long long)n.port_writes);
+                    (unsigned long long)n.port_writes, by_width(n.video.reads).c_str(),
+                    by_width(n.video.writes).c_str());
     }
     std::printf("\n");
 }
