@@ -279,18 +279,24 @@ constexpr int gp_ids[] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86
                           UC_X86_REG_EFLAGS};
 constexpr int seg_ids[] = {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES,
                            UC_X86_REG_FS, UC_X86_REG_GS, UC_X86_REG_SS};
+
+// The fields of a register file in the order of gp_ids and seg_ids, for unicorn's
+// batch calls.
+struct RegisterSlots {
+    void* gp[9];
+    void* seg[6];
+};
+RegisterSlots slots_of(Registers& r) {
+    return {{&r.eax, &r.ebx, &r.ecx, &r.edx, &r.esi, &r.edi, &r.ebp, &r.esp, &r.eflags},
+            {&r.cs, &r.ds, &r.es, &r.fs, &r.gs, &r.ss}};
+}
 }  // namespace
 
 Registers Machine::registers() {
     Registers r;
-    uint32_t* gp[] = {&r.eax, &r.ebx, &r.ecx, &r.edx, &r.esi, &r.edi, &r.ebp, &r.esp, &r.eflags};
-    uint16_t* seg[] = {&r.cs, &r.ds, &r.es, &r.fs, &r.gs, &r.ss};
-    void* gpv[9];
-    for (int i = 0; i < 9; ++i) gpv[i] = gp[i];
-    void* segv[6];
-    for (int i = 0; i < 6; ++i) segv[i] = seg[i];
-    uc_reg_read_batch(uc_, const_cast<int*>(gp_ids), gpv, 9);
-    uc_reg_read_batch(uc_, const_cast<int*>(seg_ids), segv, 6);
+    RegisterSlots slots = slots_of(r);
+    uc_reg_read_batch(uc_, const_cast<int*>(gp_ids), slots.gp, 9);
+    uc_reg_read_batch(uc_, const_cast<int*>(seg_ids), slots.seg, 6);
     uint32_t eip = 0;
     uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
     r.ip = uint16_t(eip);
@@ -299,14 +305,9 @@ Registers Machine::registers() {
 
 void Machine::set_registers(const Registers& in) {
     Registers r = in;
-    uint32_t* gp[] = {&r.eax, &r.ebx, &r.ecx, &r.edx, &r.esi, &r.edi, &r.ebp, &r.esp, &r.eflags};
-    uint16_t* seg[] = {&r.cs, &r.ds, &r.es, &r.fs, &r.gs, &r.ss};
-    void* gpv[9];
-    for (int i = 0; i < 9; ++i) gpv[i] = gp[i];
-    void* segv[6];
-    for (int i = 0; i < 6; ++i) segv[i] = seg[i];
-    uc_reg_write_batch(uc_, const_cast<int*>(seg_ids), segv, 6);
-    uc_reg_write_batch(uc_, const_cast<int*>(gp_ids), gpv, 9);
+    RegisterSlots slots = slots_of(r);
+    uc_reg_write_batch(uc_, const_cast<int*>(seg_ids), slots.seg, 6);
+    uc_reg_write_batch(uc_, const_cast<int*>(gp_ids), slots.gp, 9);
     uint32_t eip = r.ip;
     uc_reg_write(uc_, UC_X86_REG_EIP, &eip);
 }
