@@ -1,17 +1,4 @@
-# Speed benchmark: about 100 million instructions of register work, memory reads and
-# writes (in a page of their own) and string stores.
-        .include "dos.inc"
-        mov     $1500, %bp
-outer:  mov     $0x4000, %cx
-1:      add     %cx, %ax
-        mov     %ax, buffer
-        xor     buffer, %bx
-        loop    1b
-        mov     $buffer, %di
-        mov     $64, %cx
-        rep     stosw
-        dec     %bp
-        jnz     outer
-        exit    0
+# Speed benchmark: the benchmark loop with its data in a page of its own.
+        .include "bench_loop.inc"
         .org    0x1000                  # the data one page away from the code
 buffer: .space  128
