@@ -1,0 +1,85 @@
+// The 16-colour frame-buffer layer: write-technique set-ups, the rest state and the
+// mix reduction.
+#include "planar16/frame.h"
+
+extern "C" {
+uint8_t drawing_enabled = 0;
+uint8_t saved_memory_mode = 0;
+uint8_t saved_gc_mode = 0;
+uint8_t saved_gc_misc = 0;
+uint8_t restore_map_mask = 0x03;
+
+const uint8_t mix_function_select[32] = {
+    0, vga::fn::or_, 0, 0, vga::fn::xor_, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, vga::fn::and_, 0, 0, 0, 0, vga::fn::xor_, vga::fn::or_, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+const uint8_t mix_invert_source[32] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0,
+};
+}
+
+namespace planar {
+
+using namespace vga;
+
+void establish_rest_state() {
+    forget_bank();
+    seq_write(seq::map_mask, plane_mask);
+    gc_write(gc::rotate, fn::replace);
+    gc_write(gc::read_map, 0);
+}
+
+uint8_t gc_setup_masked_colour(uint8_t colour) {
+    gc_write(gc::set_reset, colour);
+    gc_write(gc::enable_set_reset, 0x0F);
+    gc_write(gc::bit_mask, 0xFF);
+    gc_write(gc::dont_care, 0x00);
+    const uint8_t mode = gc_read(gc::mode);
+    gc_data(mode | 0x0B);
+    return mode;
+}
+
+void gc_setup_set_reset(uint8_t colour) {
+    seq_write(seq::map_mask, plane_mask);
+    gc_write(gc::set_reset, colour);
+    gc_write(gc::enable_set_reset, 0x0F);
+    gc_select(gc::bit_mask);
+}
+
+void gc_reset_plain() {
+    gc_write(gc::enable_set_reset, 0x00);
+    gc_write(gc::rotate, fn::replace);
+    gc_write(gc::read_map, 0);
+    gc_write(gc::bit_mask, 0xFF);
+    seq_write(seq::map_mask, plane_mask);
+}
+
+void vga_restore_planar() {
+    seq_write(seq::reset, 0x01);
+    seq_write(seq::memory_mode, saved_memory_mode);
+    seq_write(seq::map_mask, restore_map_mask);
+    seq_write(seq::reset, 0x03);
+    gc_write(gc::misc, saved_gc_misc);
+    gc_write(gc::mode, saved_gc_mode);
+    gc_read(gc::read_map);
+    gc_data(0x00);
+}
+
+PlanarMix planar_mix(uint8_t cmp_function, uint8_t mix, uint8_t colour, bool lines) {
+    cmp_function &= 7;
+    if (cmp_function == 0) return {false, 0, 0};
+    if (cmp_function != 4) return {true, fn::replace, colour};
+    switch (mix & 0x1F) {
+        case 5: return {false, 0, 0};
+        case 16: return {true, fn::replace, 0x00};
+        case 31: return {true, fn::replace, 0xFF};
+        case 17: return {true, fn::and_, colour};
+        case 1: return {true, fn::or_, colour};
+        case 4: return {true, fn::xor_, colour};
+        case 26: return lines ? PlanarMix{true, fn::xor_, 0xFF} : PlanarMix{true, fn::replace, colour};
+        default: return {true, fn::replace, colour};
+    }
+}
+
+}  // namespace planar
