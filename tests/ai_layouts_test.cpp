@@ -1,0 +1,126 @@
+// The table of AI parameter-block layouts: its order against the driver's entry table,
+// fields that do not overlap, and the decoding of blocks into text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/layouts.h"
+#include "gateway/handlers.h"
+
+namespace {
+
+TEST(AiLayouts, FollowTheDriversEntryTableOrder) {
+#define PELVO_NAME(name) #name,
+    const char* driver_order[] = {PELVO_AI_FUNCTIONS(PELVO_NAME)};
+#undef PELVO_NAME
+    ASSERT_EQ(ai::layouts().size(), std::size(driver_order));
+    for (size_t n = 0; n < std::size(driver_order); ++n) {
+        const ai::Layout& l = ai::layouts()[n];
+        EXPECT_EQ(l.number, n);
+        EXPECT_EQ(l.name, driver_order[n]);
+        EXPECT_EQ(ai::find(int(n)), &l);
+        EXPECT_EQ(ai::find(l.name), &l);
+    }
+    EXPECT_EQ(ai::find("hrect"), ai::find(32));
+    EXPECT_EQ(ai::find("HRECTX"), nullptr);
+    EXPECT_EQ(ai::find(59), nullptr);
+    EXPECT_EQ(ai::find(-1), nullptr);
+}
+
+// A typing slip in the table shows as two fields sharing bytes.
+TEST(AiLayouts, FieldsStartWithTheLengthWordAndDoNotOverlap) {
+    for (const ai::Layout& l : ai::layouts()) {
+        SCOPED_TRACE(std::string(l.name));
+        ASSERT_FALSE(l.fields.empty());
+        EXPECT_EQ(l.fields[0].name, "length");
+        EXPECT_EQ(l.fields[0].offset, 0);
+        for (size_t i = 1; i < l.fields.size(); ++i) EXPECT_GE(l.fields[i].offset, l.fields[i - 1].end()) << l.fields[i].name;
+        if (l.tail) {
+            EXPECT_GE(l.tail->offset, l.fields.back().end());
+            uint16_t end = 0;
+            for (const ai::Field& f : l.tail->fields) {
+                EXPECT_GE(f.offset, end) << f.name;
+                end = f.end();
+            }
+            EXPECT_EQ(end, l.tail->stride);
+        }
+    }
+}
+
+struct DecodeCase {
+    const char* label;
+    const char* function;
+    std::vector<uint8_t> block;
+    ai::Show show;
+    const char* text;
+};
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.label; }
+
+const DecodeCase decode_cases[] = {
+    {"SignedWords", "HRECT", {8, 0, 3, 0, 0xEC, 0xFF, 100, 0, 70, 0}, ai::Show::all,
+     "length=8 x=3 y=-20 width=100 height=70"},
+    {"OnlyWhatTheDriverWrites", "HOPEN", {3, 0, 0x80, 1, 0}, ai::Show::out, "length=3 mode=1 status=0"},
+    {"OnlyWhatTheDriverReads", "HOPEN", {3, 0, 0x80, 1, 0}, ai::Show::in, "length=3 flags=80h mode=1"},
+    {"FarPointersAndHex", "HSPATT", {14, 0, 8, 8, 0x80, 0, 0, 0, 0x10, 0, 0x34, 0x12, 0, 0, 0, 0xA0}, ai::Show::all,
+     "length=14 width=8 height=8 flags=80h unused_5=0 unused_6=0 bitmap=1234:0010 colours=A000:0000"},
+    {"Segment", "HINIT", {2, 0, 0x00, 0x20}, ai::Show::all, "length=2 segment=2000h"},
+    {"DoubleWordColour", "HSCOL", {4, 0, 0xFF, 0xFF, 0xFF, 0xFF}, ai::Show::all, "length=4 colour=FFFFFFFFh"},
+    {"PointsFromTheLength", "HLINE", {8, 0, 1, 0, 2, 0, 3, 0, 4, 0, 9, 9}, ai::Show::all,
+     "length=8 points=[1,2 3,4]"},
+    {"PartialLastPoint", "HLINE", {6, 0, 1, 0, 2, 0, 3, 0}, ai::Show::all, "length=6 points=[1,2 +2]"},
+    {"SignedOffsetsAfterTheStart", "HRLINE", {8, 0, 5, 0, 5, 0, 3, 0, 0xFD, 2}, ai::Show::all,
+     "length=8 x=5 y=5 offsets=[3,0 -3,2]"},
+    {"TailCutShortByTheBytes", "HCCHST", {4, 0, 'A', 'B'}, ai::Show::all, "length=4 codes=[41h 42h ...]"},
+    {"NoCornersWithLengthZero", "HSHS", {0, 0, 1, 0, 2, 0, 3, 0, 4, 0}, ai::Show::all, "length=0"},
+    {"ShortFormImage", "HBBW", {10, 0, 8, 0, 100, 0, 50, 0, 10, 0, 20, 0, 5, 0}, ai::Show::all,
+     "length=10 format=8 width=100 height=50 x=10 y=20"},
+    {"LongFormImage", "HCBBW", {14, 0, 0, 0, 20, 0, 4, 0, 1, 0, 2, 0, 3, 0, 1, 0}, ai::Show::all,
+     "length=14 format=0 width=20 height=4 source_x=1 source_y=2 transfer_width=3 transfer_height=1"},
+    {"PaletteEntriesWritten", "HSPAL", {7, 0, 0xFF, 1, 2, 3, 4, 5, 6}, ai::Show::out,
+     "length=7 display_mask=FFh dac=[1,2,3 4,5,6]"},
+    {"PaletteEntriesNotShownAsInput", "HSPAL", {7, 0, 0xFF, 1, 2, 3, 4, 5, 6}, ai::Show::in, "length=7"},
+    {"ArrayOfBytes", "HQMODES", {6, 0, 3, 0, 1, 2, 3, 0xFF}, ai::Show::all, "length=6 byte_2=3 modes=[0 1 2 3 255]"},
+};
+
+class Decode : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decode, GivesTheFieldsAsTheFunctionSeesThem) {
+    const DecodeCase& c = GetParam();
+    const ai::Layout* l = ai::find(c.function);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(ai::decode(*l, c.block, c.show), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Decode, testing::ValuesIn(decode_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(AiLayouts, SizesFollowTheLengthWord) {
+    const ai::Layout& hbbr = *ai::find("HBBR");
+    EXPECT_EQ(hbbr.block_size(12), 14);  // short form: up to the screen position
+    EXPECT_EQ(hbbr.block_size(20), 22);  // long form
+    const ai::Layout& hspal = *ai::find("HSPAL");
+    EXPECT_EQ(hspal.tail_count(769), 256);
+    EXPECT_EQ(hspal.block_size(769), 771);
+    EXPECT_EQ(hspal.block_size(0), 3);   // the mask byte is written whatever the length
+    EXPECT_EQ(ai::find("HSPATT")->block_size(0), 16);
+}
+
+TEST(AiLayouts, ValuesGoInLittleEndianAndComeBackWithTheirSign) {
+    const ai::Layout& hbbchn = *ai::find("HBBCHN");
+    std::vector<uint8_t> block(8);
+    ai::put(*hbbchn.field("data"), block, 0xA0000010);
+    ai::put(*hbbchn.field("size"), block, -1);
+    EXPECT_EQ(block, (std::vector<uint8_t>{0, 0, 0x10, 0, 0, 0xA0, 0xFF, 0xFF}));
+    EXPECT_EQ(ai::get(*hbbchn.field("size"), block), 0xFFFF);
+    const ai::Field& x = *ai::find("HRECT")->field("x");
+    std::vector<uint8_t> rect(10);
+    ai::put(x, rect, -2);
+    EXPECT_EQ(ai::get(x, rect), -2);
+    EXPECT_TRUE(ai::fits(ai::Type::u8, -128));
+    EXPECT_TRUE(ai::fits(ai::Type::u8, 255));
+    EXPECT_FALSE(ai::fits(ai::Type::u8, 256));
+    EXPECT_FALSE(ai::fits(ai::Type::i16, -32769));
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The table of AI parameter-block layouts, in entry-table order, and its lookups.
+#include "ai/layouts.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace ai {
+
+namespace {
+
+constexpr Field u8(std::string_view n, uint16_t off) { return Field{n, off, Type::u8}; }
+constexpr Field i8(std::string_view n, uint16_t off) { return Field{n, off, Type::i8}; }
+constexpr Field u16(std::string_view n, uint16_t off) { return Field{n, off, Type::u16}; }
+constexpr Field i16(std::string_view n, uint16_t off) { return Field{n, off, Type::i16}; }
+constexpr Field u32(std::string_view n, uint16_t off) { return Field{n, off, Type::u32}.shown_hex(); }
+constexpr Field ptr(std::string_view n, uint16_t off) { return Field{n, off, Type::far_ptr}; }
+constexpr Field seg(std::string_view n, uint16_t off) { return Field{n, off, Type::segment}; }
+
+constexpr Field length = u16("length", 0);
+
+// ---- fields of each block -------------------------------------------------------------
+
+constexpr Field only_length[] = {length};
+constexpr Field xy[] = {length, i16("x", 2), i16("y", 4)};
+constexpr Field xy_out[] = {length, i16("x", 2).out(), i16("y", 4).out()};
+constexpr Field colour[] = {length, u32("colour", 2)};
+constexpr Field segment_block[] = {length, seg("segment", 2)};
+
+constexpr Field hrline[] = {length, i16("x", 2), i16("y", 4)};
+constexpr Field hear[] = {length, u8("flags", 2).shown_hex()};
+constexpr Field hopen[] = {length, u8("flags", 2).shown_hex(), u8("mode", 3).both(), u8("status", 4).out()};
+constexpr Field hsmx[] = {length, u8("foreground_mix", 2), u8("background_mix", 3)};
+constexpr Field hslt[] = {length, u8("line_type", 2), ptr("user_type", 4)};
+constexpr Field hslw[] = {length, u8("width", 2)};
+constexpr Field hsgq[] = {length, u16("quality", 2).shown_hex()};
+constexpr Field hscmp[] = {length, u32("colour", 2), u8("function", 6)};
+constexpr Field hint[] = {length, u32("result", 2).out()};
+constexpr Field hspatto[] = {length, i16("origin_x", 2), i16("origin_y", 4)};
+// HSPATT and HSMARK: the 16 bytes copied into the task state.
+constexpr Field hspatt[] = {length, u8("width", 2), u8("height", 3), u8("flags", 4).shown_hex(),
+                            u8("unused_5", 5), u16("unused_6", 6), ptr("bitmap", 8), ptr("colours", 12)};
+constexpr Field hsmark[] = {length, u8("width", 2), u8("height", 3), u8("flags", 4).shown_hex(),
+                            u8("unused_5", 5), u16("unused_6", 6), ptr("shape", 8), ptr("colours", 12)};
+constexpr Field hldpal[] = {length, u8("source", 2), u16("first", 4), u16("count", 6), ptr("entries", 8)};
+// HSHS reads its corners unless the length word is 0.
+constexpr Field hshs[] = {length, i16("left", 2).from_length(1), i16("right", 4).from_length(1),
+                          i16("bottom", 6).from_length(1), i16("top", 8).from_length(1)};
+// Image transfers: the long-form fields count only with a longer block.
+constexpr Field hbbw[] = {length, u16("format", 2), u16("width", 4), u16("height", 6), i16("x", 8), i16("y", 10),
+                          u16("source_x", 12).from_length(11), u16("source_y", 14).from_length(11),
+                          u16("transfer_width", 16).from_length(11), u16("transfer_height", 18).from_length(11)};
+constexpr Field hcbbw[] = {length, u16("format", 2), u16("width", 4), u16("height", 6),
+                           u16("source_x", 8).from_length(7), u16("source_y", 10).from_length(7),
+                           u16("transfer_width", 12).from_length(7), u16("transfer_height", 14).from_length(7)};
+constexpr Field hbbr[] = {length, u16("format", 2), u16("width", 4), u16("height", 6), u16("colour_bit", 8),
+                          i16("x", 10), i16("y", 12),
+                          u16("dest_x", 14).from_length(13), u16("dest_y", 16).from_length(13),
+                          u16("transfer_width", 18).from_length(13), u16("transfer_height", 20).from_length(13)};
+constexpr Field hbbchn[] = {length, ptr("data", 2), u16("size", 6)};
+constexpr Field hbbc[] = {length, u16("format", 2), i16("width", 4), i16("height", 6), u16("colour_bit", 8),
+                          i16("source_x", 10), i16("source_y", 12), i16("dest_x", 14), i16("dest_y", 16)};
+constexpr Field hqcoord[] = {length, u8("format", 2).out().array(4).shown_hex()};
+constexpr Field hsmode[] = {length, u8("mode", 2)};
+// HQMODE: the mode record written over the block, length word included.
+constexpr Field hqmode[] = {length.both(), u8("mode", 2).out(), u8("byte_3", 3).out(),
+                            u8("byte_4", 4).out().shown_hex(), u8("byte_5", 5).out().shown_hex(),
+                            u8("byte_6", 6).out(), u8("cell_width", 7).out(), u8("cell_height", 8).out(),
+                            u8("bits_per_pixel", 9).out(), u16("screen_width", 10).out(),
+                            u16("screen_height", 12).out(), u16("word_14", 14).out(), u16("word_16", 16).out(),
+                            u8("byte_18", 18).out().shown_hex(), u8("byte_19", 19).out().shown_hex()};
+constexpr Field hqmodes[] = {length, u8("byte_2", 2).out(), u8("modes", 3).out().array(5)};
+constexpr Field hqdps[] = {length, u16("task_state_size", 2).out(), u16("palette_entries", 4).out(),
+                           u16("palette_buffer_size", 6).out()};
+constexpr Field hrect[] = {length, i16("x", 2), i16("y", 4), i16("width", 6), i16("height", 8)};
+constexpr Field hsbp[] = {length, u32("update_mask", 2), u32("second_mask", 6), u32("display_mask", 10)};
+constexpr Field hxlate[] = {length, u32("colours", 2).array(8)};
+constexpr Field hscs[] = {length, ptr("char_set", 2)};
+constexpr Field ablkmfi[] = {length, u8("column", 2), u8("row", 3), u8("width", 4), u8("height", 5),
+                             ptr("cells", 6), u8("row_length", 10)};
+constexpr Field ablkcga[] = {length, u8("column", 2), u8("row", 3), u8("width", 4), u8("height", 5),
+                             ptr("cells", 6), u8("row_length", 10), u8("attribute", 11).shown_hex()};
+constexpr Field aerase[] = {length, u8("column", 2), u8("row", 3), u8("width", 4), u8("height", 5),
+                            u8("colour", 6).shown_hex()};
+constexpr Field ascroll[] = {length, u8("source_column", 2), u8("source_row", 3), u8("width", 4),
+                             u8("height", 5), u8("dest_column", 6), u8("dest_row", 7)};
+constexpr Field acursor[] = {length, u8("column", 2), u8("row", 3)};
+constexpr Field ascur[] = {length, u8("top", 2), u8("bottom", 3), u8("cursor_type", 4)};
+constexpr Field asfont[] = {length, u8("slot", 2), ptr("char_set", 4)};
+constexpr Field axlate[] = {length, u32("foreground", 2).array(16), u32("background", 66).array(16)};
+constexpr Field hqdfpal[] = {length, u32("entries", 2).out().array(16)};
+constexpr Field hspal[] = {length, u8("display_mask", 2).out().shown_hex()};
+constexpr Field hrpal[] = {length, u8("display_mask", 2).shown_hex()};
+constexpr Field hchst[] = {length, i16("x", 2), i16("y", 4)};
+
+// ---- repeated tails -------------------------------------------------------------------
+
+constexpr Field point[] = {i16("x", 0), i16("y", 2)};
+constexpr Field offset_pair[] = {i8("dx", 0), i8("dy", 1)};
+constexpr Field code[] = {u8("code", 0).shown_hex()};
+constexpr Field dac_in[] = {u8("red", 0), u8("green", 1), u8("blue", 2)};
+constexpr Field dac_out[] = {u8("red", 0).out(), u8("green", 1).out(), u8("blue", 2).out()};
+
+constexpr Tail points{"points", 2, 4, point};
+constexpr Tail offsets_after_start{"offsets", 6, 2, offset_pair};
+constexpr Tail offsets{"offsets", 2, 2, offset_pair};
+constexpr Tail codes_after_xy{"codes", 6, 1, code};
+constexpr Tail codes{"codes", 2, 1, code};
+constexpr Tail dac_read{"dac", 3, 3, dac_out};
+constexpr Tail dac_write{"dac", 3, 3, dac_in};
+
+// ---- the table, in entry-table order --------------------------------------------------
+
+const std::array<Layout, function_count> table = {{
+    {0, "HLINE", only_length, &points},
+    {1, "HCLINE", only_length, &points},
+    {2, "HRLINE", hrline, &offsets_after_start},
+    {3, "HCRLINE", only_length, &offsets},
+    {4, "HSCP", xy},
+    {5, "HBAR", only_length},
+    {6, "HEAR", hear},
+    {7, "HSCOL", colour},
+    {8, "HOPEN", hopen},
+    {9, "HSMX", hsmx},
+    {10, "HSBCOL", colour},
+    {11, "HSLT", hslt},
+    {12, "HSLW", hslw},
+    {13, "HEGS", only_length},
+    {14, "HSGQ", hsgq},
+    {15, "HSCMP", hscmp},
+    {16, "HINT", hint},
+    {17, "HSPATTO", hspatto},
+    {18, "HSPATT", hspatt},
+    {19, "HLDPAL", hldpal},
+    {20, "HSHS", hshs},
+    {21, "HBBW", hbbw},
+    {22, "HCBBW", hcbbw},
+    {23, "HBBR", hbbr},
+    {24, "HBBCHN", hbbchn},
+    {25, "HBBC", hbbc},
+    {26, "HSCOORD", only_length},
+    {27, "HQCOORD", hqcoord},
+    {28, "HSMODE", hsmode},
+    {29, "HQMODE", hqmode},
+    {30, "HQMODES", hqmodes},
+    {31, "HQDPS", hqdps},
+    {32, "HRECT", hrect},
+    {33, "HSBP", hsbp},
+    {34, "HCLOSE", only_length},
+    {35, "HESC", only_length},
+    {36, "HXLATE", hxlate},
+    {37, "HSCS", hscs},
+    {38, "HCHST", hchst, &codes_after_xy},
+    {39, "HCCHST", only_length, &codes},
+    {40, "ABLKMFI", ablkmfi},
+    {41, "ABLKCGA", ablkcga},
+    {42, "AERASE", aerase},
+    {43, "ASCROLL", ascroll},
+    {44, "ACURSOR", acursor},
+    {45, "ASCUR", ascur},
+    {46, "ASFONT", asfont},
+    {47, "AXLATE", axlate},
+    {48, "HINIT", segment_block},
+    {49, "HSYNC", segment_block},
+    {50, "HMRK", only_length, &points},
+    {51, "HCMRK", only_length, &points},
+    {52, "HSMARK", hsmark},
+    {53, "HSLPC", only_length},
+    {54, "HRLPC", only_length},
+    {55, "HQCP", xy_out},
+    {56, "HQDFPAL", hqdfpal},
+    {57, "HSPAL", hspal, &dac_read},
+    {58, "HRPAL", hrpal, &dac_write},
+}};
+
+bool same_name(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::toupper(uint8_t(x)) == std::toupper(uint8_t(y)); });
+}
+
+}  // namespace
+
+uint16_t Field::size() const {
+    static constexpr uint8_t widths[] = {1, 1, 2, 2, 4, 4, 2};  // in Type order
+    return uint16_t(widths[size_t(type)] * count);
+}
+
+const Field* Layout::field(std::string_view wanted) const {
+    for (const Field& f : fields)
+        if (f.name == wanted) return &f;
+    return nullptr;
+}
+
+uint16_t Layout::fixed_size(uint16_t length) const {
+    uint16_t end = 2;
+    for (const Field& f : fields)
+        if (length >= f.min_length) end = std::max(end, f.end());
+    return end;
+}
+
+uint16_t Layout::tail_count(uint16_t length) const {
+    if (!tail) return 0;
+    const int bytes = 2 + int(length) - tail->offset;
+    return bytes > 0 ? uint16_t(bytes / tail->stride) : 0;
+}
+
+uint16_t Layout::block_size(uint16_t length) const {
+    const uint16_t fixed = fixed_size(length);
+    if (!tail) return fixed;
+    return std::max<uint16_t>(fixed, uint16_t(tail->offset + tail_count(length) * tail->stride));
+}
+
+std::span<const Layout> layouts() { return table; }
+
+const Layout* find(int number) {
+    return number >= 0 && number < function_count ? &table[size_t(number)] : nullptr;
+}
+
+const Layout* find(std::string_view name) {
+    for (const Layout& l : table)
+        if (same_name(l.name, name)) return &l;
+    return nullptr;
+}
+
+}  // namespace ai
