@@ -105,6 +105,24 @@ TEST_P(Gateway, EveryEntryKeepsRegistersAndRemovesItsPointer) {
     }
 }
 
+// A handler that copies with a string instruction copies forwards even when the caller
+// set DF: HINIT copies the default task state into the caller's buffer.
+TEST_P(Gateway, HandlersCopyForwardsWhateverTheCallersDirectionFlag) {
+    constexpr int hinit = 48;
+    std::vector<std::vector<uint8_t>> results;
+    for (const uint32_t flags : {0x0202u, 0x0602u}) {  // DF clear; DF set
+        SCOPED_TRACE(testing::Message() << std::hex << "flags " << flags);
+        const uint16_t segment = new_task_state();
+        pcsim::Registers in = caller_registers();
+        in.eflags = flags;
+        const AiResult out = call_ai(hinit, words({2, segment}), in);
+        EXPECT_FALSE(out.regs.eflags & pcsim::Registers::direction_flag);
+        results.push_back(task_state(segment));
+    }
+    EXPECT_NE(results[0], std::vector<uint8_t>(ts_field::size, 0xAA)) << "HINIT copied nothing";
+    EXPECT_EQ(results[1], results[0]);
+}
+
 TEST_P(Gateway, QueryAnswersOnlyAx0105) {
     struct Case {
         uint32_t eax;
