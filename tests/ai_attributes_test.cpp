@@ -256,32 +256,36 @@ TEST_P(Attributes, HshsClampsToTheScreenOfTheMode) {
     struct Case {
         uint16_t length;
         int16_t left, right, bottom, top;
-        // Expected; INT16_MAX stands for the screen's last column or row.
-        int16_t e_left, e_right, e_bottom, e_top;
+        int16_t e_left, e_right, e_bottom, e_top;  // expected
     };
-    constexpr int16_t edge = INT16_MAX;
-    const Case cases[] = {
-        {8, -5, 5000, 300, -1, 0, edge, 300, 0},
-        {8, 0, 100, 5000, 0, 0, 100, edge, 0},
-        {8, 500, 100, 50, 60, 500, 100, 50, 60},  // an empty scissor is kept as given
-        {8, -32768, 32767, 32767, -32768, 0, edge, edge, 0},
-        {8, 10, 20, 30, 40, 10, 20, 30, 40},
-        {0, 10, 20, 30, 40, 0, edge, edge, 0},  // length 0 restores the whole screen
+    // The cases for a screen of width w and height h.
+    auto cases_for = [](int16_t w, int16_t h) -> std::vector<Case> {
+        return {
+            {8, -5, 5000, 300, -1, 0, int16_t(w - 1), 300, 0},
+            {8, 0, 100, 5000, 0, 0, 100, int16_t(h - 1), 0},
+            {8, 500, 100, 50, 60, 500, 100, 50, 60},  // an empty scissor is kept as given
+            {8, -32768, 32767, 32767, -32768, 0, int16_t(w - 1), int16_t(h - 1), 0},
+            {8, 10, 20, 30, 40, 10, 20, 30, 40},
+            {0, 10, 20, 30, 40, 0, int16_t(w - 1), int16_t(h - 1), 0},  // length 0 restores the whole screen
+            // The exact edges: the last column and row are kept, one beyond is lowered.
+            {8, 0, int16_t(w - 1), int16_t(h - 1), 0, 0, int16_t(w - 1), int16_t(h - 1), 0},
+            {8, -1, w, h, -1, 0, int16_t(w - 1), int16_t(h - 1), 0},
+            {8, 1, int16_t(w - 2), int16_t(h - 2), 1, 1, int16_t(w - 2), int16_t(h - 2), 1},
+        };
     };
     for (const uint16_t mode : {0, 1}) {
         set_global16("current_mode", mode);
         const Screen& s = screens[mode];
         const uint16_t segment = hinit_new();
-        for (const Case& c : cases) {
+        for (const Case& c : cases_for(s.width, s.height)) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << ", length " << c.length << ", " << c.left << " "
                                             << c.right << " " << c.bottom << " " << c.top);
             call(fn::HSHS, words({8, 1, 2, 3, 4}));
             call(fn::HSHS, words({c.length, uint16_t(c.left), uint16_t(c.right), uint16_t(c.bottom),
                                   uint16_t(c.top)}));
-            auto expect = [](int16_t v, int16_t last) { return v == edge ? last : v; };
             EXPECT_EQ(int16_t(ts16(segment, ts_field::scissor_left)), c.e_left);
-            EXPECT_EQ(int16_t(ts16(segment, ts_field::scissor_right)), expect(c.e_right, int16_t(s.width - 1)));
-            EXPECT_EQ(int16_t(ts16(segment, ts_field::scissor_bottom)), expect(c.e_bottom, int16_t(s.height - 1)));
+            EXPECT_EQ(int16_t(ts16(segment, ts_field::scissor_right)), c.e_right);
+            EXPECT_EQ(int16_t(ts16(segment, ts_field::scissor_bottom)), c.e_bottom);
             EXPECT_EQ(int16_t(ts16(segment, ts_field::scissor_top)), c.e_top);
         }
     }
