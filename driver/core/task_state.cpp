@@ -28,6 +28,10 @@ extern "C" const TaskState default_task_state = {
     .marker_record = {}, .pattern_record = {},
 };
 
+DrawAttributes attributes;
+
+void load_attributes() { far_copy(far::own(&attributes), task_state + TS(fg_colour), sizeof attributes); }
+
 void reset_task_state() {
     draw_flags = 0;
     image_write_block.image_height = 0;    // ends a short-form transfer in progress

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/far_copy.h"
 #include "platform/far.h"
 
 struct __attribute__((packed)) TaskState {
@@ -70,6 +71,21 @@ static_assert(sizeof(TaskState) == 0xB7);
 extern "C" FarPtr task_state;
 // The defaults the reset copies into the task state.
 extern "C" const TaskState default_task_state;
+
+// The colours, mixes and comparison of the current task state (its bytes 4 to 11),
+// read with one copy by the drawing functions.
+struct __attribute__((packed)) DrawAttributes {
+    uint16_t fg_colour;
+    uint16_t bg_colour;
+    uint8_t fg_mix;
+    uint8_t bg_mix;
+    uint8_t cmp_colour;
+    uint8_t cmp_function;
+};
+static_assert(offsetof(TaskState, bg_colour) == offsetof(TaskState, fg_colour) + 2 &&
+              offsetof(TaskState, cmp_function) == offsetof(TaskState, fg_colour) + 7);
+extern DrawAttributes attributes;
+void load_attributes();
 
 // Resets the drawing state and, when there is one, the current task state.
 void reset_task_state();

@@ -43,6 +43,15 @@ void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t col
                                  FarPtr colour_row, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
                                  uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
 
+// The monochrome fill pattern over a whole rectangle: the same pixels as one
+// bk_fill_pattern_span per row from y1 to y2 (corners in either order), with the
+// column phase at the left column and the row phase at the top row, advanced by one
+// per row modulo the pattern height.  One call instead of one per row.
+void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
+                          uint16_t pattern_width, uint16_t pattern_height, FarPtr bits, FarPtr colour_row,
+                          uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
+                          uint16_t cmp_colour, uint16_t cmp_function);
+
 // Rectangles with inclusive corners in either order.
 void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour);
 void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,

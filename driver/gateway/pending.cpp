@@ -2,24 +2,21 @@
 // block and the drawing state alone, until its own code is built.
 #include "gateway/handlers.h"
 
-// Polylines, areas, rectangles and line types.
+// Polylines, areas and line types.
 void HLINE() {}
 void HCLINE() {}
 void HRLINE() {}
 void HCRLINE() {}
 void HBAR() {}
 void HEAR() {}
-void HRECT() {}
 void HSLT() {}
 void HSLW() {}
 void HSLPC() {}
 void HRLPC() {}
-// Markers and fill patterns.
+// Markers.
 void HMRK() {}
 void HCMRK() {}
 void HSMARK() {}
-void HSPATTO() {}
-void HSPATT() {}
 // Adapter and modes.
 void HOPEN() {}
 void HCLOSE() {}

@@ -13,12 +13,8 @@ void bk_marker_multicolour(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr,
                            uint16_t, uint16_t, uint16_t) {}
 void bk_fill_span(int16_t, int16_t, int16_t, uint16_t) {}
 void bk_fill_span_mixed(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr, FarPtr,
-                          uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_fill_colour_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr,
                                  FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_rect(int16_t, int16_t, int16_t, int16_t, uint16_t) {}
-void bk_fill_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t, uint16_t) {}

@@ -1,0 +1,88 @@
+// Filled rectangles and the fill pattern: HRECT clips to the scissor and the screen
+// and chooses the fill; HSPATT and HSPATTO set the pattern and its origin.
+#include <cstdint>
+
+#include "core/far_copy.h"
+#include "core/globals.h"
+#include "draw/clip.h"
+#include "core/task_state.h"
+#include "gateway/backend.h"
+#include "gateway/call.h"
+#include "gateway/handlers.h"
+
+namespace {
+
+constexpr uint8_t colour_pattern_flag = 0x80;
+
+// a mod n in 0 to n - 1, also for a negative a.
+uint16_t phase(int32_t a, uint16_t n) {
+    const int32_t r = a % n;
+    return uint16_t(r < 0 ? r + n : r);
+}
+
+// The pattern record as the task state holds it.
+struct __attribute__((packed)) PatternRecord {
+    uint16_t length;
+    uint8_t width, height, flags, unused[3];
+    FarPtr bits, colours;
+};
+static_assert(sizeof(PatternRecord) == 16);
+PatternRecord pattern;
+
+}  // namespace
+
+// The rectangle is clipped to the scissor and the screen; a monochrome pattern fills
+// it whole, in one back-end call, with its phases at the clipped top-left pixel.
+void HRECT() {
+    if (!ts::present()) return;
+    if (!clip_rect(block::read_signed(2), block::read_signed(4), block::read_signed(6), block::read_signed(8)))
+        return;
+    load_attributes();
+    const DrawAttributes& a = attributes;
+    const ClipRect& r = clipped;
+    far_copy(far::own(&pattern), task_state + TS(pattern_record), sizeof pattern);
+    // A pattern without cells (a task state switched in by HSYNC may hold one while
+    // the flag stays) fills solid.
+    if ((draw_flags & draw_flag::pattern_has_clear) && pattern.width && pattern.height) {
+        const uint16_t row = phase(int32_t(r.y1) + int16_t(ts::read16<TS(pattern_origin_y)>()), pattern.height);
+        bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2,
+                             phase(int32_t(r.x1) + int16_t(ts::read16<TS(pattern_origin_x)>()), pattern.width), row,
+                             pattern.width, pattern.height, pattern.bits, pattern.colours + uint16_t(pattern.width * row),
+                             a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+    } else if (draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) {
+        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+    } else {
+        bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour);
+    }
+}
+
+// The pattern record is the block's 16 bytes; the bit map and colours stay the
+// caller's.  A pattern is solid with one cell, with no cells, or when every one of its
+// w x h bits is set; the scan reads exactly those bits.
+void HSPATT() {
+    if (!ts::present()) return;
+    far_copy(task_state + TS(pattern_record), param_block, 16);
+    draw_flags &= uint16_t(~(draw_flag::pattern_has_clear | draw_flag::colour_pattern));
+    const uint16_t w = block::read8(2), h = block::read8(3);
+    if (w == 0 || h == 0 || (w == 1 && h == 1)) return;
+    if (block::read8(4) & colour_pattern_flag) {
+        draw_flags |= draw_flag::colour_pattern;
+        return;
+    }
+    const FarPtr bits = far::read_ptr(param_block.segment, uint16_t(param_block.offset + 8));
+    const uint16_t count = uint16_t(w * h);
+    for (uint16_t i = 0; i < count; i += 8) {
+        const uint16_t left = uint16_t(count - i);
+        const uint8_t used = left >= 8 ? 0xFF : uint8_t(0xFF << (8 - left));
+        if ((far::read8(bits + uint16_t(i >> 3)) & used) != used) {
+            draw_flags |= draw_flag::pattern_has_clear;
+            return;
+        }
+    }
+}
+
+void HSPATTO() {
+    if (!ts::present()) return;
+    ts::write16<TS(pattern_origin_x)>(block::read16(2));
+    ts::write16<TS(pattern_origin_y)>(block::read16(4));
+}

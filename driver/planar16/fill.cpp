@@ -1,0 +1,265 @@
+// Rectangle and span fills of the 16-colour back end: solid, under a hardware
+// function, and with the monochrome fill pattern.
+//
+// Every fill uses the masked-colour technique (write mode 3, read mode 1 with Colour
+// Don't Care 0, so that a read returns FFh and loads the latches): Set/Reset holds the
+// colour and each written byte selects the pixels that take it.  A rectangle is
+// filled column by column, so that the Bit Mask changes once per column: the partial
+// left and right bytes by one read-modify-write per row, the whole bytes between by
+// string instructions along each row (rows.S).  Rows are walked a bank at a time; a
+// row never straddles a bank.  The working state is static: nothing here re-enters,
+// and the driver's stack stays shallow.
+#include "gateway/backend.h"
+#include "planar16/frame.h"
+
+namespace {
+
+using namespace planar;
+using namespace vga;
+
+// One byte column's rows within one bank, for the row loops (rows.S).
+struct RowJob {
+    uint16_t offset;
+    uint16_t rows;
+    uint16_t stride;
+    uint16_t lead;      // 1 when a run starts at an odd address: one byte store first
+    uint16_t words;
+    uint16_t tail;      // 1 when a single byte is left after the words
+    uint16_t source;    // copy: the row's bytes; self_move: the run's length
+    uint16_t segment;
+    uint8_t data;       // rmw: the byte written
+};
+static_assert(__builtin_offsetof(RowJob, segment) == 14 && __builtin_offsetof(RowJob, data) == 16);
+
+extern "C" {
+// One read-modify-write per row: loads the latches and writes `data`, which selects
+// the pixels (under the Bit Mask) that take the Set/Reset colour.
+void rows_rmw(const RowJob*);
+// A run of whole bytes stored without reading: FFh, every pixel takes Set/Reset.
+void rows_store(const RowJob*);
+// The same run copied from `source` (the pattern bytes of the row): each byte
+// selects the pixels that take Set/Reset, the others take the latches.
+void rows_copy(const RowJob*);
+// A run moved onto itself byte by byte: each read loads the latches with the screen,
+// each write combines Set/Reset with them under the function in GC 3.
+void rows_self_move(const RowJob*);
+}
+using RowLoop = void (*)(const RowJob*);
+
+RowJob job;
+
+// A rectangle as byte columns: the partial left and right bytes (mask 0 when there
+// is none) and the whole bytes between; the rows to fill of the current column walk.
+struct Box {
+    int16_t x1, y1;
+    uint16_t rows;
+    uint16_t first_byte, last_byte;
+    uint8_t left_mask, right_mask;
+    uint16_t middle_first, middle_bytes;
+};
+Box box;
+
+void set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (x1 > x2) { const int16_t t = x1; x1 = x2; x2 = t; }
+    if (y1 > y2) { const int16_t t = y1; y1 = y2; y2 = t; }
+    box.x1 = x1;
+    box.y1 = y1;
+    box.rows = uint16_t(y2 - y1 + 1);
+    box.first_byte = uint16_t(x1) >> 3;
+    box.last_byte = uint16_t(x2) >> 3;
+    uint8_t left = uint8_t(0xFF >> (x1 & 7));
+    uint8_t right = uint8_t(0xFF << (7 - (x2 & 7)));
+    if (box.first_byte == box.last_byte) {
+        left &= right;
+        right = 0xFF;
+    }
+    box.middle_first = box.first_byte;
+    box.middle_bytes = uint16_t(box.last_byte - box.first_byte + 1);
+    if (left == 0xFF) left = 0; else { ++box.middle_first; --box.middle_bytes; }
+    if (right == 0xFF) right = 0; else --box.middle_bytes;
+    box.left_mask = left;
+    box.right_mask = right;
+}
+
+// Runs `loop` over `rows` rows `stride` bytes apart from row y of byte column `byte`,
+// a bank at a time with the bank selected.
+void walk_column(int16_t y, uint16_t byte, uint16_t rows, uint16_t stride, RowLoop loop) {
+    uint32_t linear = uint32_t(uint16_t(y)) * pitch() + byte;
+    job.stride = stride;
+    job.segment = display_vars.window_segment;
+    while (rows) {
+        select_bank(uint8_t(linear >> 16));
+        job.offset = uint16_t(linear);
+        const uint32_t in_bank = (0x10000u - job.offset + stride - 1) / stride;
+        job.rows = in_bank < rows ? uint16_t(in_bank) : rows;
+        loop(&job);
+        rows = uint16_t(rows - job.rows);
+        linear += uint32_t(job.rows) * stride;
+    }
+}
+
+// One partial column: every row read, modified and written with `data` under `mask`.
+void edge_column(uint16_t byte, uint8_t mask, uint8_t data, int16_t y, uint16_t rows, uint16_t stride) {
+    gc_write(gc::bit_mask, mask);
+    job.data = data;
+    walk_column(y, byte, rows, stride, rows_rmw);
+}
+
+// The whole bytes of each row, from byte column middle_first.
+void middle_columns(int16_t y, uint16_t rows, uint16_t stride, RowLoop loop, uint16_t source) {
+    gc_write(gc::bit_mask, 0xFF);
+    const uint16_t lead = uint16_t(uint16_t(y) * pitch() + box.middle_first) & 1;  // the pitch is even
+    job.lead = lead;
+    job.words = uint16_t((box.middle_bytes - lead) >> 1);
+    job.tail = uint16_t((box.middle_bytes - lead) & 1);
+    job.source = source;
+    walk_column(y, box.middle_first, rows, stride, loop);
+}
+
+// The box solid in `colour` under `function` (GC 3): replace stores the whole bytes
+// without reading, the other functions move each row onto itself.
+void fill_box(uint8_t colour, uint8_t function) {
+    const uint8_t mode = gc_setup_masked_colour(colour);
+    gc_write(gc::rotate, function);
+    const uint16_t stride = pitch();
+    if (box.left_mask) edge_column(box.first_byte, box.left_mask, 0xFF, box.y1, box.rows, stride);
+    if (box.middle_bytes)
+        middle_columns(box.y1, box.rows, stride, function == fn::replace ? rows_store : rows_self_move,
+                       box.middle_bytes);
+    if (box.right_mask) edge_column(box.last_byte, box.right_mask, 0xFF, box.y1, box.rows, stride);
+    gc_write(gc::rotate, fn::replace);
+    gc_write(gc::mode, mode);
+}
+
+// The monochrome fill pattern of the call in progress.
+struct Pattern {
+    FarPtr bits;
+    uint16_t width, height;
+    uint16_t first_column;   // the pattern column of the first byte column's first pixel
+    uint16_t row;            // the pattern row of the top row
+    uint8_t fg, bg;
+};
+Pattern pattern;
+
+// Pattern bytes of one screen row, for the byte columns of the box.
+uint8_t pattern_row_bytes[128];
+
+// Fills pattern_row_bytes for pattern row r: the bits of a pattern row repeat every
+// width / gcd(width, 8) bytes, so only that many are gathered and the rest copied.
+void build_pattern_row(uint16_t r) {
+    const uint16_t bytes = uint16_t(box.last_byte - box.first_byte + 1);
+    const uint16_t width = pattern.width;
+    uint16_t gcd = width & uint16_t(-width);  // the largest power of two dividing it
+    if (gcd > 8) gcd = 8;
+    uint16_t period = uint16_t(width / gcd);
+    if (period > bytes) period = bytes;
+    const uint16_t row_start = uint16_t(r * width);   // at most 254 x 255 bits
+    uint16_t bit = uint16_t(row_start + pattern.first_column);
+    uint16_t column = pattern.first_column;
+    for (uint16_t i = 0; i < period; ++i) {
+        uint8_t value = 0;
+        for (int k = 0; k < 8; ++k) {
+            const uint8_t source = far::read8(pattern.bits.segment, uint16_t(pattern.bits.offset + (bit >> 3)));
+            value = uint8_t(value << 1 | ((source >> (7 - (bit & 7))) & 1));
+            if (++column == width) { column = 0; bit = row_start; } else ++bit;
+        }
+        pattern_row_bytes[i] = value;
+    }
+    for (uint16_t i = period; i < bytes; ++i) pattern_row_bytes[i] = pattern_row_bytes[i - period];
+}
+
+// The box from the pattern, both colours with replace.  The pattern rows are taken
+// one at a time; the box rows that show pattern row r are `height` rows apart.  For
+// the whole bytes the latches hold the background colour (loaded by writing the first
+// whole byte in it and reading it back) and each byte is one write of the pattern bits
+// with the foreground in Set/Reset; the partial bytes hold the screen in the latches
+// and take the background bits, then the foreground bits.
+void fill_pattern_box() {
+    const uint8_t mode = gc_setup_masked_colour(pattern.fg);
+    const uint16_t height = pattern.height;
+    const uint16_t groups = height < box.rows ? height : box.rows;
+    const uint16_t stride = uint16_t(height * pitch());   // at most 255 x 128
+    for (uint16_t k = 0; k < groups; ++k) {
+        const int16_t y = int16_t(box.y1 + k);
+        const uint16_t rows = uint16_t((box.rows - k + height - 1) / height);
+        build_pattern_row(uint16_t((pattern.row + k) % height));
+        if (box.middle_bytes) {
+            const uint32_t start = uint32_t(uint16_t(y)) * pitch() + box.middle_first;
+            select_bank(uint8_t(start >> 16));
+            gc_write(gc::set_reset, pattern.bg);
+            gc_write(gc::bit_mask, 0xFF);
+            far::write8(display_vars.window_segment, uint16_t(start), 0xFF);
+            far::read8(display_vars.window_segment, uint16_t(start));
+            gc_write(gc::set_reset, pattern.fg);
+            middle_columns(y, rows, stride, rows_copy,
+                           uint16_t(uintptr_t(pattern_row_bytes + (box.middle_first - box.first_byte))));
+        }
+        for (int right = 0; right < 2; ++right) {
+            const uint8_t mask = right ? box.right_mask : box.left_mask;
+            if (!mask) continue;
+            const uint16_t byte = right ? box.last_byte : box.first_byte;
+            const uint8_t bits = pattern_row_bytes[byte - box.first_byte];
+            gc_write(gc::set_reset, pattern.bg);
+            edge_column(byte, mask, uint8_t(~bits), y, rows, stride);
+            gc_write(gc::set_reset, pattern.fg);
+            edge_column(byte, mask, bits, y, rows, stride);
+        }
+    }
+    gc_write(gc::mode, mode);
+}
+
+// The column and row phases are those of the top-left pixel.
+void pattern_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
+                  uint16_t width, uint16_t height, FarPtr bits, uint16_t fg, uint16_t bg) {
+    if (!drawing_enabled) return;
+    set_box(x1, y1, x2, y2);
+    width &= 0xFF;
+    height &= 0xFF;
+    // A pattern without cells (possible after HSYNC) fills solid.
+    if (width == 0 || height == 0) return fill_box(uint8_t(fg), fn::replace);
+    // The box's first byte column begins x1 mod 8 pixels before x1.
+    const uint16_t back = uint16_t((box.x1 & 7) % width);
+    column %= width;
+    pattern.first_column = uint16_t(column >= back ? column - back : column + width - back);
+    pattern.row = uint16_t(row % height);
+    pattern.width = width;
+    pattern.height = height;
+    pattern.bits = bits;
+    pattern.fg = uint8_t(fg);
+    pattern.bg = uint8_t(bg);
+    fill_pattern_box();
+}
+
+}  // namespace
+
+extern "C" {
+
+void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    if (!drawing_enabled) return;
+    set_box(x1, y1, x2, y2);
+    fill_box(uint8_t(colour), fn::replace);
+}
+
+void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
+                        uint16_t, uint16_t cmp_function) {
+    if (!drawing_enabled) return;
+    const PlanarMix m = planar_mix(uint8_t(cmp_function), uint8_t(mix), uint8_t(colour));
+    if (!m.draw) return;
+    set_box(x1, y1, x2, y2);
+    fill_box(m.colour, m.function);
+}
+
+// The monochrome pattern writes both colours with replace in 16 colours: the mixes,
+// the comparison and the colour row play no part.
+void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row, uint16_t width,
+                          uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour, uint16_t bg_colour, uint16_t,
+                          uint16_t, uint16_t, uint16_t) {
+    pattern_fill(x1, y, x2, y, column, row, width, height, bits, fg_colour, bg_colour);
+}
+
+void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
+                          uint16_t width, uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour,
+                          uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
+    pattern_fill(x1, y1, x2, y2, column, row, width, height, bits, fg_colour, bg_colour);
+}
+}

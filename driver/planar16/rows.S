@@ -1,0 +1,102 @@
+/* Row loops of the 16-colour fills: one byte column of a rectangle, `rows` rows
+   `stride` bytes apart from `offset` in the window, all in one bank.  Called from
+   compiled code with EAX = the address of a RowJob (fill.cpp); they keep EBX, ESI,
+   EDI, EBP and ES, and return with a 32-bit near return. */
+    .code16
+    .text
+
+/* RowJob fields. */
+#define JOB_OFFSET  0
+#define JOB_ROWS    2
+#define JOB_STRIDE  4
+#define JOB_LEAD    6   /* 1: a single byte before the words */
+#define JOB_WORDS   8
+#define JOB_TAIL    10  /* 1: a single byte after the words */
+#define JOB_SOURCE  12  /* copy: the bytes of a row; self_move: the run's length */
+#define JOB_SEGMENT 14
+#define JOB_DATA    16  /* rmw: the byte written */
+
+.macro ENTER
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    push  %es
+    mov   %ax, %bx
+    mov   JOB_SEGMENT(%bx), %es
+    mov   JOB_OFFSET(%bx), %di
+    mov   JOB_ROWS(%bx), %bp
+.endm
+.macro LEAVE
+    pop   %es
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+.endm
+
+/* One read-modify-write per row: loads the latches and writes the data byte. */
+    .globl rows_rmw
+rows_rmw:
+    ENTER
+    mov   %bp, %cx
+    mov   JOB_DATA(%bx), %al
+    mov   JOB_STRIDE(%bx), %dx
+1:  and   %al, %es:(%di)
+    add   %dx, %di
+    loop  1b
+    LEAVE
+
+/* Whole bytes stored without reading, FFh: odd first byte, words, odd last byte. */
+    .globl rows_store
+rows_store:
+    ENTER
+    mov   $0xFFFF, %ax
+    mov   %di, %dx
+1:  mov   %dx, %di
+    mov   JOB_LEAD(%bx), %cx
+    rep stosb
+    mov   JOB_WORDS(%bx), %cx
+    rep stosw
+    mov   JOB_TAIL(%bx), %cx
+    rep stosb
+    add   JOB_STRIDE(%bx), %dx
+    dec   %bp
+    jnz   1b
+    LEAVE
+
+/* The same run of each row copied from the bytes at JOB_SOURCE. */
+    .globl rows_copy
+rows_copy:
+    ENTER
+    mov   %di, %dx
+1:  mov   %dx, %di
+    mov   JOB_SOURCE(%bx), %si
+    mov   JOB_LEAD(%bx), %cx
+    rep movsb
+    mov   JOB_WORDS(%bx), %cx
+    rep movsw
+    mov   JOB_TAIL(%bx), %cx
+    rep movsb
+    add   JOB_STRIDE(%bx), %dx
+    dec   %bp
+    jnz   1b
+    LEAVE
+
+/* A run moved onto itself byte by byte: every read loads the latches with the screen
+   byte the next write combines with. */
+    .globl rows_self_move
+rows_self_move:
+    ENTER
+    mov   %di, %dx
+1:  mov   %dx, %di
+    mov   %dx, %si
+    mov   JOB_SOURCE(%bx), %cx
+    rep movsb %es:(%si), %es:(%di)
+    add   JOB_STRIDE(%bx), %dx
+    dec   %bp
+    jnz   1b
+    LEAVE
+
+    .section .note.GNU-stack, "", @progbits
