@@ -1,6 +1,7 @@
 // The task state and the attribute functions: HINIT's defaults per mode, the set and
 // query functions with their reductions, the derived drawing flags, HSYNC between two
 // buffers, and calls made while no task state has been supplied.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,57 @@ TEST_P(Attributes, HsmxMapsMixesAndDerivesTheFlags) {
         EXPECT_EQ(ts8(segment, ts_field::fg_mix), c.fg);
         EXPECT_EQ(ts8(segment, ts_field::bg_mix), c.bg);
         EXPECT_EQ(draw_flags(), c.flags);
+    }
+}
+
+// The published mix mapping, AI mix -> internal mix code (0: the mix is kept).
+constexpr uint8_t internal_mix_of_ai[32] = {
+    0,  1,  2,  5,  4,  5,  6,  7,  8,  9,  10, 11, 5,  5,  5,  5,
+    16, 17, 18, 2,  20, 5,  4,  1,  24, 25, 26, 27, 28, 29, 30, 31,
+};
+
+// Whether lines draw their last pixel in end-point mode 2, by internal mix code.
+std::array<uint16_t, 32> last_pixel_of_internal_mix() {
+    std::array<uint16_t, 32> table{};
+    for (const int code : {1, 2, 3, 5, 6, 12, 13, 14, 15, 16, 17, 19, 20, 21, 23, 28, 29, 31}) table[code] = 1;
+    return table;
+}
+
+TEST_P(Attributes, HsmxMapsEveryAiMixOnEitherSide) {
+    // Mixes in force before each call that no AI mix maps to, so a kept mix shows.
+    constexpr uint8_t fg_before = 0x13, bg_before = 3;
+    const auto last_pixel_of = last_pixel_of_internal_mix();
+    const uint16_t segment = hinit_new();
+    hsgq(0x1000);  // end-point mode 2: last_pixel follows the foreground mix
+    for (const bool foreground : {true, false}) {
+        for (uint8_t ai = 0; ai < 32; ++ai) {
+            SCOPED_TRACE(testing::Message() << (foreground ? "foreground" : "background") << " AI mix " << int(ai));
+            write(segment, ts_field::fg_mix, {fg_before, bg_before});
+            set_global16("draw_flags", 0);
+            if (foreground) hsmx(ai, 0);
+            else hsmx(0, ai);
+            const uint8_t mapped = internal_mix_of_ai[ai];
+            const uint8_t fg = foreground && mapped ? mapped : fg_before;
+            const uint8_t bg = !foreground && mapped ? mapped : bg_before;
+            EXPECT_EQ(ts8(segment, ts_field::fg_mix), fg);
+            EXPECT_EQ(ts8(segment, ts_field::bg_mix), bg);
+            const uint16_t flags = (fg != 2 && fg != 0x13 ? fg_mix_flag : 0) | (bg != 5 ? bg_leave_flag : 0) |
+                                   (bg != 2 ? bg_overpaint_flag : 0);
+            EXPECT_EQ(draw_flags(), flags);
+            EXPECT_EQ(last_pixel(), last_pixel_of[fg]);
+        }
+    }
+}
+
+TEST_P(Attributes, LastPixelTableCoversEveryInternalMix) {
+    const auto last_pixel_of = last_pixel_of_internal_mix();
+    const uint16_t segment = hinit_new();
+    for (uint8_t code = 0; code < 32; ++code) {
+        SCOPED_TRACE(testing::Message() << "internal mix " << int(code));
+        write(segment, ts_field::fg_mix, {code});
+        set_global16("last_pixel", 1 - last_pixel_of[code]);
+        hsgq(0x1000);
+        EXPECT_EQ(last_pixel(), last_pixel_of[code]);
     }
 }
 
