@@ -8,6 +8,7 @@
 
 #include "driver_image.h"
 #include "install_fixture.h"
+#include "pcsim/vga/video_bios.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ const Request requests[] = {
     {"SetMode", 0x0012, 0, 0, 0},
     {"DisplayCombination", 0x1A00, 0, 0, 0},
     {"FontInformation", 0x1130, 0x0600, 0, 0},
+    // The other character-generator functions, and neighbours of the font query.
+    {"LoadUserFont", 0x1100, 0x1000, 0x0100, 0},
+    {"SetBlockSpecifier", 0x1103, 0x0000, 0, 0},
+    {"LoadFont8x16", 0x1104, 0x0000, 0, 0},
+    {"LoadFont8x16AndSetMode", 0x1114, 0x0000, 0, 0},
+    {"GraphicsFont8x16", 0x1124, 0x0002, 0, 0},
+    {"CharacterGenerator31", 0x1131, 0x0600, 0, 0},
+    {"Palette30", 0x1030, 0x0600, 0, 0},
 };
 constexpr uint16_t font_query = 0x1130;
 
@@ -62,6 +71,18 @@ protected:
 
     void set_open(bool open) { set8(copy_, "open_flag", open ? 1 : 0); }
 
+    // The AX of every call that reached the BIOS during `f`.
+    template <typename F> std::vector<uint16_t> reaching_the_bios(F f) {
+        pcsim::vga::VideoBios& bios = pc().video_bios();
+        bios.clear_call_log();
+        bios.enable_call_log(true);
+        f();
+        bios.enable_call_log(false);
+        std::vector<uint16_t> ax;
+        for (const pcsim::Registers& r : bios.call_log()) ax.push_back(r.ax());
+        return ax;
+    }
+
     std::vector<std::string> screen() {
         std::vector<std::string> rows;
         for (int row = 0; row < 25; ++row) rows.push_back(screen_row(row));
@@ -93,7 +114,8 @@ TEST_P(Guard, OpenSwallowsEveryRequestButTheFontQuery) {
         if (q.ax == font_query) continue;
         SCOPED_TRACE(q.name);
         const pcsim::Registers in = registers(q, 0x0ED5);  // OF, DF, IF, SF, ZF, AF, PF, CF
-        const pcsim::Registers out = interrupt(0x10, in);
+        pcsim::Registers out;
+        EXPECT_EQ(reaching_the_bios([&] { out = interrupt(0x10, in); }), std::vector<uint16_t>{});
         EXPECT_EQ(visible(out), visible(in));
         EXPECT_EQ(out.eflags & 0x0FD5, in.eflags & 0x0FD5);
     }
@@ -103,7 +125,8 @@ TEST_P(Guard, OpenSwallowsEveryRequestButTheFontQuery) {
 
     // The font query still reaches the BIOS.
     const pcsim::Registers in = registers(requests[6]);
-    const pcsim::Registers from_guard = interrupt(0x10, in);
+    pcsim::Registers from_guard;
+    EXPECT_EQ(reaching_the_bios([&] { from_guard = interrupt(0x10, in); }), std::vector<uint16_t>{font_query});
     EXPECT_EQ(visible(from_guard), visible(call_bios(in)));
     EXPECT_NE(visible(from_guard), visible(in));
 }
@@ -128,7 +151,8 @@ TEST_P(Guard, ClosedInTextModeEnablesTheTextPlanes) {
         SCOPED_TRACE(q.name);
         vga().set_seq(0x02, 0x0C);
         const pcsim::Registers in = registers(q, 0x0ED5 & ~0x0400);
-        const pcsim::Registers out = interrupt(0x10, in);
+        pcsim::Registers out;
+        EXPECT_EQ(reaching_the_bios([&] { out = interrupt(0x10, in); }), std::vector<uint16_t>{q.ax});
         EXPECT_EQ(vga().seq(0x02), 0x03);
         EXPECT_EQ(out.eflags & 0x0FD5, in.eflags & 0x0FD5) << "the caller's flags come back";
     }

@@ -23,6 +23,7 @@ void VideoBios::install(PhysicalMemory& mem) {
 }
 
 void VideoBios::handle(Registers& r, PhysicalMemory& mem) {
+    if (call_log_on_) call_log_.push_back(r);
     switch (r.ah()) {
     case 0x00: set_mode(mem, r.al()); break;
     case 0x01:  // cursor shape: CH start line, CL end line

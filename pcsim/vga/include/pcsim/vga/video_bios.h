@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "pcsim/device.h"
 #include "pcsim/vga/font.h"
@@ -72,6 +73,12 @@ public:
 
     const BiosFonts& fonts() const { return fonts_; }
 
+    // While on, the registers of every INT 10h call that reaches this BIOS, as it
+    // received them (tests use it to see which requests were passed on to it).
+    void enable_call_log(bool on) { call_log_on_ = on; }
+    const std::vector<Registers>& call_log() const { return call_log_; }
+    void clear_call_log() { call_log_.clear(); }
+
 private:
     void set_cursor(PhysicalMemory& mem, uint8_t page, uint8_t row, uint8_t column);
     void scroll_up(PhysicalMemory& mem, const ModeInfo& m);
@@ -80,6 +87,8 @@ private:
 
     Vga& vga_;
     BiosFonts fonts_;
+    bool call_log_on_ = false;
+    std::vector<Registers> call_log_;
 };
 
 }  // namespace pcsim::vga
