@@ -17,19 +17,6 @@ void HRLPC() {}
 void HMRK() {}
 void HCMRK() {}
 void HSMARK() {}
-// Adapter and modes.
-void HOPEN() {}
-void HCLOSE() {}
-void HEGS() {}
-void HINT() {}
-void HSMODE() {}
-void HQMODE() {}
-void HQMODES() {}
-// Palette.
-void HLDPAL() {}
-void HQDFPAL() {}
-void HSPAL() {}
-void HRPAL() {}
 // Image transfers and screen copy.
 void HBBW() {}
 void HCBBW() {}

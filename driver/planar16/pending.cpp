@@ -42,13 +42,4 @@ void bk_copy_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, 
 void bk_copy_plane(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_copy_plane_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t, uint16_t, uint16_t, uint16_t) {}
-uint16_t bk_open(uint16_t) { return 0; }
-uint16_t bk_set_mode(uint16_t) { return 0; }
-void bk_close() {}
-void bk_erase() {}
-void bk_wait_retrace() {}
-void bk_default_palette() {}
-void bk_load_palette(uint16_t, uint16_t, FarPtr) {}
-void bk_read_dac(uint16_t, uint16_t, FarPtr) {}
-void bk_write_dac(uint16_t, uint16_t, FarPtr) {}
 }

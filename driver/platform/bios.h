@@ -1,7 +1,9 @@
 // Video BIOS calls.  During installation the driver calls INT 10h itself; once
-// resident it calls the handler saved at installation (see the board routines).
+// resident it calls the handler saved at installation, through call_video.
 #pragma once
 #include <cstdint>
+
+#include "platform/far.h"
 
 namespace bios {
 
@@ -14,6 +16,45 @@ inline DisplayCombination read_display_combination() {
     uint16_t ax = 0x1A00, bx = 0;
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp" : "+a"(ax), "+b"(bx) : : "cx", "dx", "memory", "cc");
     return DisplayCombination{uint8_t(ax), uint8_t(bx)};
+}
+
+// Registers of a video BIOS request and its answer.
+struct VideoRegs {
+    uint16_t ax, bx, cx, dx;
+};
+// A video BIOS request made to `handler` as INT 10h would make it (flags pushed, far
+// call, the handler's IRET returns), so that a hook on INT 10h does not see it.  Every
+// register but AX, BX, CX and DX, and the segment registers, come back as they were.
+inline void call_video(FarPtr handler, VideoRegs& r) {
+    asm volatile("pushl %%ebp\n\tpushl %%esi\n\tpushl %%edi\n\tpushw %%ds\n\tpushw %%es\n\t"
+                 "pushw %w[segment]\n\tpushw %w[offset]\n\tmovw %%sp, %%bp\n\t"
+                 "pushfw\n\tlcallw *(%%bp)\n\t"
+                 "addw $4, %%sp\n\tpopw %%es\n\tpopw %%ds\n\tpopl %%edi\n\tpopl %%esi\n\tpopl %%ebp"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
+                 : [segment] "r"(handler.segment), [offset] "r"(handler.offset)
+                 : "memory", "cc");
+}
+
+// AH = 00h: set the mode; bit 7 of `mode` keeps video memory.
+inline void set_mode(FarPtr handler, uint8_t mode) {
+    VideoRegs r{mode, 0, 0, 0};
+    call_video(handler, r);
+}
+// AH = 0Fh: the current mode in AL.
+inline uint8_t get_mode(FarPtr handler) {
+    VideoRegs r{0x0F00, 0, 0, 0};
+    call_video(handler, r);
+    return uint8_t(r.ax);
+}
+// Cursor of page 0: row in the high byte, column in the low byte (AH = 03h, 02h).
+inline uint16_t get_cursor(FarPtr handler) {
+    VideoRegs r{0x0300, 0, 0, 0};
+    call_video(handler, r);
+    return r.dx;
+}
+inline void set_cursor(FarPtr handler, uint16_t row_column) {
+    VideoRegs r{0x0200, 0, 0, row_column};
+    call_video(handler, r);
 }
 
 }  // namespace bios

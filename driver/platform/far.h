@@ -46,6 +46,23 @@ inline FarPtr read_ptr(uint16_t seg, uint16_t off) {
     return FarPtr{read16(seg, off), read16(seg, uint16_t(off + 2))};
 }
 
+// Fills `words` words at `dst` with `value`, lowest address first.
+inline void fill16(FarPtr dst, uint16_t value, uint16_t words) {
+    uint16_t di = dst.offset, cx = words;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep stosw\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx) : "a"(value), "r"(dst.segment) : "memory");
+}
+// Exchanges `words` words between far memory at `other` and the program's own memory
+// at `own`, so that each ends up with what the other held.
+inline void exchange16(FarPtr other, void* own, uint16_t words) {
+    uint16_t si = uint16_t(reinterpret_cast<uintptr_t>(own)), di = other.offset, cx = words;
+    asm volatile("movw %w3, %%fs\n\tjcxz 2f\n"
+                 "1:\tmovw %%fs:(%%di), %%ax\n\txchgw %%ax, (%%si)\n\tmovw %%ax, %%fs:(%%di)\n\t"
+                 "addw $2, %%si\n\taddw $2, %%di\n\tloop 1b\n"
+                 "2:"
+                 : "+S"(si), "+D"(di), "+c"(cx) : "r"(other.segment) : "ax", "memory", "cc");
+}
+
 // Segment of the program itself (DS), for far pointers to its own data.
 inline uint16_t own_segment() {
     uint16_t s;

@@ -1,0 +1,53 @@
+// Adapter open, close and modes: thin calls of the back end's display control, the
+// mode in force, and the answers from the mode table.  None of them needs a task state.
+#include "core/far_copy.h"
+#include "core/modes.h"
+#include "core/task_state.h"
+#include "gateway/backend.h"
+#include "gateway/call.h"
+#include "gateway/handlers.h"
+
+namespace {
+constexpr uint8_t open_keep_mode = 0x80;      // HOPEN flags: same mode, screen not erased
+constexpr uint8_t open_keep_palette = 0x40;   // HOPEN flags: default palette not loaded
+}  // namespace
+
+// Takes the display over in the mode asked for (or the one in force) and reports it.
+void HOPEN() {
+    const uint8_t flags = block::read8(2);
+    const uint16_t requested = flags & open_keep_mode ? current_mode : block::read8(3);
+    current_mode = bk_open(requested);
+    if (!(flags & open_keep_mode)) bk_erase();
+    if (!(flags & open_keep_palette)) bk_default_palette();
+    block::write8(4, 0);
+    block::write8(3, uint8_t(current_mode));
+}
+
+void HCLOSE() { bk_close(); }
+
+// A mode change, open or not: modes above 3 become 0; the screen and the palette stay,
+// the task state is reset to fit the new screen.
+void HSMODE() {
+    uint8_t mode = block::read8(2);
+    if (mode > 3) mode = 0;
+    current_mode = bk_set_mode(mode);
+    reset_task_state();
+}
+
+// The record of the mode in force over the block, its length word included.
+void HQMODE() { far_copy(param_block, far::own(&mode_in_force()), sizeof(ModeRecord)); }
+
+// Three modes, 0 to 3, end of list.
+void HQMODES() {
+    static const uint8_t list[] = {3, 0, 1, 2, 3, 0xFF};
+    far_copy(param_block + 2, far::own(list), sizeof list);
+}
+
+void HEGS() { bk_erase(); }
+
+// After the start of a vertical retrace: the double word at +2 with only its top bit.
+void HINT() {
+    bk_wait_retrace();
+    block::write16(2, 0);
+    block::write16(4, 0x8000);
+}
