@@ -48,40 +48,57 @@ rows_rmw:
     loop  1b
     LEAVE
 
-/* Whole bytes stored without reading, FFh: odd first byte, words, odd last byte. */
+/* The loops along the rows of a run of whole bytes: an odd first byte, words, an odd
+   last byte.  One loop for each of the four shapes, so that a row costs no test.
+   DX = the row's offset, CX = the words, `op` = stos or movs (SI from JOB_SOURCE). */
+.macro RUN_LOOP op, lead, tail
+1:  mov   %dx, %di
+    .ifc \op, movs
+    mov   JOB_SOURCE(%bx), %si
+    .endif
+    .if \lead
+    \op\()b
+    .endif
+    mov   JOB_WORDS(%bx), %cx
+    rep \op\()w
+    .if \tail
+    \op\()b
+    .endif
+    add   JOB_STRIDE(%bx), %dx
+    dec   %bp
+    jnz   1b
+    jmp   9f
+.endm
+
+/* Picks the loop for the run's shape. */
+.macro RUN op
+    mov   %di, %dx
+    cmpb  $0, JOB_LEAD(%bx)
+    jne   3f
+    cmpb  $0, JOB_TAIL(%bx)
+    jne   2f
+    RUN_LOOP \op, 0, 0
+2:  RUN_LOOP \op, 0, 1
+3:  cmpb  $0, JOB_TAIL(%bx)
+    jne   4f
+    RUN_LOOP \op, 1, 0
+4:  RUN_LOOP \op, 1, 1
+9:
+.endm
+
+/* Whole bytes stored without reading, FFh. */
     .globl rows_store
 rows_store:
     ENTER
     mov   $0xFFFF, %ax
-    mov   %di, %dx
-1:  mov   %dx, %di
-    mov   JOB_LEAD(%bx), %cx
-    rep stosb
-    mov   JOB_WORDS(%bx), %cx
-    rep stosw
-    mov   JOB_TAIL(%bx), %cx
-    rep stosb
-    add   JOB_STRIDE(%bx), %dx
-    dec   %bp
-    jnz   1b
+    RUN   stos
     LEAVE
 
 /* The same run of each row copied from the bytes at JOB_SOURCE. */
     .globl rows_copy
 rows_copy:
     ENTER
-    mov   %di, %dx
-1:  mov   %dx, %di
-    mov   JOB_SOURCE(%bx), %si
-    mov   JOB_LEAD(%bx), %cx
-    rep movsb
-    mov   JOB_WORDS(%bx), %cx
-    rep movsw
-    mov   JOB_TAIL(%bx), %cx
-    rep movsb
-    add   JOB_STRIDE(%bx), %dx
-    dec   %bp
-    jnz   1b
+    RUN   movs
     LEAVE
 
 /* A run moved onto itself byte by byte: every read loads the latches with the screen
