@@ -359,4 +359,26 @@ TEST_F(Adapter16, EveryOperationLeavesTheRestState) {
     EXPECT_EQ(global8("plane_mask"), 0x0F) << "HSMODE resets the plane mask";
 }
 
+// A rectangle drawn after a BIOS mode set lands where it belongs: in the bank of its
+// rows although the last drawing before ended in the same bank, and only in the planes
+// of the plane mask.
+TEST_F(Adapter16, RectangleAfterSetModeLandsInItsBank) {
+    hopen(0x00, 0);
+    hinit();
+    hrect(0, 600, 16, 1);   // ends in bank 1
+    hsmode(0);
+    hrect(0, 520, 16, 1);   // row 520: bank 1, offset 0400h
+    EXPECT_EQ(planes(0x10400, 0x10402), std::vector<uint8_t>(8, 0xFF));
+    EXPECT_EQ(planes(0x00400, 0x00402), std::vector<uint8_t>(8, 0x00)) << "drawn into bank 0";
+}
+
+TEST_F(Adapter16, RectangleAfterReopenKeepsThePlaneMask) {
+    hopen(0x00, 0);
+    hinit();
+    hsbp(0x03);
+    hopen(0x80, 0);
+    hrect(0, 0, 8, 1);
+    EXPECT_EQ(planes(0, 1), (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00}));
+}
+
 }  // namespace
