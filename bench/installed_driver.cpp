@@ -54,7 +54,7 @@ InstalledDriver::InstalledDriver(const std::string& dos_dir, const std::string& 
     pc_ = pcsim::make_pc(config);
 
     pcsim::RunResult run;
-    installation_ = measure([&] { run = pc_->run(program + ".COM", "/I"); }, false, true);
+    installation_ = measure([&] { run = pc_->run(program + ".COM", "/I"); }, video);
     if (run.end != pcsim::RunEnd::resident)
         throw std::runtime_error(program + " did not stay resident: " + run.message + run.console);
     segment_ = uint16_t(run.psp + 0x10);
@@ -105,22 +105,25 @@ std::string InstalledDriver::image_display_line(const std::string& record) const
                         symbol("board_record_" + record + "_start"));
 }
 
-Counts InstalledDriver::measure(const std::function<void()>& body, bool probe_stack, bool count_video) {
+Counts InstalledDriver::measure(const std::function<void()>& body, unsigned observe) {
     pcsim::Machine& m = pc_->machine();
     m.clear_port_log();
     m.enable_port_log(true);
-    const size_t video = count_video ? m.count_accesses(0xA0000, 0xB0000) : 0;
+    const size_t video_watch = observe & video ? m.count_accesses(0xA0000, 0xB0000) : 0;
     // The driver's code: from its segment's start to the end of the block DOS keeps.
     const uint32_t psp_base = pcsim::PhysicalMemory::linear(uint16_t(segment_ - 0x10), 0);
-    if (probe_stack) m.probe_stack(psp_base + 0x100, psp_base + resident_bytes_);
+    if (observe & stack) m.probe_stack(psp_base + 0x100, psp_base + resident_bytes_);
+    std::optional<InstructionMeter> meter;
+    if ((observe & model) == model) meter.emplace(m, video_watch);
     const uint64_t start = m.instructions();
     body();
 
     Counts c;
     c.instructions = m.instructions() - start;
     for (const pcsim::PortAccess& a : m.port_log()) ++(a.out ? c.port_writes : c.port_reads);
-    if (count_video) c.video = m.access_counts(video);
-    if (probe_stack) {
+    if (observe & video) c.video = m.access_counts(video_watch);
+    if (meter) c.model = meter->finish();
+    if (observe & stack) {
         m.stop_probing_stack();
         const auto low = m.lowest_stack();
         if (low && low->ss == segment_) c.stack_bytes = unsigned(stack_top_ - low->sp);
@@ -134,19 +137,26 @@ Counts InstalledDriver::measure(const std::function<void()>& body, bool probe_st
 Counts InstalledDriver::query() {
     pcsim::Registers in = caller_registers();
     in.set_ax(0x0105);
-    return measure([&] { pc_->machine().interrupt(0x7F, in); }, false, false);
+    return measure([&] { pc_->machine().interrupt(0x7F, in); }, 0);
 }
 
-Counts InstalledDriver::ai_call(int n, const std::vector<uint8_t>& block) {
+Counts InstalledDriver::ai_call(int n, const std::vector<uint8_t>& block, bool modelled) {
     pcsim::Machine& m = pc_->machine();
     m.write(pcsim::PhysicalMemory::linear(block_segment_, 0), block.data(), block.size());
     const uint32_t at = entry_table_.linear() + uint32_t(4 * n);
     const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
     pcsim::Registers in = caller_registers();
-    return measure([&] { m.call_far(entry.segment, entry.offset, in, {block_segment_, 0}); }, true, false);
+    return measure([&] { m.call_far(entry.segment, entry.offset, in, {block_segment_, 0}); },
+                   stack | (modelled ? unsigned(model) : 0u));
 }
 
 uint16_t InstalledDriver::new_task_state() { return pc_->dos().allocate(12); }  // 183 bytes
+
+pcsim::FarPtr InstalledDriver::put_data(const std::vector<uint8_t>& bytes) {
+    const pcsim::FarPtr at{pc_->dos().allocate(uint16_t((bytes.size() + 15) / 16)), 0};
+    pc_->machine().write(at.linear(), bytes.data(), bytes.size());
+    return at;
+}
 
 Counts InstalledDriver::board_call(int routine, uint16_t argument) {
     pcsim::Machine& m = pc_->machine();
@@ -160,7 +170,7 @@ Counts InstalledDriver::board_call(int routine, uint16_t argument) {
     in.eax = symbol("display_vars");
     in.edx = argument;
     in.eflags = 0x0202;
-    Counts c = measure([&] { m.call_far(segment_, trampoline_, in); }, false, true);
+    Counts c = measure([&] { m.call_far(segment_, trampoline_, in); }, video);
     c.instructions -= 2;  // the trampoline's own instructions
     return c;
 }

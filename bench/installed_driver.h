@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cost_model.h"
 #include "pcsim/pc.h"
 
 namespace bench {
@@ -17,8 +18,9 @@ namespace bench {
 struct Counts {
     uint64_t instructions = 0;
     uint64_t port_reads = 0, port_writes = 0;
-    pcsim::AccessCounts video;           // CPU accesses to the video window A0000h-AFFFFh (installation, board routines)
+    pcsim::AccessCounts video;           // CPU accesses to the video window A0000h-AFFFFh (not of plain AI calls)
     std::optional<unsigned> stack_bytes;  // deepest use of the driver's stack
+    std::optional<ModelledRun> model;     // the cost model's instructions and time
 };
 
 class InstalledDriver {
@@ -40,8 +42,11 @@ public:
 
     // INT 7Fh with AX = 0105h; the count includes the INT instruction.
     Counts query();
-    // AI function n through its entry in the table, with `block` as the parameter block.
-    Counts ai_call(int n, const std::vector<uint8_t>& block);
+    // AI function n through its entry in the table, with `block` as the parameter block;
+    // `modelled` also counts video memory and applies the cost model.
+    Counts ai_call(int n, const std::vector<uint8_t>& block, bool modelled = false);
+    // Copies `bytes` into a new block of the PC's memory; returns its address.
+    pcsim::FarPtr put_data(const std::vector<uint8_t>& bytes);
     // A new task-state buffer for HINIT; returns its segment.
     uint16_t new_task_state();
     // Board routine k of the relocated table with argument `argument`, called like the
@@ -52,9 +57,10 @@ public:
 private:
     // SS = DS = ES = the caller's stack block, SP at its top, interrupts enabled.
     pcsim::Registers caller_registers() const;
-    // Runs `body` and counts its instructions and port accesses, optionally also the
-    // driver's stack depth and video memory accesses.
-    Counts measure(const std::function<void()>& body, bool probe_stack, bool count_video);
+    // What measure() observes beside instructions and port accesses.
+    enum Observe : unsigned { stack = 1, video = 2, model = 4 | video };
+    // Runs `body` and counts its instructions and port accesses, and what `observe` asks.
+    Counts measure(const std::function<void()>& body, unsigned observe);
 
     std::vector<uint8_t> image_;
     std::map<std::string, uint16_t> symbols_;

@@ -11,6 +11,8 @@ namespace {
 
 using bench::Counts;
 using bench::InstalledDriver;
+using bench::Layout;
+using bench::Rect;
 using pcsim::vga::BoardConfig;
 
 struct Board {
@@ -86,6 +88,48 @@ const RoutineCall routine_calls[] = {
     {"restore_font_area", restore_font_area, 0},
 };
 
+// ---- Fills under the cost model ----
+
+// A program whose mode 0 the fill rows draw in, and how its screen lies in video memory.
+struct FillProgram {
+    Case c;
+    Layout layout;
+    unsigned erase_banks;  // 64 KB banks its erase clears in mode 0
+};
+
+const FillProgram fill_programs[] = {
+    {{"PELVO-16", &board_1mb, "b16"}, Layout::planar16, 2},
+};
+
+// The attributes a row sets after the common set-up.
+enum class Attributes { overpaint, xor_mix, checker_pattern };
+
+struct FillRow {
+    const char* name;
+    Attributes attributes;
+    AiCall call;
+    double (*floor_us)(const FillProgram&);  // the bus-bound time the ratio is taken against
+    double target;                           // the ratio to stay within
+};
+
+const Rect full_screen{0, 0, 1024, 768};
+const Rect big_rect{3, 20, 1000, 700};
+
+AiCall hrect(const Rect& r) { return {"HRECT", 32, {8, uint16_t(r.x), uint16_t(r.y), uint16_t(r.width), uint16_t(r.height)}}; }
+
+const FillRow fill_rows[] = {
+    {"HEGS", Attributes::overpaint, {"HEGS", 13, {0}},
+     [](const FillProgram& p) { return bench::erase_floor_us(p.erase_banks); }, 1.05},
+    {"HRECT full screen", Attributes::overpaint, hrect(full_screen),
+     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, full_screen); }, 1.1},
+    {"HRECT 1000 x 700 at (3, 20)", Attributes::overpaint, hrect(big_rect),
+     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, big_rect); }, 1.1},
+    {"HRECT 1000 x 700 at (3, 20), XOR", Attributes::xor_mix, hrect(big_rect),
+     [](const FillProgram& p) { return bench::mixing_fill_floor_us(p.layout, big_rect); }, 1.1},
+    {"HRECT 1000 x 700 at (3, 20), 8 x 8 checker", Attributes::checker_pattern, hrect(big_rect),
+     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, big_rect); }, 2.0},
+};
+
 std::string dos_dir = PELVO_DOS_DIR;
 
 // Installs the case's program and checks that it copied the expected record.
@@ -95,6 +139,13 @@ InstalledDriver install(const Case& c) {
         throw std::runtime_error(std::string(c.program) + " on the " + c.board->name + " board did not install " +
                                  c.record + " but \"" + driver.installed_display_line() + "\"");
     return driver;
+}
+
+// The little-endian bytes of a block of words.
+std::vector<uint8_t> block_bytes(const std::vector<uint16_t>& words) {
+    std::vector<uint8_t> block;
+    for (uint16_t w : words) block.insert(block.end(), {uint8_t(w), uint8_t(w >> 8)});
+    return block;
 }
 
 std::string by_width(const uint64_t (&n)[3]) {
@@ -146,9 +197,7 @@ void query_and_ai_calls() {
         for (const AiCall& call : ai_calls) {
             std::vector<uint16_t> words = call.block;
             if (call.function == 48) words.push_back(task_state);
-            std::vector<uint8_t> block;
-            for (uint16_t w : words) block.insert(block.end(), {uint8_t(w), uint8_t(w >> 8)});
-            const Counts n = d.ai_call(call.function, block);
+            const Counts n = d.ai_call(call.function, block_bytes(words));
             std::printf("| %s | %s | %s | %llu | %s |\n", c.program, c.record, call.name,
                         (unsigned long long)n.instructions,
                         n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
@@ -176,6 +225,60 @@ void board_routines() {
     std::printf("\n");
 }
 
+// HINIT, HOPEN mode 0, foreground 14, background 1, overpaint both, then the row's own
+// attributes; none of it measured.
+void set_up_fill(InstalledDriver& d, Attributes attributes) {
+    const std::vector<AiCall> common = {
+        {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0000, 0}}, {"HSCOL", 7, {4, 14, 0}},
+        {"HSBCOL", 10, {4, 1, 0}},           {"HSMX", 9, {2, 0x0202}},
+    };
+    for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
+    if (attributes == Attributes::xor_mix) d.ai_call(9, block_bytes({2, 0x0204}));
+    if (attributes == Attributes::checker_pattern) {
+        const pcsim::FarPtr bits = d.put_data({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55});
+        d.ai_call(18, block_bytes({14, 0x0808, 0, 0, bits.offset, bits.segment, 0, 0}));
+    }
+}
+
+std::string milliseconds(double us) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", us / 1000);
+    return text;
+}
+
+void fills() {
+    std::printf("### Fills under the cost model\n\n");
+    std::printf("AI mode 0 on the 1 MB board, foreground 14, background 1, mixes (2, 2) unless the row\n");
+    std::printf("names others; HINIT, HOPEN and the attributes are set up first, only the call is\n");
+    std::printf("measured. The cost model: a 33 MHz 386 on an 8 MHz ISA bus; each executed instruction\n");
+    std::printf("(each iteration of a repeated string instruction is one) takes 0.14 µs or the time of\n");
+    std::printf("its own bus accesses, whichever is longer: a video memory write 0.375 µs, a read\n");
+    std::printf("0.625 µs (a 32-bit access is two), a port access 1.1 µs. Bus-bound: the erase's\n");
+    std::printf("32768 16-bit writes per bank; a replacing fill's aligned 16-bit writes of each row's\n");
+    std::printf("whole bytes and a read and a write per partial edge byte; XOR's 8-bit read and write\n");
+    std::printf("per byte changed; the checker (AAh, 55h rows) against the same solid rectangle. Video\n");
+    std::printf("accesses by width, 8 / 16 / 32 bits; the ratio is modelled / bus-bound.\n\n");
+    std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Bus-bound ms | Ratio "
+                "| Target | Met | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    for (const FillProgram& p : fill_programs) {
+        for (const FillRow& row : fill_rows) {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, row.attributes);
+            const Counts n = d.ai_call(row.call.function, block_bytes(row.call.block), true);
+            const bench::ModelledRun& m = *n.model;
+            const double floor = row.floor_us(p), ratio = m.time_us / floor;
+            std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %.3f | %.2f | %s | %s |\n", p.c.program,
+                        row.name, (unsigned long long)m.instructions, by_width(m.video.reads).c_str(),
+                        by_width(m.video.writes).c_str(), (unsigned long long)m.ports,
+                        milliseconds(m.time_us).c_str(), milliseconds(floor).c_str(), ratio, row.target,
+                        m.video.total_writes() == 0 ? "(draws nothing)" : ratio <= row.target ? "yes" : "no",
+                        n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+        }
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +292,7 @@ int main(int argc, char** argv) {
         installation();
         query_and_ai_calls();
         board_routines();
+        fills();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());

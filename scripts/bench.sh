@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the driver programs and pelvo-bench, runs it and writes its tables of exact
-# counts (instructions, port and video memory accesses, stack use, sizes) to
-# out/bench.md.  The build folder is build/ unless PELVO_BUILD names another.
+# counts (instructions, port and video memory accesses, stack use, sizes, and the
+# modelled times of the fills) to out/bench.md.  The build folder is build/ unless
+# PELVO_BUILD names another.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELVO_BUILD:-$top/build}

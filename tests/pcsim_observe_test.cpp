@@ -112,6 +112,31 @@ TEST_F(ObserveTest, FarCallsBeforeWhileAndAfterCounting) {
     }
 }
 
+// The instruction hook runs before each counted instruction, so the accesses between two
+// calls are one instruction's.  REP STOSW is hooked once per word and once more when CX
+// has reached 0; with CX = 0 at the start, once.
+TEST_F(ObserveTest, InstructionHookSeesEachCountedInstruction) {
+    pcsim::Registers in = stack_registers(0x2000);
+    const uint32_t base = pcsim::PhysicalMemory::linear(in.ss, 0);
+    write(in.ss, 0,
+          {0xB8, 0x00, 0xA0, 0x8E, 0xC0, 0x31, 0xFF,  // mov ax, A000h; mov es, ax; xor di, di
+           0xB9, 0x03, 0x00, 0xF3, 0xAB,              // mov cx, 3; rep stosw
+           0xB9, 0x00, 0x00, 0xF3, 0xAB,              // mov cx, 0; rep stosw
+           0xCB});                                    // retf
+    const size_t window = machine().count_accesses(0xA0000, 0xB0000);
+    std::vector<std::pair<uint32_t, uint64_t>> seen;  // offset, window writes made before it
+    machine().set_instruction_hook(
+        [&](uint32_t address) { seen.emplace_back(address - base, machine().access_counts(window).total_writes()); });
+    const uint64_t start = machine().instructions();
+    call_far(in.ss, 0, in);
+    machine().set_instruction_hook({});
+    machine().stop_counting_accesses();
+    const std::vector<std::pair<uint32_t, uint64_t>> expected = {
+        {0, 0}, {3, 0}, {5, 0}, {7, 0}, {10, 0}, {10, 1}, {10, 2}, {10, 3}, {12, 3}, {15, 3}, {17, 3}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(machine().instructions() - start, expected.size());
+}
+
 // Only instructions inside the probed range count: the deeper pushes outside it do not.
 TEST_F(ObserveTest, LowestStackInsideACodeRange) {
     on_start([this](uint16_t psp) {

@@ -371,6 +371,7 @@ void Machine::on_code(uc_engine*, uint64_t address, uint32_t, void* m) {
         --self->count_;  // stopping here: this instruction does not run
         return self->stop(Stop::budget, "instruction budget of the run exhausted at " + self->where());
     }
+    const uint64_t counted = self->count_;
     uint32_t offset = uint32_t(address) - stub_area;
     if (offset < stub_area_size) {
         if (self->traps_[offset] != no_trap) self->run_trap(offset);
@@ -378,6 +379,7 @@ void Machine::on_code(uc_engine*, uint64_t address, uint32_t, void* m) {
         --self->count_;
         self->stop(Stop::fault, "execution inside the vector table or BIOS data area at " + self->where());
     }
+    if (self->instruction_hook_ && self->count_ == counted) self->instruction_hook_(uint32_t(address));
 }
 
 void Machine::run_trap(uint32_t offset) {

@@ -119,11 +119,17 @@ public:
     // Issues INT n (through the vector table) with the registers `in`.
     Registers interrupt(uint8_t vector, Registers in, uint64_t budget = default_budget);
 
-    // Instructions executed since the machine was created; exact.
+    // Instructions executed since the machine was created; exact.  A repeated string
+    // instruction counts once per iteration, and once more when it finds its count at 0
+    // (also when that is at the start); one that ends on its ZF condition counts only its
+    // iterations.
     uint64_t instructions() const { return count_; }
     InstructionClock clock() { return [this] { return count_; }; }
 
     // ---- observation (each off until enabled) ----
+    // Calls `hook` with the linear address of each counted instruction (as instructions()
+    // counts them) before it runs; an empty function ends the calls.
+    void set_instruction_hook(std::function<void(uint32_t address)> hook) { instruction_hook_ = std::move(hook); }
     void enable_port_log(bool on) { port_log_on_ = on; }
     const std::vector<PortAccess>& port_log() const { return port_log_; }
     void clear_port_log() { port_log_.clear(); }
@@ -195,6 +201,7 @@ private:
     StopInfo stop_;
     std::string invalid_access_;  // filled by on_invalid, used in the fault message
 
+    std::function<void(uint32_t)> instruction_hook_;
     bool port_log_on_ = false;
     std::vector<PortAccess> port_log_, unclaimed_;
     struct CountWatch {  // one counted range and the unicorn hook that counts its RAM and ROM
