@@ -97,6 +97,7 @@ struct FillProgram {
     unsigned erase_banks;  // 64 KB banks its erase clears in mode 0
 };
 
+// PELVO256 joins as {{"PELVO256", &board_1mb, "b1m"}, Layout::packed256, 16} once it draws.
 const FillProgram fill_programs[] = {
     {{"PELVO-16", &board_1mb, "b16"}, Layout::planar16, 2},
 };
@@ -256,8 +257,9 @@ void fills() {
     std::printf("0.625 µs (a 32-bit access is two), a port access 1.1 µs. Bus-bound: the erase's\n");
     std::printf("32768 16-bit writes per bank; a replacing fill's aligned 16-bit writes of each row's\n");
     std::printf("whole bytes and a read and a write per partial edge byte; XOR's 8-bit read and write\n");
-    std::printf("per byte changed; the checker (AAh, 55h rows) against the same solid rectangle. Video\n");
-    std::printf("accesses by width, 8 / 16 / 32 bits; the ratio is modelled / bus-bound.\n\n");
+    std::printf("per byte changed in 16 colours, an aligned 16-bit read and write per two pixels in 256;\n");
+    std::printf("the checker (AAh, 55h rows) against the same solid rectangle. Video accesses by width,\n");
+    std::printf("8 / 16 / 32 bits; the ratio is modelled / bus-bound.\n\n");
     std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Bus-bound ms | Ratio "
                 "| Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
