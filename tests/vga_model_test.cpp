@@ -1,5 +1,8 @@
-// VGA model: write modes, latches, read modes, chain-4 and planar banking, memory beyond the board.
+// VGA model: write modes, latches, read modes, chain-4 and planar banking, the memory maps, memory beyond the board.
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "pcsim/vga/vga.h"
 #include "vga_test_support.h"
@@ -228,6 +231,54 @@ TEST(PlanarBanks, BankAddsSixtyFourKilobytesAndWrapsEveryFour) {
         EXPECT_EQ(word(v, plane_offset), 0x9C9C9C9Cu) << int(bank);
     }
 }
+
+// Where a window access lands for each memory map of GC 06h: (addressing, GC 06h, bank
+// register, CPU address) -> (plane, plane offset); in planar addressing every plane.
+struct WindowCase {
+    const char* name;
+    bool packed;  // chain-4
+    uint8_t misc, bank;
+    uint32_t address;
+    int plane;
+    uint32_t plane_offset;
+};
+
+class WindowAddressing : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowAddressing, AccessLandsInTheBankOfItsMap) {
+    const WindowCase& c = GetParam();
+    Vga v;
+    c.packed ? chain4(v) : planar(v);
+    v.set_gc(gc_misc, c.misc);
+    v.set_bank_register(c.bank);
+    v.write_byte(c.address, 0x5A);
+    std::vector<std::pair<int, uint32_t>> written, expected;
+    for (uint32_t offset = 0; offset < v.plane_bytes(); ++offset)
+        for (int p = 0; p < 4; ++p)
+            if (v.plane(p, offset)) written.emplace_back(p, offset);
+    for (int p = 0; p < 4; ++p)
+        if (!c.packed || p == c.plane) expected.emplace_back(p, c.plane_offset);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(v.read_byte(c.address), 0x5A);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowAddressing, testing::Values(
+    // Map 1 (A0000h-AFFFFh), the maps of the BIOS modes.
+    WindowCase{"planar_map1_bank0", false, 0x05, 0x00, 0xA0010, 0, 0x00010},
+    WindowCase{"planar_map1_bank1", false, 0x05, 0x11, 0xA0010, 0, 0x10010},
+    WindowCase{"packed_map1_bank1", true, 0x05, 0x11, 0xA0011, 1, 0x04004},
+    // Map 0 (A0000h-BFFFFh, 128 KB): the bank applies as in map 1.  A plane is
+    // addressed with the CPU's low 16 address bits, so in planar addressing the upper
+    // 64 KB repeat the lower; in chain-4 the upper 64 KB run on into the next bank.
+    WindowCase{"planar_map0_bank0", false, 0x01, 0x00, 0xA0010, 0, 0x00010},
+    WindowCase{"planar_map0_bank1", false, 0x01, 0x11, 0xA0010, 0, 0x10010},
+    WindowCase{"planar_map0_bank1_upper_half", false, 0x01, 0x11, 0xB0020, 0, 0x10020},
+    WindowCase{"planar_map0_bank3_last_byte", false, 0x01, 0x33, 0xBFFFF, 0, 0x3FFFF},
+    WindowCase{"packed_map0_bank0_upper_half", true, 0x01, 0x00, 0xB0020, 0, 0x04008},
+    WindowCase{"packed_map0_bank1", true, 0x01, 0x11, 0xA0010, 0, 0x04004},
+    WindowCase{"packed_map0_bank1_upper_half", true, 0x01, 0x11, 0xB0021, 1, 0x08008},
+    WindowCase{"packed_map0_bank14_last_byte", true, 0x01, 0xEE, 0xBFFFF, 3, 0x3FFFF}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MissingMemory, BanksBeyondTheBoardHoldNothing) {
     BoardConfig board;

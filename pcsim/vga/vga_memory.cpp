@@ -4,8 +4,11 @@
 // the four latches, so each write mode is a few operations on a word.
 //
 // Addressing of a window access (offset w inside the window selected by GC 06h):
-//  - The bank register applies to the 64 KB window at A0000h only: the write bank (low
-//    nibble) for writes, the read bank (high nibble) for reads; linear L = bank * 64 KB + w.
+//  - The bank register applies to the windows at A0000h (map 1, 64 KB, and map 0,
+//    128 KB; not to the text maps at B0000h and B8000h): the write bank (low nibble) for
+//    writes, the read bank (high nibble) for reads; linear L = bank * 64 KB + w.
+//  - Outside chain-4 a plane is addressed with the CPU's low 16 address bits: the upper
+//    64 KB of map 0 repeat the lower 64 KB.  In chain-4 they run on into the next bank.
 //  - Chain-4 (sequencer 04h bit 3): plane L mod 4, plane offset L / 4.  With 16 banks of
 //    64 KB this reaches the whole of a 1 MB board.
 //  - Odd/even (sequencer 04h bit 2 clear for writes, GC 05h bit 4 for reads): even
@@ -44,12 +47,14 @@ Vga::Target Vga::decode(uint32_t address, bool for_write) const {
     if (address < base[map] || address >= base[map] + size[map]) return t;
     t.mapped = true;
     uint32_t w = address - base[map];
+    bool chain4 = seq_[seq_memory_mode] & memory_mode_chain4;
+    if (map == 0 && !chain4) w &= 0xFFFF;  // the upper 64 KB of map 0 repeat the lower
     uint32_t bank = for_write ? (bank_ & 0x0F) : (bank_ >> 4);
-    uint32_t linear = (map == 1 ? bank << 16 : 0) + w;
+    uint32_t linear = (map <= 1 ? bank << 16 : 0) + w;
     uint8_t map_mask = seq_[seq_map_mask] & 0x0F;
     bool odd_even = for_write ? !(seq_[seq_memory_mode] & memory_mode_no_odd_even)
                               : (gc_[gc_mode] & gc_mode_odd_even);
-    if (seq_[seq_memory_mode] & memory_mode_chain4) {
+    if (chain4) {
         int p = int(linear & 3);
         t.offset = linear >> 2;
         t.planes = map_mask & (1 << p);
