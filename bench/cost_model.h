@@ -63,7 +63,10 @@ private:
 // ---- Bus-bound floors ----
 
 // How pixels lie in a row of video memory; rows start at even addresses in every mode.
-enum class Layout { planar16, packed256 };  // 8 pixels per byte in each plane; a byte per pixel
+enum class Layout {
+    planar16,   // 16 colours: 8 pixels per byte, in each of the four planes
+    packed256,  // 256 colours: a byte per pixel
+};
 
 struct Rect {
     int x, y, width, height;
