@@ -9,6 +9,7 @@
 
 #include "callconv/record.h"
 #include "lib/ai.h"
+#include "lib/file.h"
 #include "lib/print.h"
 #include "platform/far.h"
 
@@ -146,20 +147,6 @@ void ai_call(FarPtr table, int n, uint8_t variant) {
         callconv::interrupt_flag | callconv::direction_flag, 0);
 }
 
-// DOS file functions 3Ch (create), 40h (write) and 3Eh (close); false on failure.
-bool write_file(const char* name, const void* data, uint16_t size) {
-    uint16_t handle;
-    uint8_t failed;
-    asm volatile("int $0x21\n\tsetc %b1" : "=a"(handle), "=q"(failed)
-                 : "a"(uint16_t(0x3C00)), "c"(uint16_t(0)), "d"(name) : "memory", "cc");
-    if (failed) return false;
-    uint16_t written;
-    asm volatile("int $0x21\n\tsetc %b1" : "=a"(written), "=q"(failed)
-                 : "a"(uint16_t(0x4000)), "b"(handle), "c"(size), "d"(data) : "memory", "cc");
-    asm volatile("int $0x21" : : "a"(uint16_t(0x3E00)), "b"(handle) : "memory", "cc");
-    return !failed && written == size;
-}
-
 struct __attribute__((packed)) FileImage {
     callconv::FileHeader header;
     CallRecord records[max_records];
@@ -203,8 +190,8 @@ extern "C" int main(uint16_t) {
     file.header.count = uint16_t(record_count);
     file.header.entry_table_offset = table.offset;
     for (int i = 0; i < record_count; ++i) file.records[i] = records[i];
-    const bool saved = write_file("CALLCONV.DAT", &file,
-                                  uint16_t(sizeof file.header + record_count * sizeof(CallRecord)));
+    const bool saved = files::write("CALLCONV.DAT", &file,
+                                   uint16_t(sizeof file.header + record_count * sizeof(CallRecord)));
 
     out::text("CALLCONV: ");
     out::dec(uint16_t(record_count));
