@@ -60,13 +60,30 @@ struct AiCall {
     std::vector<uint16_t> block;  // parameter block words; HINIT gets the task-state segment appended
 };
 
-// In this order: HINIT first, so the others work on a task state.
+// A palette buffer of the whole DAC: length 769, then the mask byte and 768 bytes.
+std::vector<uint16_t> palette_buffer() {
+    std::vector<uint16_t> words(1 + 385, 0);
+    words[0] = 769;
+    return words;
+}
+
+// In this order: HINIT first, so the others work on a task state; the adapter calls
+// from the first open (which records the text state) to the close.
 const AiCall ai_calls[] = {
     {"HINIT", 48, {2}},
     {"HSCOL", 7, {4, 0x0007, 0x0000}},
     {"HQCP", 55, {4, 0, 0}},
     {"HSMX", 9, {2, 0x0C03}},  // foreground 3, background 12
     {"HQDPS", 31, {6, 0, 0, 0}},
+    {"HOPEN, first, flags 0, mode 0", 8, {3, 0x0000, 0}},
+    {"HOPEN again, flags C0h", 8, {3, 0x00C0, 0}},
+    {"HSMODE 1", 28, {1, 1}},
+    {"HLDPAL, one entry", 19, {10, 0, 1, 1, 0, 0}},
+    {"HLDPAL, default palette", 19, {10, 1, 0, 0, 0, 0}},
+    {"HSPAL, 256 entries", 57, palette_buffer()},
+    {"HRPAL, 256 entries", 58, palette_buffer()},
+    {"HQMODE", 29, std::vector<uint16_t>(10, 0)},
+    {"HCLOSE", 34, {0}},
 };
 
 enum Routine { select_bank = 0, setup_mode = 3, program_bios_mode = 4, save_font_area = 5, restore_font_area = 6 };
