@@ -62,10 +62,10 @@ TEST_F(Pattern, OriginOneShiftsThePatternOnePixelLeft) {
     hspatt(phase_patterns[0].pattern);
     hrect(16, 20, 64, 8);
     hspatto(1, 0);
-    hrect(16, 40, 64, 8);
+    hrect(16, 36, 64, 8);  // the same pattern rows as at 20
     const Image s = screen();
     for (int y = 0; y < 8; ++y)
-        for (int x = 16; x < 79; ++x) ASSERT_EQ(s.at(x, 40 + y), s.at(x + 1, 20 + y)) << "x " << x << ", row " << y;
+        for (int x = 16; x < 79; ++x) ASSERT_EQ(s.at(x, 36 + y), s.at(x + 1, 20 + y)) << "x " << x << ", row " << y;
 }
 
 TEST_F(Pattern, ClippedRectanglesKeepTheScreenPhase) {
@@ -117,7 +117,8 @@ TEST_F(Pattern, RecordWithoutSizeBehindAMonochromeFlagFillsSolid) {
 
     hsync(first);
     hspatt(phase_patterns[0].pattern);
-    constexpr uint16_t pattern_width = 0xA7, pattern_height = 0xA8;
+    // The record copies HSPATT's block from its length word on.
+    constexpr uint16_t pattern_width = 0xA7 + 2, pattern_height = 0xA7 + 3;
     write(first, pattern_width, {0});
     hsync(first);
     model.pattern.width = 0;
