@@ -215,3 +215,31 @@ TEST_F(DosTest, SetAndGetVector) {
 }
 
 }  // namespace
+
+// Device information (4400h): standard input is not the console, since pcsim has no
+// keyboard (programs that wait for keys only when it is can run in a batch); output
+// handles are the console; an open file is on drive C:; other handles are errors.
+TEST_F(DosTest, DeviceInformationTellsDevicesFromFiles) {
+    { std::ofstream(drive() / "A.TXT") << "x"; }
+    uint16_t name = dos().allocate(1);
+    write(name, 0, {'A', '.', 'T', 'X', 'T', 0});
+    Registers r = stack();
+    r.set_ax(0x3D00), r.ds = name, r.set_dx(0);
+    const uint16_t file = interrupt(0x21, r).ax();
+
+    struct Case {
+        uint16_t handle;
+        bool error;
+        uint16_t dx;
+    };
+    const Case cases[] = {{0, false, 0x84}, {1, false, 0x82}, {2, false, 0x82}, {3, false, 0x80},
+                          {file, false, 0x02}, {19, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        Registers got = dos_call(0x4400, c.handle);
+        EXPECT_EQ(got.carry(), c.error);
+        if (c.error) EXPECT_EQ(got.ax(), 6);
+        else EXPECT_EQ(got.dx(), c.dx);
+    }
+    EXPECT_TRUE(dos().unknown_calls().empty());
+}

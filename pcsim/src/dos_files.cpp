@@ -1,5 +1,5 @@
 // pcsim's DOS file functions on the host folder that is drive C:: create, open, close,
-// read, write, seek and delete; handles 0 to 4 are the standard devices.
+// read, write, seek, delete and device information; handles 0 to 4 are the standard devices.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,7 +84,7 @@ void Dos::close_files_of(uint16_t psp) {
     }
 }
 
-// Runs INT 21h functions 3Ch to 42h; returns false for any other function.
+// Runs INT 21h functions 3Ch to 42h and 4400h; returns false for any other function.
 bool Dos::file_function(Registers& r) {
     auto fail = [&](int error) {
         r.set_carry(true);
@@ -179,6 +179,17 @@ bool Dos::file_function(Registers& r) {
         r.set_ax(uint16_t(pos));
         r.set_dx(uint16_t(uint32_t(pos) >> 16));
         return true;
+    }
+    case 0x44: {  // device information (AL = 00h) only
+        if (r.al() != 0x00) return false;
+        const uint16_t h = r.bx();
+        if (h < first_file_handle) {
+            // Character devices; standard input is like NUL, as no keyboard ever answers.
+            const uint16_t kind = h == 0 ? 0x04 : h <= 2 ? 0x02 : 0x00;
+            return r.set_dx(0x80 | kind), r.set_ax(0x80 | kind), true;
+        }
+        if (!files_.count(h)) return fail(error_invalid_handle), true;
+        return r.set_dx(0x0002), r.set_ax(0x0002), true;  // a file on drive C:
     }
     default:
         return false;
