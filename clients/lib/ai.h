@@ -24,4 +24,111 @@ inline void call(FarPtr table, int n, void* block) {
                  : : "r"(block) : "memory", "cc");
 }
 
+// ---------------------------------------------------------------- typed calls
+// One helper per AI function the clients use: each builds the function's parameter
+// block on the stack (SS = DS in a client) and calls through the entry table.
+
+// Entry-table numbers of those functions.
+enum Function : uint8_t {
+    HSCOL = 7, HOPEN = 8, HSMX = 9, HSBCOL = 10, HEGS = 13, HSCMP = 15, HSPATTO = 17,
+    HSPATT = 18, HLDPAL = 19, HSHS = 20, HQMODE = 29, HQDPS = 31, HRECT = 32, HSBP = 33,
+    HCLOSE = 34, HINIT = 48,
+};
+
+// AI mix codes (HSMX).
+enum Mix : uint8_t { mix_or = 1, mix_overpaint = 2, mix_xor = 4, mix_leave_alone = 5, mix_and = 17 };
+// HOPEN flag bits.
+enum OpenFlags : uint8_t { open_keep_palette = 0x40, open_keep_mode_and_screen = 0x80 };
+
+// The mode record HQMODE returns (the fields the clients read).
+struct [[gnu::packed]] ModeRecord {
+    uint16_t length;
+    uint8_t mode, other_2[4], cell_width, cell_height, bits_per_pixel;
+    uint16_t width, height;
+    uint8_t other_6[6];
+};
+static_assert(sizeof(ModeRecord) == 20);
+
+// An HLDPAL palette entry: 8-bit red, blue, green and an unused byte.
+struct PaletteEntry {
+    uint8_t red, blue, green, unused;
+};
+
+// The caller's task state: 183 bytes at offset 0 of a segment of its own.
+struct alignas(16) TaskStateBuffer {
+    uint8_t bytes[183];
+    uint16_t segment() const { return uint16_t(far::own_segment() + (reinterpret_cast<uintptr_t>(this) >> 4)); }
+};
+
+struct [[gnu::packed]] Block2 { uint16_t length; uint8_t a, b; };
+struct [[gnu::packed]] Block3 { uint16_t length; uint8_t a, b, c; };
+struct [[gnu::packed]] Words { uint16_t length; int16_t w[4]; };
+struct [[gnu::packed]] Dwords { uint16_t length; uint32_t d[3]; };
+
+// HOPEN with flags and a requested mode; returns the mode in force.
+inline uint8_t hopen(FarPtr t, uint8_t flags, uint8_t mode) {
+    Block3 b{3, flags, mode, 0};
+    call(t, HOPEN, &b);
+    return b.b;
+}
+inline void hclose(FarPtr t) { uint16_t length = 0; call(t, HCLOSE, &length); }
+inline void hegs(FarPtr t) { uint16_t length = 0; call(t, HEGS, &length); }
+inline void hinit(FarPtr t, const TaskStateBuffer& state) {
+    Words b{2, {int16_t(state.segment())}};
+    call(t, HINIT, &b);
+}
+inline ModeRecord hqmode(FarPtr t) {
+    ModeRecord r{};
+    r.length = 18;
+    call(t, HQMODE, &r);
+    return r;
+}
+inline void hscol(FarPtr t, uint32_t colour) { Dwords b{4, {colour}}; call(t, HSCOL, &b); }
+inline void hsbcol(FarPtr t, uint32_t colour) { Dwords b{4, {colour}}; call(t, HSBCOL, &b); }
+inline void hsmx(FarPtr t, uint8_t foreground, uint8_t background) {
+    Block2 b{2, foreground, background};
+    call(t, HSMX, &b);
+}
+inline void hscmp(FarPtr t, uint32_t colour, uint8_t function) {
+    struct [[gnu::packed]] { uint16_t length; uint32_t colour; uint8_t function; } b{5, colour, function};
+    call(t, HSCMP, &b);
+}
+inline void hsbp(FarPtr t, uint32_t update, uint32_t second, uint32_t display) {
+    Dwords b{12, {update, second, display}};
+    call(t, HSBP, &b);
+}
+// HSHS with corners, and with length 0 (the whole screen).
+inline void hshs(FarPtr t, int16_t left, int16_t right, int16_t bottom, int16_t top) {
+    Words b{8, {left, right, bottom, top}};
+    call(t, HSHS, &b);
+}
+inline void hshs_whole_screen(FarPtr t) { uint16_t length = 0; call(t, HSHS, &length); }
+inline void hrect(FarPtr t, int16_t x, int16_t y, int16_t width, int16_t height) {
+    Words b{8, {x, y, width, height}};
+    call(t, HRECT, &b);
+}
+// HSPATT: a w x h pattern bit map of the caller's (and its colour array for a colour pattern).
+inline void hspatt(FarPtr t, uint8_t w, uint8_t h, uint8_t flags, const void* bits,
+                   const void* colours = nullptr) {
+    struct [[gnu::packed]] { uint16_t length; uint8_t w, h, flags, unused; uint16_t unused2; FarPtr bits, colours; } b{
+        14, w, h, flags, 0, 0, far::own(bits), colours ? far::own(colours) : FarPtr{0, 0}};
+    call(t, HSPATT, &b);
+}
+inline void hspatto(FarPtr t, int16_t x, int16_t y) { Words b{4, {x, y}}; call(t, HSPATTO, &b); }
+// HLDPAL from the caller's entries, and the default palette.
+struct [[gnu::packed]] LoadPaletteBlock {
+    uint16_t length;
+    uint8_t source, unused;
+    uint16_t first, count;
+    FarPtr entries;
+};
+inline void hldpal(FarPtr t, uint16_t first, uint16_t count, const PaletteEntry* entries) {
+    LoadPaletteBlock b{10, 0, 0, first, count, far::own(entries)};
+    call(t, HLDPAL, &b);
+}
+inline void hldpal_default(FarPtr t) {
+    LoadPaletteBlock b{10, 1, 0, 0, 0, FarPtr{0, 0}};
+    call(t, HLDPAL, &b);
+}
+
 }  // namespace ai

@@ -1,5 +1,6 @@
-// Video BIOS calls.  During installation the driver calls INT 10h itself; once
-// resident it calls the handler saved at installation, through call_video.
+// BIOS calls: the video BIOS and the keyboard.  During installation the driver calls
+// INT 10h itself; once resident it calls the handler saved at installation, through
+// call_video.
 #pragma once
 #include <cstdint>
 
@@ -55,6 +56,13 @@ inline uint16_t get_cursor(FarPtr handler) {
 inline void set_cursor(FarPtr handler, uint16_t row_column) {
     VideoRegs r{0x0200, 0, 0, row_column};
     call_video(handler, r);
+}
+
+// INT 16h AH = 00h: waits for a key and returns its scan code and character.
+inline uint16_t wait_key() {
+    uint16_t ax = 0x0000;
+    asm volatile("int $0x16" : "+a"(ax) : : "memory", "cc");
+    return ax;
 }
 
 }  // namespace bios

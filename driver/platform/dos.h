@@ -37,6 +37,15 @@ inline void free_block(uint16_t segment) {
     __builtin_unreachable();
 }
 
+// Function 4400h on handle 0: whether standard input is the console device (the
+// keyboard) rather than a file or another device.
+inline bool input_is_console() {
+    uint16_t ax = 0x4400, dx = 0;
+    uint8_t carry;
+    asm volatile("int $0x21\n\tsetc %b0" : "=q"(carry), "+a"(ax), "=d"(dx) : "b"(uint16_t(0)) : "memory", "cc");
+    return !carry && (dx & 0x81) == 0x81;  // a device, and the console's input
+}
+
 // Function 4Ch: terminate with a return code.
 [[noreturn]] inline void exit(uint8_t code) {
     asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | code)) : "memory");

@@ -1,0 +1,203 @@
+// DEMO: draws one composition of what the AI can draw (solid, mixed, patterned and
+// clipped rectangles, the plane mask, a palette gradient) in AI modes 0 and 1, for a
+// user to check an installation by eye.
+//
+//   DEMO        both modes one after the other, then gives the display back; waits
+//               for a key after each mode when standard input is the keyboard
+//   DEMO 0      draws in mode 0 and leaves the picture on the screen, without waiting
+//               (1 likewise; several modes may be given)
+//   DEMO /C     gives the display back to the text screen (HCLOSE), after any modes
+//               given with it
+#include <cstdint>
+
+#include "lib/ai.h"
+#include "lib/print.h"
+#include "platform/bios.h"
+
+namespace {
+
+FarPtr table;
+ai::TaskStateBuffer task_state;
+int32_t screen_width, screen_height;
+
+// The composition is laid out on a 640 x 480 grid and scaled to the screen.
+int16_t scale_x(int32_t x) { return int16_t(x * screen_width / 640); }
+int16_t scale_y(int32_t y) { return int16_t(y * screen_height / 480); }
+
+// HRECT with grid coordinates; the scaled edges of neighbours meet without gaps.
+void rect(int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int16_t left = scale_x(x), top = scale_y(y);
+    ai::hrect(table, left, top, int16_t(scale_x(x + w) - left), int16_t(scale_y(y + h) - top));
+}
+
+void solid(uint8_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
+    ai::hscol(table, colour);
+    rect(x, y, w, h);
+}
+
+// A panel of two solid halves.
+void halves(uint8_t left, uint8_t right, int32_t x, int32_t y, int32_t w, int32_t h) {
+    solid(left, x, y, w / 2, h);
+    solid(right, x + w / 2, y, w - w / 2, h);
+}
+
+// The 16 colours side by side on a light grey strip.
+void colour_strip() {
+    solid(7, 16, 16, 608, 56);
+    for (int c = 0; c < 16; ++c) solid(uint8_t(c), 32 + c * 36, 24, 34, 40);
+}
+
+// XOR, AND and OR rectangles over panels of two colours; each straddles both halves
+// and shows both results: 2^7 = 5 and 4^7 = 3; 7&6 = 6 and 3&6 = 2; 1|2 = 3 and 4|2 = 6.
+void mixed_rectangles() {
+    struct Panel {
+        uint8_t left, right, mix, colour;
+    };
+    const Panel panels[] = {{2, 4, ai::mix_xor, 7}, {7, 3, ai::mix_and, 6}, {1, 4, ai::mix_or, 2}};
+    for (int i = 0; i < 3; ++i) {
+        const Panel& p = panels[i];
+        const int32_t x = 16 + i * 208;
+        halves(p.left, p.right, x, 88, 192, 112);
+        ai::hsmx(table, p.mix, ai::mix_leave_alone);
+        solid(p.colour, x + 32, 112, 128, 64);
+        ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    }
+}
+
+// 8 x 8 patterns (one row per byte) and a 5 x 5 diamond whose rows run on in one bit
+// string: 00100 01110 11111 01110 00100, padded to the 5 bytes the solidity scan reads.
+const uint8_t checkerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+const uint8_t diagonal[8] = {0x81, 0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0};
+const uint8_t diamond[5] = {0x23, 0xBE, 0xE2, 0x00, 0x00};
+
+// Four patterned panels: a checkerboard on blue; diagonals over green with the
+// background left alone; the same diagonals on red, the lower half with the origin
+// moved 4 pixels; diamonds on magenta, 5 pixels apart.
+void patterned_rectangles() {
+    ai::hscol(table, 15);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
+    ai::hsbcol(table, 1);
+    ai::hspatt(table, 8, 8, 0, checkerboard);
+    rect(16, 216, 140, 112);
+
+    solid(2, 172, 216, 140, 112);
+    ai::hscol(table, 15);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    ai::hspatt(table, 8, 8, 0, diagonal);
+    rect(172, 216, 140, 112);
+
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
+    ai::hsbcol(table, 4);
+    rect(328, 216, 140, 56);
+    ai::hspatto(table, 4, 0);
+    rect(328, 272, 140, 56);
+    ai::hspatto(table, 0, 0);
+
+    ai::hsbcol(table, 5);
+    ai::hspatt(table, 5, 5, 0, diamond);
+    rect(484, 216, 140, 112);
+
+    ai::hspatt(table, 1, 1, 0, checkerboard);  // a one-cell pattern: solid again
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+}
+
+// A grey panel whose inside is the scissor; a red and a patterned rectangle reach
+// past it on every side and must stop at its edges.
+void clipped_rectangles() {
+    solid(7, 16, 344, 160, 120);
+    ai::hshs(table, scale_x(32), int16_t(scale_x(160) - 1), int16_t(scale_y(448) - 1), scale_y(360));
+    solid(4, 0, 336, 96, 136);
+    ai::hscol(table, 15);
+    ai::hsbcol(table, 1);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
+    ai::hspatt(table, 8, 8, 0, checkerboard);
+    rect(96, 336, 96, 136);
+    ai::hspatt(table, 1, 1, 0, checkerboard);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    ai::hshs_whole_screen(table);
+}
+
+// Stripes of colours 0 to 7; the middle third gets colour 15 through update mask 04h
+// (colour | 4), the bottom third colour 0 through mask 03h (colour & 4).
+void plane_mask() {
+    for (int c = 0; c < 8; ++c) solid(uint8_t(c), 192 + c * 26, 344, 26, 120);
+    ai::hsbp(table, 0x04, 0xFF, 0xFF);
+    solid(15, 192, 384, 208, 40);
+    ai::hsbp(table, 0x03, 0xFF, 0xFF);
+    solid(0, 192, 424, 208, 40);
+    ai::hsbp(table, 0xFF, 0xFF, 0xFF);
+}
+
+// Colours 8 to 14 loaded with a gradient from dark red through yellow, shown as bars
+// between black (0) and white (15); the colour strip's right half changes with them.
+void palette_gradient() {
+    static const ai::PaletteEntry fire[7] = {  // red, blue, green
+        {0x40, 0x00, 0x00, 0}, {0x80, 0x00, 0x00, 0}, {0xC0, 0x00, 0x20, 0}, {0xFF, 0x00, 0x40, 0},
+        {0xFF, 0x00, 0x80, 0}, {0xFF, 0x20, 0xC0, 0}, {0xFF, 0x80, 0xFF, 0},
+    };
+    ai::hldpal(table, 8, 7, fire);
+    const uint8_t bars[9] = {0, 8, 9, 10, 11, 12, 13, 14, 15};
+    solid(7, 416, 344, 208, 120);
+    for (int i = 0; i < 9; ++i) solid(bars[i], 424 + i * 22, 352, 22, 104);
+}
+
+// Opens the adapter in `mode` and draws the whole composition.
+void draw(uint8_t mode) {
+    out::text("DEMO: AI mode ");
+    out::dec(mode);
+    out::text("\r\n");
+    ai::hopen(table, ai::open_keep_palette, mode);
+    ai::hldpal_default(table);
+    ai::hegs(table);
+    ai::hinit(table, task_state);
+    const ai::ModeRecord m = ai::hqmode(table);
+    screen_width = m.width ? m.width : 640;  // a driver that gives no record: the smallest screen
+    screen_height = m.height ? m.height : 480;
+
+    colour_strip();
+    mixed_rectangles();
+    patterned_rectangles();
+    clipped_rectangles();
+    plane_mask();
+    palette_gradient();
+}
+
+}  // namespace
+
+extern "C" int main(uint16_t psp) {
+    uint8_t modes[8];
+    int mode_count = 0;
+    bool close = false;
+    const uint8_t tail_length = far::read8(psp, 0x80);
+    for (uint8_t i = 0; i < tail_length; ++i) {
+        const char c = char(far::read8(psp, uint16_t(0x81 + i)));
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        if (c >= '0' && c <= '4' && mode_count < 8) {
+            modes[mode_count++] = uint8_t(c - '0');
+        } else if (c == '/' && i + 1 < tail_length && (far::read8(psp, uint16_t(0x82 + i)) | 0x20) == 'c') {
+            close = true;
+            ++i;
+        } else {
+            out::text("usage: DEMO [mode 0 to 4]... [/C]\r\n");
+            return 2;
+        }
+    }
+    const bool tour = mode_count == 0 && !close;
+    if (tour) {
+        modes[0] = 0, modes[1] = 1, mode_count = 2;
+        close = true;
+    }
+
+    table = ai::find_entry_table();
+    if (table.is_null()) {
+        out::text("No AI driver answers on INT 7Fh.\r\n");
+        return 1;
+    }
+    const bool wait = tour && dos::input_is_console();
+    for (int i = 0; i < mode_count; ++i) {
+        draw(modes[i]);
+        if (wait) bios::wait_key();
+    }
+    if (close) ai::hclose(table);
+    return 0;
+}
