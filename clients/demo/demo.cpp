@@ -41,9 +41,9 @@ void halves(uint8_t left, uint8_t right, int32_t x, int32_t y, int32_t w, int32_
     solid(right, x + w / 2, y, w - w / 2, h);
 }
 
-// The 16 colours side by side on a light grey strip.
+// The 16 colours side by side, 0 to 7 on white and 8 to 15 on light grey.
 void colour_strip() {
-    solid(7, 16, 16, 608, 56);
+    halves(15, 7, 16, 16, 608, 56);
     for (int c = 0; c < 16; ++c) solid(uint8_t(c), 32 + c * 36, 24, 34, 40);
 }
 
@@ -70,9 +70,9 @@ const uint8_t checkerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}
 const uint8_t diagonal[8] = {0x81, 0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0};
 const uint8_t diamond[5] = {0x23, 0xBE, 0xE2, 0x00, 0x00};
 
-// Four patterned panels: a checkerboard on blue; diagonals over green with the
-// background left alone; the same diagonals on red, the lower half with the origin
-// moved 4 pixels; diamonds on magenta, 5 pixels apart.
+// Four patterned panels, white on a colour: a checkerboard on blue; diagonals on
+// green; the same diagonals on red, the lower half with the origin moved 4 pixels;
+// diamonds on magenta, 5 pixels apart.
 void patterned_rectangles() {
     ai::hscol(table, 15);
     ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
@@ -80,13 +80,10 @@ void patterned_rectangles() {
     ai::hspatt(table, 8, 8, 0, checkerboard);
     rect(16, 216, 140, 112);
 
-    solid(2, 172, 216, 140, 112);
-    ai::hscol(table, 15);
-    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    ai::hsbcol(table, 2);
     ai::hspatt(table, 8, 8, 0, diagonal);
     rect(172, 216, 140, 112);
 
-    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
     ai::hsbcol(table, 4);
     rect(328, 216, 140, 56);
     ai::hspatto(table, 4, 0);
