@@ -10,6 +10,7 @@
 // row never straddles a bank.  The working state is static: nothing here re-enters,
 // and the driver's stack stays shallow.
 #include "gateway/backend.h"
+#include "planar16/fill.h"
 #include "planar16/frame.h"
 
 namespace {
@@ -59,6 +60,8 @@ struct Box {
 };
 Box box;
 
+}  // namespace
+
 void set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (x1 > x2) { const int16_t t = x1; x1 = x2; x2 = t; }
     if (y1 > y2) { const int16_t t = y1; y1 = y2; y2 = t; }
@@ -80,6 +83,8 @@ void set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     box.left_mask = left;
     box.right_mask = right;
 }
+
+namespace {
 
 // Runs `loop` over `rows` rows `stride` bytes apart from row y of byte column `byte`,
 // a bank at a time with the bank selected.
@@ -116,6 +121,8 @@ void middle_columns(int16_t y, uint16_t rows, uint16_t stride, RowLoop loop, uin
     walk_column(y, box.middle_first, rows, stride, loop);
 }
 
+}  // namespace
+
 // The box solid in `colour` under `function` (GC 3): replace stores the whole bytes
 // without reading, the other functions move each row onto itself.
 void fill_box(uint8_t colour, uint8_t function) {
@@ -130,6 +137,8 @@ void fill_box(uint8_t colour, uint8_t function) {
     gc_write(gc::rotate, fn::replace);
     gc_write(gc::mode, mode);
 }
+
+namespace {
 
 // The monochrome fill pattern of the call in progress.
 struct Pattern {

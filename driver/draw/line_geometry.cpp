@@ -1,0 +1,115 @@
+// Line geometry: the Bresenham pixels of a line and the part of them on the screen.
+//
+// Along the major axis pixel k (k = 0, 1, ...) lies k steps from the start; its minor
+// offset is m(k) = floor((2 minor k + major - bias) / (2 major)), the error term before
+// the step after it e(k) = 2 minor (k + 1) - major - 2 major m(k) - bias.  Bias 0 is the
+// line as drawn from its start (ties round towards the end point); a line walked from
+// its end point keeps the same pixels with bias 1 (ties round towards the walk's end).
+#include "draw/line_geometry.h"
+
+#include "core/modes.h"
+
+LineSteps line;
+
+namespace {
+
+// floor((a * b + c) / d) with a 64-bit intermediate; the quotient fits 32 bits.
+uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    uint32_t q, r;
+    asm("mull %3\n\taddl %4, %%eax\n\tadcl $0, %%edx\n\tdivl %5"
+        : "=a"(q), "=&d"(r)
+        : "0"(a), "r"(b), "r"(c), "r"(d)
+        : "cc");
+    return q;
+}
+
+int32_t max32(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// The walk: origin, steps and lengths along the major (index 0) and minor axes.
+struct Walk {
+    int32_t origin[2];
+    int32_t step[2];
+    uint32_t length[2];   // major, minor
+    uint32_t limit[2];    // screen size along each
+    uint32_t bias;
+};
+Walk walk;
+
+// The first pixel index k whose minor offset is at least m (m >= 1, m <= minor + 1).
+int32_t first_with_offset(uint32_t m) {
+    const Walk& w = walk;
+    const uint32_t major = w.length[0], minor = w.length[1];
+    // 2 minor k >= 2 major m - major + bias
+    return int32_t(muladd_div(major, 2 * m - 1, w.bias + 2 * minor - 1, 2 * minor));
+}
+
+// The on-screen pixels of the walk among k = lo to hi: into `line`, false if none.
+bool cut_to_screen(int32_t lo, int32_t hi) {
+    const Walk& w = walk;
+    const uint32_t major = w.length[0], minor = w.length[1];
+    // Along the major axis the screen gives the range of k directly.
+    const int32_t a = w.origin[0], la = int32_t(w.limit[0]) - 1;
+    lo = max32(lo, w.step[0] > 0 ? -a : a - la);
+    hi = min32(hi, w.step[0] > 0 ? la - a : a);
+    // Along the minor axis it gives a range of offsets m(k), which grows with k.
+    const int32_t b = w.origin[1], lb = int32_t(w.limit[1]) - 1;
+    const int32_t m_lo = w.step[1] > 0 ? -b : b - lb;
+    const int32_t m_hi = w.step[1] > 0 ? lb - b : b;
+    if (m_hi < 0 || m_lo > int32_t(minor)) return false;
+    if (minor) {
+        if (m_lo > 0) lo = max32(lo, first_with_offset(uint32_t(m_lo)));
+        if (m_hi < int32_t(minor)) hi = min32(hi, first_with_offset(uint32_t(m_hi) + 1) - 1);
+    }
+    if (lo > hi) return false;
+
+    const uint32_t k = uint32_t(lo);
+    const uint32_t m = major ? muladd_div(2 * minor, k, major - w.bias, 2 * major) : 0;
+    const int32_t pos[2] = {a + w.step[0] * int32_t(k), b + w.step[1] * int32_t(m)};
+    const int x = line.x_major ? 0 : 1;
+    line.x = int16_t(pos[x]);
+    line.y = int16_t(pos[1 - x]);
+    line.step_x = int8_t(w.step[x]);
+    line.step_y = int8_t(w.step[1 - x]);
+    line.count = uint16_t(hi - lo + 1);
+    line.skipped = uint16_t(k);
+    line.error = int32_t(2 * minor * (k + 1)) - int32_t(major) - int32_t(2 * major * m) - int32_t(w.bias);
+    line.straight_increment = int32_t(2 * minor);
+    line.diagonal_increment = int32_t(2 * minor) - int32_t(2 * major);
+    return true;
+}
+
+}  // namespace
+
+bool set_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel, bool downward) {
+    const int32_t dx = int32_t(x1) - x0, dy = int32_t(y1) - y0;
+    const uint32_t adx = uint32_t(dx < 0 ? -dx : dx), ady = uint32_t(dy < 0 ? -dy : dy);
+    line.x_major = adx >= ady;
+    const ModeRecord& mode = mode_in_force();
+    Walk& w = walk;
+    const int x = line.x_major ? 0 : 1;   // index of the x axis in the walk
+    w.origin[x] = x0;
+    w.origin[1 - x] = y0;
+    w.step[x] = dx < 0 ? -1 : 1;
+    w.step[1 - x] = dy < 0 ? -1 : 1;
+    w.length[x] = adx;
+    w.length[1 - x] = ady;
+    w.limit[x] = mode.width;
+    w.limit[1 - x] = mode.height;
+    w.bias = 0;
+    const uint32_t major = w.length[0];
+    const int32_t last = last_pixel & 1;
+    line.total = uint16_t(major + last);
+    if (line.total == 0) return false;
+    if (downward && dy < 0) {
+        // The same pixels from the other end: k = major down to 0 (or 1 without the
+        // end pixel) become j = major - k.
+        w.origin[x] = x1;
+        w.origin[1 - x] = y1;
+        w.step[0] = -w.step[0];
+        w.step[1] = -w.step[1];
+        w.bias = 1;
+        return cut_to_screen(1 - last, int32_t(major));
+    }
+    return cut_to_screen(0, int32_t(line.total) - 1);
+}

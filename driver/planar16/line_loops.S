@@ -1,0 +1,121 @@
+/* Inner loops of the 16-colour solid and mixed lines, under the masked-colour technique
+   (write mode 3, read mode 1: `and` with a byte in the window loads the latches and
+   writes the pixels of the byte under the function in GC 3).  The lines are walked
+   downwards (the caller reverses upward lines, keeping their pixels), so a row step
+   adds the pitch and a carry means the next bank.  Called from compiled code with
+   EAX = the address of a LineJob (lines.cpp); they keep EBX, ESI, EDI, EBP and ES, and
+   return with a 32-bit near return. */
+    .code16
+    .text
+
+/* LineJob fields. */
+#define JOB_ERROR     0   /* dword */
+#define JOB_STRAIGHT  4   /* dword: added when the minor coordinate stays */
+#define JOB_DIAGONAL  8   /* dword: added when it moves */
+#define JOB_OFFSET    12
+#define JOB_COUNT     14  /* pixels, at least 1 */
+#define JOB_PITCH     16
+#define JOB_SEGMENT   18
+#define JOB_BANK      20  /* byte: the bank selected now */
+#define JOB_BIT       21  /* byte: the first pixel's bit */
+
+.macro ENTER
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    push  %es
+    mov   %ax, %bx
+    mov   JOB_SEGMENT(%bx), %es
+    mov   JOB_OFFSET(%bx), %di
+    mov   JOB_COUNT(%bx), %cx
+    mov   JOB_BIT(%bx), %ah
+    xor   %al, %al
+    movl  JOB_ERROR(%bx), %edx
+    movl  JOB_STRAIGHT(%bx), %esi
+    movl  JOB_DIAGONAL(%bx), %ebp
+.endm
+.macro LEAVE
+    pop   %es
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+.endm
+
+/* The next bank, selected through board routine 0; keeps every register. */
+next_bank:
+    pushl %eax
+    pushl %edx
+    incb  JOB_BANK(%bx)
+    movzbl JOB_BANK(%bx), %edx
+    movl  $display_vars, %eax
+    calll *board_routines
+    popl  %edx
+    popl  %eax
+    ret
+
+/* x-major: the pixels that share a byte and a row are gathered in AL and go out with
+   one write when the walk leaves the byte or the row.  `rotate` moves the pixel bit
+   one pixel along x (ror: right, rol: left), `step` the offset one byte. */
+.macro X_MAJOR rotate, step
+    ENTER
+1:  or    %ah, %al
+    dec   %cx
+    jz    8f
+    testl %edx, %edx
+    js    3f
+    and   %al, %es:(%di)                /* down a row: the row's pixels go out */
+    xor   %al, %al
+    addl  %ebp, %edx
+    add   JOB_PITCH(%bx), %di
+    jnc   2f
+    call  next_bank
+2:  \rotate $1, %ah
+    jnc   1b
+    \step %di
+    jmp   1b
+3:  addl  %esi, %edx
+    \rotate $1, %ah
+    jnc   1b
+    and   %al, %es:(%di)                /* the byte's pixels go out */
+    xor   %al, %al
+    \step %di
+    jmp   1b
+8:  and   %al, %es:(%di)
+    LEAVE
+.endm
+
+/* y-major: every pixel is on a row of its own and goes out alone. */
+.macro Y_MAJOR rotate, step
+    ENTER
+1:  and   %ah, %es:(%di)
+    dec   %cx
+    jz    8f
+    add   JOB_PITCH(%bx), %di
+    jnc   2f
+    call  next_bank
+2:  testl %edx, %edx
+    js    3f
+    addl  %ebp, %edx
+    \rotate $1, %ah
+    jnc   1b
+    \step %di
+    jmp   1b
+3:  addl  %esi, %edx
+    jmp   1b
+8:  LEAVE
+.endm
+
+    .globl line_x_right, line_x_left, line_y_right, line_y_left
+line_x_right:
+    X_MAJOR ror, inc
+line_x_left:
+    X_MAJOR rol, dec
+line_y_right:
+    Y_MAJOR ror, inc
+line_y_left:
+    Y_MAJOR rol, dec
+
+    .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,132 @@
+// Lines of the 16-colour back end: solid and mixed lines through the masked-colour
+// technique (line_loops.S), patterned lines pixel by pixel in two passes.  The pixels
+// and the part on the screen come from the shared line geometry.
+#include "draw/line_geometry.h"
+#include "gateway/backend.h"
+#include "planar16/fill.h"
+#include "planar16/frame.h"
+
+namespace {
+
+using namespace planar;
+using namespace vga;
+
+// A line's walk for the loops in line_loops.S.
+struct LineJob {
+    int32_t error;
+    int32_t straight;
+    int32_t diagonal;
+    uint16_t offset;
+    uint16_t count;
+    uint16_t pitch;
+    uint16_t segment;
+    uint8_t bank;
+    uint8_t bit;
+};
+static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, bit) == 21);
+LineJob job;
+
+extern "C" {
+void line_x_right(const LineJob*);
+void line_x_left(const LineJob*);
+void line_y_right(const LineJob*);
+void line_y_left(const LineJob*);
+}
+using LineLoop = void (*)(const LineJob*);
+// By x-major, then step_x < 0.
+const LineLoop line_loops[2][2] = {{line_y_right, line_y_left}, {line_x_right, line_x_left}};
+
+// Draws `line` (walked downwards) in `colour` under `function`.  A horizontal line is a
+// one-row box: whole bytes without reading.
+void draw_solid_line(uint8_t colour, uint8_t function) {
+    if (line.x_major && line.straight_increment == 0) {
+        set_box(line.x, line.y, int16_t(line.x + line.step_x * int16_t(line.count - 1)), line.y);
+        fill_box(colour, function);
+        return;
+    }
+    const uint8_t mode = gc_setup_masked_colour(colour);
+    gc_write(gc::rotate, function);
+    const PixelAddress at = pixel_address(line.x, line.y);
+    select_bank(at.bank);
+    job.error = line.error;
+    job.straight = line.straight_increment;
+    job.diagonal = line.diagonal_increment;
+    job.offset = at.offset;
+    job.count = line.count;
+    job.pitch = pitch();
+    job.segment = display_vars.window_segment;
+    job.bank = at.bank;
+    job.bit = pixel_mask(line.x);
+    line_loops[line.x_major][line.step_x < 0](&job);
+    gc_write(gc::rotate, fn::replace);
+    gc_write(gc::mode, mode);
+}
+
+// One pass of a patterned line: the pixels whose pattern entry has bit 0 equal to
+// `on`, in `colour` under `function`; the walk starts at pattern position `position`.
+void patterned_pass(uint8_t colour, uint8_t function, uint8_t on, uint16_t position, uint16_t length,
+                    FarPtr pattern) {
+    const uint8_t mode = gc_setup_masked_colour(colour);
+    gc_write(gc::rotate, function);
+    int16_t x = line.x;
+    int32_t error = line.error;
+    uint32_t linear = uint32_t(uint16_t(line.y)) * pitch() + (uint16_t(x) >> 3);
+    const int32_t row_step = line.step_y * int32_t(pitch());
+    uint8_t bit = pixel_mask(x);
+    for (uint16_t n = line.count; n; --n) {
+        if ((far::read8(pattern + position) & 1) == on) {
+            select_bank(uint8_t(linear >> 16));
+            asm volatile("pushw %%es\n\tmovw %w0, %%es\n\tandb %b1, %%es:(%k2)\n\tpopw %%es"
+                         : : "r"(display_vars.window_segment), "q"(bit), "r"(uint32_t(uint16_t(linear)))
+                         : "memory");
+        }
+        if (++position == length) position = 0;
+        const bool minor = error >= 0;
+        error += minor ? line.diagonal_increment : line.straight_increment;
+        if (line.x_major || minor) {
+            x = int16_t(x + line.step_x);
+            const uint8_t next = line.step_x > 0 ? uint8_t(bit >> 1) : uint8_t(bit << 1);
+            if (!next) linear += line.step_x;
+            bit = next ? next : pixel_mask(x);
+        }
+        if (!line.x_major || minor) linear += row_step;
+    }
+    gc_write(gc::rotate, fn::replace);
+    gc_write(gc::mode, mode);
+}
+
+}  // namespace
+
+extern "C" {
+
+void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
+    if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
+    draw_solid_line(uint8_t(colour), fn::replace);
+}
+
+void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix, uint16_t,
+                   uint16_t cmp_function, uint16_t last_pixel) {
+    if (!drawing_enabled) return;
+    const PlanarMix m = planar_mix(uint8_t(cmp_function), uint8_t(mix), uint8_t(colour), true);
+    if (!m.draw || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
+    draw_solid_line(m.colour, m.function);
+}
+
+// Two passes over the same pixels: the foreground where the pattern is on, the
+// background where it is off.  The position advances by the whole line's pixel count,
+// also for the pixels off the screen and when a pass draws nothing.
+void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
+                       uint16_t fg_mix, uint16_t bg_mix, uint16_t, uint16_t cmp_function, uint16_t last_pixel,
+                       FarPtr position, uint16_t length, FarPtr pattern) {
+    if (!drawing_enabled || length == 0) return;
+    const uint16_t start = uint16_t(far::read16(position) % length);
+    if (set_line(x0, y0, x1, y1, last_pixel, false)) {
+        const uint16_t first = uint16_t((start + line.skipped) % length);
+        const PlanarMix fg = planar_mix(uint8_t(cmp_function), uint8_t(fg_mix), uint8_t(fg_colour));
+        const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
+        if (fg.draw) patterned_pass(fg.colour, fg.function, 1, first, length, pattern);
+        if (bg.draw) patterned_pass(bg.colour, bg.function, 0, first, length, pattern);
+    }
+    far::write16(position, uint16_t((start + line.total) % length));
+}
+}
