@@ -1,0 +1,99 @@
+// The scene compiler: blocks laid out by the layout table, pointers to buffers as
+// fixups, and faults reported with their line.
+#include <gtest/gtest.h>
+
+#include "scene/compiler.h"
+
+namespace {
+
+scene::Script compiled(const std::string& text) {
+    const std::vector<uint8_t> bytes = scene::compile(text);
+    return scene::read_script(bytes);
+}
+
+TEST(SceneCompiler, CallBlocksFollowTheLayoutTable) {
+    const scene::Script s = compiled(
+        "buffer pat size=8 bytes=AA 55\n"
+        "call HSPATT width=8 height=8 flags=80h bitmap=@pat colours=A000:0010   # comment\n"
+        "call HLINE points=0,0 10,-1\n"
+        "call HCHST x=1 y=2 codes=\"AB\"\n"
+        "call HSPAL length=769\n");
+    ASSERT_EQ(s.buffer_sizes, std::vector<uint16_t>{8});
+    ASSERT_EQ(s.steps.size(), 5u);
+    EXPECT_EQ(s.steps[0].kind, scene::step_fill);
+    EXPECT_EQ(s.steps[0].data, (std::vector<uint8_t>{0xAA, 0x55}));  // zeros after it are the client's
+
+    const scene::Step& hspatt = s.steps[1];
+    EXPECT_EQ(hspatt.arg, 18);
+    EXPECT_EQ(hspatt.line, 2);
+    EXPECT_EQ(hspatt.data, (std::vector<uint8_t>{14, 0, 8, 8, 0x80, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0xA0}));
+    ASSERT_EQ(hspatt.fixups.size(), 1u);
+    EXPECT_EQ(hspatt.fixups[0].at, 8);
+    EXPECT_EQ(hspatt.fixups[0].kind, scene::fixup_far_ptr);
+    EXPECT_EQ(hspatt.fixups[0].buffer, 0);
+
+    EXPECT_EQ(s.steps[2].data, (std::vector<uint8_t>{8, 0, 0, 0, 0, 0, 10, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(s.steps[3].data, (std::vector<uint8_t>{6, 0, 1, 0, 2, 0, 'A', 'B'}));
+    EXPECT_EQ(s.steps[4].data.size(), 771u);  // room for the 256 entries the length asks for
+    EXPECT_EQ(s.steps[4].data[0] | s.steps[4].data[1] << 8, 769);
+}
+
+TEST(SceneCompiler, BuffersHoldPointersAndSegments) {
+    const scene::Script s = compiled(
+        "buffer glyphs size=32\n"
+        "buffer set size=40 fill=FF ptr@24=@glyphs+4 seg@30=@glyphs\n"
+        "call HINIT segment=@set\n"
+        "dump buffer set\n");
+    const scene::Step& fill = s.steps[0];
+    EXPECT_EQ(fill.arg, 1);
+    EXPECT_EQ(fill.data.size(), 40u);
+    ASSERT_EQ(fill.fixups.size(), 2u);
+    EXPECT_EQ(fill.fixups[0].at, 24);
+    EXPECT_EQ(fill.fixups[0].offset, 4);
+    EXPECT_EQ(fill.fixups[1].kind, scene::fixup_segment);
+    EXPECT_EQ(s.steps[1].fixups[0].kind, scene::fixup_segment);
+    EXPECT_EQ(s.steps[1].fixups[0].buffer, 1);
+    EXPECT_EQ(s.steps[2].kind, scene::step_dump);
+    EXPECT_EQ(s.steps[2].arg, scene::dump_buffer);
+    EXPECT_EQ(s.steps[2].data, (std::vector<uint8_t>{1, 0}));
+}
+
+struct Fault {
+    const char* label;
+    const char* text;
+    const char* message;
+};
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.label; }
+
+const Fault faults[] = {
+    {"UnknownFunction", "\ncall HFOO", "line 2: unknown AI function HFOO"},
+    {"UnknownField", "call HRECT x=1 z=2", "line 1: HRECT has no field z (fields: x y width height)"},
+    {"ValueTooLarge", "call HOPEN mode=256", "line 1: value does not fit mode: 256"},
+    {"NotANumber", "call HRECT x=ten", "line 1: not a number: ten"},
+    {"UndeclaredBuffer", "call HSCS char_set=@font", "line 1: no buffer called font"},
+    {"SegmentInsideAParagraph", "buffer ts size=200\ncall HINIT segment=@ts+8",
+     "line 2: a segment names a paragraph: @ts+8"},
+    {"ShortTailElement", "call HLINE points=1,2 3", "line 1: points element 3 needs 2 values"},
+    {"TooManyArrayValues", "call HQDFPAL entries=" "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+     "line 1: entries takes 16 values"},
+    {"BufferTwice", "buffer a size=4\nbuffer a size=4", "line 2: buffer a declared twice"},
+    {"BufferWithoutSize", "buffer a", "line 1: buffer a needs a size"},
+    {"DumpOfNothing", "dump screens", "line 1: cannot dump screens"},
+    {"UnknownCommand", "draw HRECT", "line 1: unknown command draw"},
+};
+
+class SceneCompilerFault : public testing::TestWithParam<Fault> {};
+
+TEST_P(SceneCompilerFault, NamesTheLine) {
+    try {
+        scene::compile(GetParam().text);
+        FAIL() << "compiled";
+    } catch (const scene::CompileError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SceneCompilerFault, testing::ValuesIn(faults),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

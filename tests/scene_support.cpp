@@ -1,0 +1,127 @@
+// Scene scripts for the tests: compiling, running in pcsim, and the DOSBox comparison rules.
+#include "scene_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace scene_test {
+
+namespace {
+
+constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28;
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> scene_names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(SCENES_DIR))
+        if (e.path().extension() == ".scene") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<const scene::Step*> CompiledScene::dumps() const {
+    std::vector<const scene::Step*> d;
+    for (const scene::Step& s : steps.steps)
+        if (s.kind == scene::step_dump) d.push_back(&s);
+    return d;
+}
+
+std::string CompiledScene::summary() const {
+    const auto calls = std::count_if(steps.steps.begin(), steps.steps.end(),
+                                     [](const scene::Step& s) { return s.kind == scene::step_call; });
+    return "SCENE: " + std::to_string(calls) + " calls, " + std::to_string(dumps().size()) + " dumps\r\n";
+}
+
+CompiledScene compile_scene(const std::string& name) {
+    std::ifstream in(fs::path(SCENES_DIR) / (name + ".scene"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    CompiledScene c;
+    c.name = name;
+    c.script = scene::compile(text.str());
+    c.script_file = upper(name) + ".SCN";
+    c.dump_file = upper(name) + ".DMP";
+    c.steps = scene::read_script(c.script);
+    return c;
+}
+
+std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
+    enum class Display { untouched, erased, unconfirmed, closed } display = Display::untouched;
+    std::vector<bool> confirmable;
+    for (const scene::Step& s : scene.steps.steps) {
+        if (s.kind == scene::step_call) {
+            const bool keeps_memory = s.data.size() > 2 && (s.data[2] & 0x80);
+            if (s.arg == function_hopen && !keeps_memory) display = Display::erased;
+            else if (s.arg == function_hopen && display != Display::erased) display = Display::unconfirmed;
+            else if (s.arg == function_hsmode && display != Display::erased) display = Display::unconfirmed;
+            else if (s.arg == function_hclose && display != Display::untouched) display = Display::closed;
+            continue;
+        }
+        if (s.kind != scene::step_dump) continue;
+        switch (scene::DumpKind(s.arg)) {
+        case scene::dump_block: case scene::dump_buffer: confirmable.push_back(true); break;
+        case scene::dump_screen: confirmable.push_back(display == Display::erased); break;
+        case scene::dump_dac: confirmable.push_back(display == Display::erased || display == Display::closed); break;
+        case scene::dump_text: case scene::dump_cursor: confirmable.push_back(display == Display::closed); break;
+        default: confirmable.push_back(false);
+        }
+    }
+    return confirmable;
+}
+
+std::string difference(const scene::Dump& got, const scene::Dump& want) {
+    char buf[160];
+    if (got.kind != want.kind || got.line != want.line)
+        return std::string("a ") + scene::to_string(got.kind) + " dump of line " + std::to_string(got.line) +
+               " in place of a " + scene::to_string(want.kind) + " dump of line " + std::to_string(want.line);
+    if (got.planes != want.planes || got.row_bytes != want.row_bytes || got.rows != want.rows) {
+        std::snprintf(buf, sizeof buf, "screen of %u planes x %u rows x %u bytes, not %u x %u x %u", got.planes,
+                      got.rows, got.row_bytes, want.planes, want.rows, want.row_bytes);
+        return buf;
+    }
+    if (got.bytes.size() != want.bytes.size())
+        return std::to_string(got.bytes.size()) + " bytes, not " + std::to_string(want.bytes.size());
+    size_t first = got.bytes.size(), count = 0;
+    for (size_t i = 0; i < got.bytes.size(); ++i)
+        if (got.bytes[i] != want.bytes[i]) first = std::min(first, i), ++count;
+    if (!count) return "";
+    std::string where = "byte " + std::to_string(first);
+    if (got.kind == scene::dump_screen && got.row_bytes) {
+        const size_t plane_bytes = size_t(got.row_bytes) * got.rows, in_plane = first % plane_bytes;
+        const size_t pixels_per_byte = got.planes > 1 ? 8 : 1;
+        where = "plane " + std::to_string(first / plane_bytes) + " row " + std::to_string(in_plane / got.row_bytes) +
+                " x " + std::to_string(in_plane % got.row_bytes * pixels_per_byte);
+    }
+    std::snprintf(buf, sizeof buf, "%s: %02Xh, not %02Xh; %zu bytes differ", where.c_str(), got.bytes[first],
+                  want.bytes[first], count);
+    return buf;
+}
+
+std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene) {
+    {
+        std::ofstream out(drive() / scene.script_file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
+    }
+    run_ok(dos_program("PELVO-16.COM"), "");
+    const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
+    EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;
+    EXPECT_EQ(r.console, scene.summary());
+    try {
+        return scene::read_dumps(read_drive_file(scene.dump_file));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << scene.dump_file << ": " << e.what();
+        return {};
+    }
+}
+
+}  // namespace scene_test

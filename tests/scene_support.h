@@ -1,0 +1,47 @@
+// The scene scripts of tests/scenes: finding and compiling them, running them in pcsim,
+// and what of their dumps DOSBox can confirm.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pc_fixture.h"
+#include "scene/compiler.h"
+
+namespace scene_test {
+
+// The stems of tests/scenes/*.scene, sorted ("rect" for rect.scene).
+std::vector<std::string> scene_names();
+
+// A scene compiled for a run: the binary script, its 8.3 file names and its steps.
+struct CompiledScene {
+    std::string name;
+    std::vector<uint8_t> script;
+    std::string script_file;  // "RECT.SCN"
+    std::string dump_file;    // "RECT.DMP"
+    scene::Script steps;
+    std::vector<const scene::Step*> dumps() const;
+    // The command line that runs it, and the console line SCENE ends with.
+    std::string command_tail() const { return script_file + " " + dump_file; }
+    std::string summary() const;
+};
+CompiledScene compile_scene(const std::string& name);
+
+// Whether DOSBox confirms each dump of the scene, in dump order: blocks and buffers
+// always; the screen and the DAC after an erasing HOPEN; the DAC, the text buffer and
+// the cursor after an HCLOSE that followed an open.
+std::vector<bool> confirmable_dumps(const CompiledScene& scene);
+
+// "plane 2 row 17 byte 5 (x 40): 0Fh, not 00h; 812 bytes differ", or "" when equal.
+std::string difference(const scene::Dump& got, const scene::Dump& want);
+
+// One test per scene, named by it.
+class SceneFixture : public PcFixture, public testing::WithParamInterface<std::string> {
+protected:
+    // Writes the scene's script onto pcsim's drive, installs PELVO-16 and runs SCENE;
+    // returns the dumps (failing the test when the run does not end as it should).
+    std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene);
+};
+
+}  // namespace scene_test

@@ -1,0 +1,375 @@
+// The scene-script compiler: text lines into the binary steps of scene/script_format.h,
+// with the parameter blocks laid out by the AI layout table.
+#include "scene/compiler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "ai/layouts.h"
+
+namespace scene {
+
+CompileError::CompileError(int line, const std::string& what)
+    : std::runtime_error("line " + std::to_string(line) + ": " + what), line(line) {}
+
+namespace {
+
+// One key of a step ("x=3" or "points=0,0 10,0") with its values; the words before
+// the first key have an empty key.
+struct Item {
+    std::string key;
+    std::vector<std::string> values;
+};
+
+// Splits a line into items: blanks separate words, '#' outside quotes ends the line,
+// a quoted string stays one word (quotes kept).
+std::vector<Item> split_line(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (!quoted && c == '#') break;
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (any) words.push_back(word);
+            word.clear(), any = false;
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        word += c, any = true;
+    }
+    if (any) words.push_back(word);
+    std::vector<Item> items(1);
+    for (const std::string& w : words) {
+        const size_t eq = w.find('=');
+        if (eq != std::string::npos && w[0] != '"') {
+            items.push_back({w.substr(0, eq), {}});
+            if (eq + 1 < w.size()) items.back().values.push_back(w.substr(eq + 1));
+        } else {
+            items.back().values.push_back(w);
+        }
+    }
+    return items;
+}
+
+bool parse_integer(std::string_view s, int base, int64_t& v) {
+    if (s.empty()) return false;
+    v = 0;
+    for (char c : s) {
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+        if (d >= base || v > (int64_t(1) << 40)) return false;
+        v = v * base + d;
+    }
+    return true;
+}
+
+class Compiler {
+public:
+    std::vector<uint8_t> run(std::string_view text);
+
+private:
+    struct Buffer {
+        uint8_t id;
+        uint16_t size;
+    };
+    // A far pointer or segment value: a literal, or a place in a buffer.
+    struct Pointer {
+        int64_t literal = 0;
+        std::optional<Fixup> fixup;
+    };
+    // Bytes being built with their fixups (a block or a buffer's contents).
+    struct Image {
+        std::vector<uint8_t> bytes;
+        std::vector<Fixup> fixups;
+        void grow(size_t n) { if (bytes.size() < n) bytes.resize(n); }
+    };
+
+    [[noreturn]] void fail(const std::string& what) const { throw CompileError(line_, what); }
+    int64_t number(std::string_view s) const;
+    Pointer pointer(std::string_view s, ai::Type type) const;
+    void put_pointer(Image& image, uint16_t at, const Pointer& p, ai::Type type);
+    void set_value(Image& image, const ai::Field& f, std::string_view value, uint16_t base, uint16_t index);
+
+    void buffer(const std::vector<Item>& items, bool declare);
+    void contents(Image& image, const std::vector<Item>& items, size_t first, uint16_t& size);
+    void call(const std::vector<Item>& items);
+    void dump(const std::vector<Item>& items);
+    void step(StepKind kind, uint8_t arg, const std::vector<Fixup>& fixups, const std::vector<uint8_t>& data);
+    void raw_step(StepKind kind, uint8_t arg, const std::vector<uint8_t>& payload);
+
+    int line_ = 0;
+    std::map<std::string, Buffer> buffers_;
+    std::vector<uint16_t> sizes_;
+    std::vector<uint8_t> steps_;
+};
+
+int64_t Compiler::number(std::string_view s) const {
+    const bool negative = !s.empty() && s[0] == '-';
+    std::string_view digits = negative ? s.substr(1) : s;
+    int64_t v = 0;
+    bool ok;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        ok = parse_integer(digits.substr(2), 16, v);
+    else if (digits.size() > 1 && (digits.back() == 'h' || digits.back() == 'H'))
+        ok = parse_integer(digits.substr(0, digits.size() - 1), 16, v);
+    else
+        ok = parse_integer(digits, 10, v);
+    if (!ok) fail("not a number: " + std::string(s));
+    return negative ? -v : v;
+}
+
+Compiler::Pointer Compiler::pointer(std::string_view s, ai::Type type) const {
+    Pointer p;
+    if (s == "null") return p;
+    if (s.starts_with('@')) {
+        const size_t plus = s.find('+');
+        const std::string name(s.substr(1, plus == std::string_view::npos ? std::string_view::npos : plus - 1));
+        const auto b = buffers_.find(name);
+        if (b == buffers_.end()) fail("no buffer called " + name);
+        const int64_t offset = plus == std::string_view::npos ? 0 : number(s.substr(plus + 1));
+        if (offset < 0 || offset > b->second.size) fail("offset outside buffer " + name + ": " + std::string(s));
+        if (type == ai::Type::segment && offset % 16) fail("a segment names a paragraph: " + std::string(s));
+        p.fixup = Fixup{0, uint8_t(type == ai::Type::segment ? fixup_segment : fixup_far_ptr), b->second.id,
+                        uint16_t(offset)};
+        return p;
+    }
+    const size_t colon = s.find(':');
+    if (colon != std::string_view::npos && type == ai::Type::far_ptr) {
+        int64_t segment, offset;
+        if (!parse_integer(s.substr(0, colon), 16, segment) || !parse_integer(s.substr(colon + 1), 16, offset) ||
+            segment > 0xFFFF || offset > 0xFFFF)
+            fail("not a far pointer: " + std::string(s));
+        p.literal = segment << 16 | offset;
+        return p;
+    }
+    p.literal = number(s);
+    if (!ai::fits(type, p.literal)) fail("value too large: " + std::string(s));
+    return p;
+}
+
+void Compiler::put_pointer(Image& image, uint16_t at, const Pointer& p, ai::Type type) {
+    const ai::Field f{"", at, type};
+    image.grow(f.end());
+    ai::put(f, image.bytes, p.literal);
+    if (p.fixup) {
+        image.fixups.push_back(*p.fixup);
+        image.fixups.back().at = at;
+    }
+}
+
+void Compiler::set_value(Image& image, const ai::Field& f, std::string_view value, uint16_t base, uint16_t index) {
+    const uint16_t width = uint16_t(f.size() / f.count);
+    const uint16_t at = uint16_t(base + f.offset + index * width);
+    if (f.type == ai::Type::far_ptr || f.type == ai::Type::segment) {
+        put_pointer(image, at, pointer(value, f.type), f.type);
+        return;
+    }
+    const int64_t v = number(value);
+    if (!ai::fits(f.type, v)) fail("value does not fit " + std::string(f.name) + ": " + std::string(value));
+    image.grow(at + width);
+    ai::put(f, image.bytes, v, base, index);
+}
+
+// Contents keys of buffer and fill lines, from items[first] on: the size and the fill
+// byte first, then what the other keys write over the fill; `size` is raised to the
+// extent of what they write.
+void Compiler::contents(Image& image, const std::vector<Item>& items, size_t first, uint16_t& size) {
+    auto hex = [this](const std::string& s, ai::Type type) {
+        int64_t v;
+        if (!parse_integer(s, 16, v) || !ai::fits(type, v) || v < 0) fail("not a hexadecimal value: " + s);
+        return v;
+    };
+    for (size_t i = first; i < items.size(); ++i) {
+        if (items[i].values.empty()) fail(items[i].key + " needs a value");
+        if (items[i].key == "size") size = std::max<uint16_t>(size, uint16_t(number(items[i].values[0])));
+    }
+    for (size_t i = first; i < items.size(); ++i)
+        if (items[i].key == "fill") image.bytes.assign(size, uint8_t(hex(items[i].values[0], ai::Type::u8)));
+    for (size_t i = first; i < items.size(); ++i) {
+        const Item& item = items[i];
+        const size_t at_sign = item.key.find('@');
+        const std::string key = item.key.substr(0, at_sign);
+        const uint16_t offset = at_sign == std::string::npos ? 0 : uint16_t(number(item.key.substr(at_sign + 1)));
+        if (key == "size" || key == "fill") continue;
+        if (key == "bytes" || key == "words") {
+            const ai::Field f{"", offset, key == "bytes" ? ai::Type::u8 : ai::Type::u16};
+            for (size_t k = 0; k < item.values.size(); ++k) {
+                image.grow(f.offset + (k + 1) * f.size());
+                ai::put(f, image.bytes, hex(item.values[k], f.type), 0, uint16_t(k));
+            }
+        } else if (key == "ptr" || key == "seg") {
+            const ai::Type type = key == "ptr" ? ai::Type::far_ptr : ai::Type::segment;
+            put_pointer(image, offset, pointer(item.values[0], type), type);
+        } else {
+            fail("unknown buffer key " + item.key);
+        }
+    }
+    size = std::max<uint16_t>(size, uint16_t(image.bytes.size()));
+}
+
+void Compiler::buffer(const std::vector<Item>& items, bool declare) {
+    if (items[0].values.size() != 2) fail(std::string(declare ? "buffer" : "fill") + " needs one name");
+    const std::string& name = items[0].values[1];
+    Image image;
+    uint16_t size = 0;
+    if (declare) {
+        if (buffers_.count(name)) fail("buffer " + name + " declared twice");
+        if (buffers_.size() >= max_buffers) fail("too many buffers");
+        contents(image, items, 1, size);
+        if (size == 0) fail("buffer " + name + " needs a size");
+        const uint8_t id = uint8_t(buffers_.size());
+        buffers_[name] = Buffer{id, size};
+        sizes_.push_back(size);
+    } else {
+        const auto b = buffers_.find(name);
+        if (b == buffers_.end()) fail("no buffer called " + name);
+        size = b->second.size;
+        contents(image, items, 1, size);
+    }
+    const Buffer& b = buffers_[name];
+    if (size > b.size) fail("contents larger than buffer " + name);
+    // the client zero-fills the buffer first, so trailing zero bytes need not be sent
+    size_t end = image.bytes.size();
+    while (end > 0 && image.bytes[end - 1] == 0) --end;
+    for (const Fixup& f : image.fixups) end = std::max<size_t>(end, f.at + (f.kind == fixup_far_ptr ? 4 : 2));
+    image.bytes.resize(end);
+    if (declare && image.bytes.empty()) return;
+    step(step_fill, b.id, image.fixups, image.bytes);
+}
+
+void Compiler::call(const std::vector<Item>& items) {
+    if (items[0].values.size() != 2) fail("call needs one function name");
+    const ai::Layout* layout = ai::find(items[0].values[1]);
+    if (!layout) fail("unknown AI function " + items[0].values[1]);
+    Image image;
+    image.grow(2);
+    for (const ai::Field& f : layout->fields)
+        if (f.min_length == 0) image.grow(f.end());
+    std::optional<int64_t> length;
+    for (size_t i = 1; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.values.empty()) fail(item.key + " needs a value");
+        if (item.key == "length") {
+            length = number(item.values[0]);
+            if (!ai::fits(ai::Type::u16, *length)) fail("length too large");
+            continue;
+        }
+        const ai::Tail* tail = layout->tail;
+        if (tail && item.key == tail->name) {
+            const std::string& first = item.values[0];
+            if (tail->fields.size() == 1 && tail->stride == 1 && first.size() >= 2 && first.front() == '"' &&
+                first.back() == '"') {
+                const std::string text = first.substr(1, first.size() - 2);
+                for (size_t k = 0; k < text.size(); ++k) {
+                    image.grow(tail->offset + k + 1);
+                    image.bytes[tail->offset + k] = uint8_t(text[k]);
+                }
+                continue;
+            }
+            for (size_t k = 0; k < item.values.size(); ++k) {
+                std::string element = item.values[k];
+                std::erase(element, '[');
+                std::erase(element, ']');
+                std::vector<std::string> parts;
+                for (size_t start = 0;;) {
+                    const size_t comma = element.find(',', start);
+                    parts.push_back(element.substr(start, comma - start));
+                    if (comma == std::string::npos) break;
+                    start = comma + 1;
+                }
+                if (parts.size() != tail->fields.size())
+                    fail(item.key + " element " + item.values[k] + " needs " + std::to_string(tail->fields.size()) +
+                         " values");
+                const uint16_t base = uint16_t(tail->offset + k * tail->stride);
+                for (size_t p = 0; p < parts.size(); ++p) set_value(image, tail->fields[p], parts[p], base, 0);
+            }
+            continue;
+        }
+        const ai::Field* f = layout->field(item.key);
+        if (!f || f == &layout->fields[0]) {
+            std::string names;
+            for (const ai::Field& g : layout->fields.subspan(1)) names += " " + std::string(g.name);
+            if (tail) names += " " + std::string(tail->name);
+            fail(std::string(layout->name) + " has no field " + item.key + " (fields:" + (names.empty() ? " none" : names) + ")");
+        }
+        if (item.values.size() > f->count)
+            fail(item.key + " takes " + std::to_string(f->count) + " value" + (f->count > 1 ? "s" : ""));
+        for (size_t k = 0; k < item.values.size(); ++k) set_value(image, *f, item.values[k], 0, uint16_t(k));
+    }
+    if (length) image.grow(layout->block_size(uint16_t(*length)));
+    if (image.bytes.size() > max_block) fail("parameter block larger than " + std::to_string(max_block) + " bytes");
+    if (image.fixups.size() > max_fixups) fail("too many pointers in one block");
+    ai::put(layout->fields[0], image.bytes, length.value_or(int64_t(image.bytes.size()) - 2));
+    step(step_call, layout->number, image.fixups, image.bytes);
+}
+
+void Compiler::dump(const std::vector<Item>& items) {
+    const std::vector<std::string>& words = items[0].values;
+    if (items.size() > 1 || words.size() < 2) fail("dump needs what to dump");
+    static const std::map<std::string, DumpKind> kinds = {{"screen", dump_screen}, {"dac", dump_dac},
+                                                          {"text", dump_text},     {"cursor", dump_cursor},
+                                                          {"block", dump_block},   {"buffer", dump_buffer}};
+    const auto kind = kinds.find(words[1]);
+    if (kind == kinds.end()) fail("cannot dump " + words[1]);
+    uint16_t id = 0;
+    if (kind->second == dump_buffer) {
+        if (words.size() != 3) fail("dump buffer needs one name");
+        const auto b = buffers_.find(words[2]);
+        if (b == buffers_.end()) fail("no buffer called " + words[2]);
+        id = b->second.id;
+    } else if (words.size() != 2) {
+        fail("dump " + words[1] + " takes no name");
+    }
+    raw_step(step_dump, kind->second, {uint8_t(id), uint8_t(id >> 8)});
+}
+
+void Compiler::step(StepKind kind, uint8_t arg, const std::vector<Fixup>& fixups, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> payload(2 + fixups.size() * sizeof(Fixup));
+    payload[0] = uint8_t(fixups.size()), payload[1] = uint8_t(fixups.size() >> 8);
+    if (!fixups.empty()) std::memcpy(payload.data() + 2, fixups.data(), fixups.size() * sizeof(Fixup));
+    payload.insert(payload.end(), data.begin(), data.end());
+    raw_step(kind, arg, payload);
+}
+
+void Compiler::raw_step(StepKind kind, uint8_t arg, const std::vector<uint8_t>& payload) {
+    const StepHead head{kind, arg, uint16_t(line_), uint16_t(payload.size())};
+    const auto* p = reinterpret_cast<const uint8_t*>(&head);
+    steps_.insert(steps_.end(), p, p + sizeof head);
+    steps_.insert(steps_.end(), payload.begin(), payload.end());
+}
+
+std::vector<uint8_t> Compiler::run(std::string_view text) {
+    size_t total = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++line_;
+        const std::vector<Item> items = split_line(text.substr(start, end - start));
+        start = end + 1;
+        if (items[0].values.empty()) {
+            if (items.size() > 1) fail("a line starts with its command");
+            continue;
+        }
+        const std::string& command = items[0].values[0];
+        if (command == "buffer") buffer(items, true);
+        else if (command == "fill") buffer(items, false);
+        else if (command == "call") call(items);
+        else if (command == "dump") dump(items);
+        else fail("unknown command " + command);
+    }
+    for (uint16_t s : sizes_) total += (s + 15) & ~15u;
+    if (total > arena_bytes) fail("buffers take " + std::to_string(total) + " bytes, more than " + std::to_string(arena_bytes));
+    line_ = 0;
+    raw_step(step_end, 0, {});
+    std::vector<uint8_t> out(script_magic, script_magic + 4);
+    out.push_back(uint8_t(sizes_.size())), out.push_back(uint8_t(sizes_.size() >> 8));
+    for (uint16_t s : sizes_) out.push_back(uint8_t(s)), out.push_back(uint8_t(s >> 8));
+    out.insert(out.end(), steps_.begin(), steps_.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> compile(std::string_view text) { return Compiler().run(text); }
+
+}  // namespace scene

@@ -1,0 +1,73 @@
+// Scene scripts on the host: the text form compiled into the binary script SCENE.COM
+// runs, and the dump file it writes read back.
+//
+// Text form, one step per line, '#' starts a comment:
+//   buffer NAME size=N [fill=XX] [bytes[@OFF]=XX XX ...] [words[@OFF]=XXXX ...] [ptr@OFF=P]
+//                               a buffer (paragraph-aligned) and what it starts with
+//   fill NAME ...               the same contents keys: the buffer refilled at this point
+//   call FUNCTION [field=value ...]
+//                               an AI call; fields by their names in the layout table,
+//                               arrays and repeated tails as lists ("points=0,0 10,0",
+//                               elements separated by blanks, their fields by commas;
+//                               a tail of one byte field also as "codes=\"text\"");
+//                               `length=` overrides the length word, which is otherwise
+//                               the block's size less 2
+//   dump screen|dac|text|cursor|block   /   dump buffer NAME
+// Numbers are decimal, 0x... or ...h; the bytes= and words= lists are hexadecimal.
+// Far pointers: @NAME, @NAME+N, SSSS:OOOO or null; segment fields: @NAME (its paragraph)
+// or a number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/script_format.h"
+
+namespace scene {
+
+// A fault in a text script; what() names the line.
+struct CompileError : std::runtime_error {
+    int line;
+    CompileError(int line, const std::string& what);
+};
+
+// The binary script of a text script; throws CompileError.
+std::vector<uint8_t> compile(std::string_view text);
+
+// A binary script read back: its buffers and steps (for calls and fills the fixups and
+// the bytes after them, for dumps the buffer-id word).
+struct Step {
+    StepKind kind{};
+    uint8_t arg = 0;
+    uint16_t line = 0;
+    std::vector<Fixup> fixups;
+    std::vector<uint8_t> data;
+};
+struct Script {
+    std::vector<uint16_t> buffer_sizes;
+    std::vector<Step> steps;
+};
+// Throws std::runtime_error for a malformed script.
+Script read_script(std::span<const uint8_t> file);
+
+// One record of a dump file.
+struct Dump {
+    DumpKind kind{};
+    uint16_t line = 0;
+    uint8_t planes = 0;
+    uint16_t row_bytes = 0, rows = 0, buffer = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// The records of a dump file; throws std::runtime_error for a malformed file.
+std::vector<Dump> read_dumps(std::string_view file);
+
+// "screen", "dac", "text", "cursor", "block", "buffer".
+const char* to_string(DumpKind kind);
+
+}  // namespace scene
