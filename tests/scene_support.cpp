@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28;
 
+
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -56,23 +57,33 @@ CompiledScene compile_scene(const std::string& name) {
 }
 
 std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
-    enum class Display { untouched, erased, unconfirmed, closed } display = Display::untouched;
+    enum class Display { text, erased, unconfirmed } display = Display::text;
+    bool opened = false;
+    bool text_known = false;           // the text screen, cursor and DAC are the same on both
+    bool text_known_at_open = false;   // ... at the first HOPEN, which HCLOSE gives back
     std::vector<bool> confirmable;
     for (const scene::Step& s : scene.steps.steps) {
+        if (s.kind == scene::step_text_screen && display == Display::text) text_known = true;
         if (s.kind == scene::step_call) {
             const bool keeps_memory = s.data.size() > 2 && (s.data[2] & 0x80);
-            if (s.arg == function_hopen && !keeps_memory) display = Display::erased;
-            else if (s.arg == function_hopen && display != Display::erased) display = Display::unconfirmed;
-            else if (s.arg == function_hsmode && display != Display::erased) display = Display::unconfirmed;
-            else if (s.arg == function_hclose && display != Display::untouched) display = Display::closed;
-            continue;
+            if (s.arg == function_hopen || s.arg == function_hsmode) {
+                if (!opened && s.arg == function_hopen) text_known_at_open = text_known;
+                opened = opened || s.arg == function_hopen;
+                const bool erases = s.arg == function_hopen && !keeps_memory;
+                display = erases || display == Display::erased ? Display::erased : Display::unconfirmed;
+                text_known = false;
+            } else if (s.arg == function_hclose && opened) {
+                display = Display::text;
+                text_known = text_known_at_open;
+            }
         }
         if (s.kind != scene::step_dump) continue;
+        const bool text = display == Display::text && text_known;
         switch (scene::DumpKind(s.arg)) {
         case scene::dump_block: case scene::dump_buffer: confirmable.push_back(true); break;
         case scene::dump_screen: confirmable.push_back(display == Display::erased); break;
-        case scene::dump_dac: confirmable.push_back(display == Display::erased || display == Display::closed); break;
-        case scene::dump_text: case scene::dump_cursor: confirmable.push_back(display == Display::closed); break;
+        case scene::dump_dac: confirmable.push_back(display == Display::erased || text); break;
+        case scene::dump_text: case scene::dump_cursor: confirmable.push_back(text); break;
         default: confirmable.push_back(false);
         }
     }

@@ -29,8 +29,9 @@ struct CompiledScene {
 CompiledScene compile_scene(const std::string& name);
 
 // Whether DOSBox confirms each dump of the scene, in dump order: blocks and buffers
-// always; the screen and the DAC after an erasing HOPEN; the DAC, the text buffer and
-// the cursor after an HCLOSE that followed an open.
+// always; the screen and the DAC after an erasing HOPEN (and mode changes after it); the
+// DAC, the text buffer and the cursor while a text screen the scene made (textscreen)
+// is shown, also when HCLOSE gives back the one found at the first HOPEN.
 std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 
 // "plane 2 row 17 byte 5 (x 40): 0Fh, not 00h; 812 bytes differ", or "" when equal.

@@ -8,6 +8,7 @@
 #include "lib/ai.h"
 #include "lib/file.h"
 #include "lib/print.h"
+#include "platform/bios.h"
 #include "platform/far.h"
 #include "scene/capture.h"
 #include "scene/script_format.h"
@@ -125,6 +126,21 @@ void run_dump(uint8_t kind, uint16_t payload) {
     if (!ok) fail("cannot write the dump file");
 }
 
+// Mode 3 through the BIOS, the step's characters written into the text buffer and the
+// cursor put after them.
+void run_text_screen(uint8_t attribute, uint16_t payload) {
+    if (payload < 2 || payload > max_block) fail("bad text screen step");
+    read_exact(block, payload);
+    const FarPtr video = far::vector(0x10);
+    bios::set_mode(video, 3);
+    const uint8_t row = block[0], column = block[1];
+    uint16_t at = uint16_t((row * 80 + column) * 2);
+    for (uint16_t i = 2; i < payload && at < 4000; ++i, at = uint16_t(at + 2))
+        far::write16(far::text_buffer, at, uint16_t(block[i] | attribute << 8));
+    const uint16_t end = uint16_t(at / 2);
+    bios::set_cursor(video, uint16_t((end / 80) << 8 | end % 80));
+}
+
 // Reads the header and lays the buffers out in the arena.
 void read_buffers() {
     ScriptHeader header;
@@ -188,6 +204,7 @@ extern "C" int main(uint16_t psp) {
         case step_call: run_call(table, step.arg, step.size); ++calls; break;
         case step_fill: run_fill(step.arg, step.size); break;
         case step_dump: run_dump(step.arg, step.size); ++dumps; break;
+        case step_text_screen: run_text_screen(step.arg, step.size); break;
         default: fail("unknown step");
         }
     }

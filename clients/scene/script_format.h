@@ -10,6 +10,10 @@
 //   - fill: `arg` = buffer id; payload = u16 fixup count, the Fixups, then the bytes that
 //     the buffer starts with (the rest of the buffer becomes 0).
 //   - dump: `arg` = a DumpKind; payload = u16 buffer id (used by dump_buffer only).
+//   - text screen: a known text screen to start from (not an AI call): the BIOS sets
+//     mode 3, SCENE writes the payload's characters from its third byte on with the
+//     attribute in `arg` at the row and column of its first two bytes, and the BIOS puts
+//     the cursor after them.
 //   All buffers exist, zero-filled, from the start of the run, so fixups may name any.
 //
 // Dump file: DumpFileHeader, then one DumpHead and `size` bytes per dump step.
@@ -45,7 +49,7 @@ struct __attribute__((packed)) BufferDecl {
     uint16_t size;  // bytes; every buffer starts on a paragraph boundary
 };
 
-enum StepKind : uint8_t { step_end = 0, step_call = 1, step_fill = 2, step_dump = 3 };
+enum StepKind : uint8_t { step_end = 0, step_call = 1, step_fill = 2, step_dump = 3, step_text_screen = 4 };
 
 struct __attribute__((packed)) StepHead {
     uint8_t kind;   // StepKind

@@ -94,6 +94,7 @@ private:
     void contents(Image& image, const std::vector<Item>& items, size_t first, uint16_t& size);
     void call(const std::vector<Item>& items);
     void dump(const std::vector<Item>& items);
+    void text_screen(const std::vector<Item>& items);
     void step(StepKind kind, uint8_t arg, const std::vector<Fixup>& fixups, const std::vector<uint8_t>& data);
     void raw_step(StepKind kind, uint8_t arg, const std::vector<uint8_t>& payload);
 
@@ -323,6 +324,27 @@ void Compiler::dump(const std::vector<Item>& items) {
     raw_step(step_dump, kind->second, {uint8_t(id), uint8_t(id >> 8)});
 }
 
+void Compiler::text_screen(const std::vector<Item>& items) {
+    if (items[0].values.size() != 1) fail("textscreen takes only keys");
+    int64_t row = 0, column = 0, attribute = 7;
+    std::string text;
+    for (size_t i = 1; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.values.size() != 1) fail(item.key + " needs one value");
+        const std::string& v = item.values[0];
+        if (item.key == "row") row = number(v);
+        else if (item.key == "column") column = number(v);
+        else if (item.key == "attribute") attribute = number(v);
+        else if (item.key == "text" && v.size() >= 2 && v.front() == '"' && v.back() == '"') text = v.substr(1, v.size() - 2);
+        else fail("textscreen has no key " + item.key + " (keys: row column attribute text=\"...\")");
+    }
+    if (row < 0 || row > 24 || column < 0 || column > 79) fail("no such text cell");
+    if (!ai::fits(ai::Type::u8, attribute)) fail("attribute too large");
+    std::vector<uint8_t> payload{uint8_t(row), uint8_t(column)};
+    payload.insert(payload.end(), text.begin(), text.end());
+    raw_step(step_text_screen, uint8_t(attribute), payload);
+}
+
 void Compiler::step(StepKind kind, uint8_t arg, const std::vector<Fixup>& fixups, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> payload(2 + fixups.size() * sizeof(Fixup));
     payload[0] = uint8_t(fixups.size()), payload[1] = uint8_t(fixups.size() >> 8);
@@ -355,6 +377,7 @@ std::vector<uint8_t> Compiler::run(std::string_view text) {
         else if (command == "fill") buffer(items, false);
         else if (command == "call") call(items);
         else if (command == "dump") dump(items);
+        else if (command == "textscreen") text_screen(items);
         else fail("unknown command " + command);
     }
     for (uint16_t s : sizes_) total += (s + 15) & ~15u;

@@ -13,6 +13,9 @@
 //                               `length=` overrides the length word, which is otherwise
 //                               the block's size less 2
 //   dump screen|dac|text|cursor|block   /   dump buffer NAME
+//   textscreen [row=R] [column=C] [attribute=A] [text="..."]
+//                               a known text screen (mode 3 through the BIOS) with the text
+//                               at (R, C) and the cursor after it, to start from
 // Numbers are decimal, 0x... or ...h; the bytes= and words= lists are hexadecimal.
 // Far pointers: @NAME, @NAME+N, SSSS:OOOO or null; segment fields: @NAME (its paragraph)
 // or a number.

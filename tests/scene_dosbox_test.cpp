@@ -1,0 +1,46 @@
+// Every scene of tests/scenes gives the same dumps in DOSBox as in pcsim, byte for byte,
+// wherever DOSBox can confirm them (see confirmable_dumps).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "dosbox/runner.h"
+#include "scene_support.h"
+
+namespace {
+
+using namespace scene_test;
+namespace fs = std::filesystem;
+
+class SceneDosbox : public SceneFixture {};
+
+TEST_P(SceneDosbox, SameDumpsAsPcsim) {
+    const CompiledScene scene = compile_scene(GetParam());
+    const std::vector<scene::Dump> in_pcsim = run_in_pcsim(scene);
+
+    // The script goes onto DOSBox's drive from pcsim's, where it was just written.
+    dosbox::Batch batch;
+    batch.files = {{dos_program("PELVO-16.COM"), ""}, {dos_program("SCENE.COM"), ""},
+                   {drive() / scene.script_file, scene.script_file}};
+    batch.commands = {{"PELVO-16.COM", true}, {"SCENE.COM " + scene.command_tail(), false}};
+    const dosbox::Result box = dosbox::run(batch);
+    ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
+    const auto file = box.files.find(scene.dump_file);
+    ASSERT_NE(file, box.files.end()) << scene.dump_file << " not written in DOSBox";
+    const std::vector<scene::Dump> in_dosbox = scene::read_dumps(file->second);
+
+    const std::vector<bool> confirmable = confirmable_dumps(scene);
+    ASSERT_EQ(in_dosbox.size(), confirmable.size());
+    ASSERT_EQ(in_pcsim.size(), confirmable.size());
+    for (size_t i = 0; i < confirmable.size(); ++i) {
+        if (!confirmable[i]) continue;
+        const std::string diff = difference(in_pcsim[i], in_dosbox[i]);
+        EXPECT_EQ(diff, "") << "line " << in_pcsim[i].line << ", dump " << scene::to_string(in_pcsim[i].kind)
+                            << ": pcsim differs from DOSBox";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneDosbox, testing::ValuesIn(scene_names()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
