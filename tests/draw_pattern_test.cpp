@@ -21,6 +21,8 @@ const NamedPattern phase_patterns[] = {
     {"1x4", {1, 4, 0, {0xA0}}},
     {"16x1", {16, 1, 0, {0xF0, 0x3C}}},
     {"3x1", {3, 1, 0, {0xC0}}},
+    {"33x5", {33, 5, 0, {0x9D, 0x2F, 0x61, 0xE8, 0x35, 0xB0, 0x4C, 0x7A, 0xD2, 0x0E, 0x93, 0x58,
+                         0xA6, 0x1F, 0xC4, 0x6B, 0x27, 0xF1, 0x8A, 0x3E, 0x05}}},
 };
 
 class Pattern : public DrawFixture {
@@ -40,7 +42,8 @@ protected:
 };
 
 TEST_F(Pattern, PhaseFollowsTheScreenAndTheOrigin) {
-    const int origins[][2] = {{0, 0}, {1, 0}, {0, 1}, {-3, 7}, {13, -2}};
+    // (-4, 3) puts the first pixel of the rectangle at x = 3 on the last pattern column.
+    const int origins[][2] = {{0, 0}, {1, 0}, {0, 1}, {-3, 7}, {13, -2}, {-4, 3}};
     int band = 0;
     for (const NamedPattern& p : phase_patterns) {
         hspatt(p.pattern);
@@ -48,11 +51,11 @@ TEST_F(Pattern, PhaseFollowsTheScreenAndTheOrigin) {
             hspatto(int16_t(o[0]), int16_t(o[1]));
             std::ostringstream what;
             what << p.name << " pattern, origin (" << o[0] << ", " << o[1] << ")";
-            const int y = 2 + band++ * 15;
+            const int y = 2 + band++ * 11;
             // Unaligned, aligned, one column, and two neighbours that must tile unbroken.
             if (!draw_case(what.str(), 3, y, 30, 7) || !draw_case(what.str(), 48, y + 1, 16, 3) ||
-                !draw_case(what.str(), 77, y, 1, 12) || !draw_case(what.str(), 100, y, 13, 6) ||
-                !draw_case(what.str(), 113, y, 21, 6) || !draw_case(what.str(), 421, y + 2, 200, 11))
+                !draw_case(what.str(), 77, y, 1, 9) || !draw_case(what.str(), 100, y, 13, 6) ||
+                !draw_case(what.str(), 113, y, 21, 6) || !draw_case(what.str(), 421, y + 1, 200, 8))
                 return;
         }
     }
@@ -91,6 +94,7 @@ TEST_F(Pattern, PatternsThatAreSolidFillLikeThePlainRectangle) {
         {"8x2 colour pattern", {8, 2, 0x80, {0xAA, 0x55}}},
         {"colour pattern of width 0", {0, 2, 0x80, {0x00}}},
         {"8x2 monochrome", {8, 2, 0, {0xAA, 0x55}}},
+        {"8x2 monochrome with the unused flag bits set", {8, 2, 0x7F, {0xAA, 0x55}}},
     };
     hsmx(4, 2);
     int row = 0;

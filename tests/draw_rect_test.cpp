@@ -2,6 +2,7 @@
 // crossings, clipping to the scissor and the screen, extreme coordinates, and calls made
 // while no graphics mode is in force.  Every case also checks the register rest state
 // and that nothing changed outside the visible screen.
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,45 @@ TEST_P(Rect, EveryByteAlignmentAndWidth) {
         for (int align = 0; align < 8; ++align, ++row)
             for (int width = 1; width <= 17; ++width)
                 if (!draw_case(16 + (width - 1) * 32 + align, 4 + row * 7, width, height)) return;
+}
+
+TEST_P(Rect, RunsOfWholeBytesOfEveryLengthFromEvenAndOddBytes) {
+    // Whole-byte runs are written two bytes at a time: every run length, starting on an
+    // even and on an odd byte, with and without edges, overpainted and then combined.
+    for (uint8_t ai_mix : {2, 4}) {
+        hsmx(ai_mix, 2);
+        int row = 0;
+        for (int start_byte : {2, 3})
+            for (int align : {0, 5})
+                for (int tail : {0, 3})
+                    for (int bytes = 0; bytes <= 9; ++bytes, ++row) {
+                        const int width = (align ? 8 - align : 0) + bytes * 8 + tail;
+                        if (width == 0) continue;
+                        if (!draw_case(start_byte * 8 + align + (row % 4) * 128, 2 + (row / 4) * 6, width, 4)) return;
+                    }
+    }
+}
+
+// The registers outside the rest state are free between operations: whatever another
+// operation left in them, and whichever bank it left mapped, a rectangle comes out right.
+TEST_P(Rect, StartsFromAnyFreeRegisterStateAndBank) {
+    const FillPattern checker{8, 2, 0, {0xC3, 0x3C}};
+    const int cases[][4] = {{3, 5, 30, 4}, {13, 500, 60, 30}, {40, 600, 20, 6}, {0, 0, 17, 2}};
+    for (const std::string fill : {"solid", "exclusive-or", "pattern"}) {
+        if (fill == "exclusive-or") hsmx(4, 2);
+        if (fill == "pattern") hspatt(checker);
+        for (const auto& c : cases) {
+            if (format().height > 512) leave_bank_1();
+            vga().set_gc(0, 0x0A);   // set/reset
+            vga().set_gc(1, 0x05);   // enable set/reset
+            vga().set_gc(7, 0x03);   // colour don't care
+            vga().set_gc(8, 0x81);   // bit mask
+            vga().out(0x3CE, 1, 0x06);  // index registers on other registers
+            vga().out(0x3C4, 1, 0x04);
+            const int y = std::min(c[1], format().height - c[3]);
+            if (!draw_case(c[0], y, c[2], c[3])) return;
+        }
+    }
 }
 
 TEST_P(Rect, ClipsAtEachScreenEdge) {
