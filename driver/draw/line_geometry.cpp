@@ -63,8 +63,9 @@ bool cut_to_screen(int32_t lo, int32_t hi) {
     }
     if (lo > hi) return false;
 
+    // A line that starts on the screen needs no division to find where it starts.
     const uint32_t k = uint32_t(lo);
-    const uint32_t m = major ? muladd_div(2 * minor, k, major - w.bias, 2 * major) : 0;
+    const uint32_t m = k == 0 ? 0 : k == 1 ? (2 * minor + major - w.bias >= 2 * major) : muladd_div(2 * minor, k, major - w.bias, 2 * major);
     const int32_t pos[2] = {a + w.step[0] * int32_t(k), b + w.step[1] * int32_t(m)};
     const int x = line.x_major ? 0 : 1;
     line.x = int16_t(pos[x]);

@@ -1,6 +1,7 @@
 // Lines of the 16-colour back end: solid and mixed lines through the masked-colour
 // technique (line_loops.S), patterned lines pixel by pixel in two passes.  The pixels
 // and the part on the screen come from the shared line geometry.
+#include "core/far_copy.h"
 #include "draw/line_geometry.h"
 #include "gateway/backend.h"
 #include "planar16/fill.h"
@@ -62,32 +63,37 @@ void draw_solid_line(uint8_t colour, uint8_t function) {
     gc_write(gc::mode, mode);
 }
 
+// The pattern of the line in progress, one byte per position.
+uint8_t pattern_copy[48];
+
 // One pass of a patterned line: the pixels whose pattern entry has bit 0 equal to
 // `on`, in `colour` under `function`; the walk starts at pattern position `position`.
-void patterned_pass(uint8_t colour, uint8_t function, uint8_t on, uint16_t position, uint16_t length,
-                    FarPtr pattern) {
+void patterned_pass(uint8_t colour, uint8_t function, uint8_t on, uint16_t position, uint16_t length) {
     const uint8_t mode = gc_setup_masked_colour(colour);
     gc_write(gc::rotate, function);
-    int16_t x = line.x;
     int32_t error = line.error;
-    uint32_t linear = uint32_t(uint16_t(line.y)) * pitch() + (uint16_t(x) >> 3);
+    uint32_t linear = uint32_t(uint16_t(line.y)) * pitch() + (uint16_t(line.x) >> 3);
     const int32_t row_step = line.step_y * int32_t(pitch());
-    uint8_t bit = pixel_mask(x);
+    uint8_t bit = pixel_mask(line.x);
+    const uint16_t window = display_vars.window_segment;
     for (uint16_t n = line.count; n; --n) {
-        if ((far::read8(pattern + position) & 1) == on) {
+        if ((pattern_copy[position] & 1) == on) {
             select_bank(uint8_t(linear >> 16));
             asm volatile("pushw %%es\n\tmovw %w0, %%es\n\tandb %b1, %%es:(%k2)\n\tpopw %%es"
-                         : : "r"(display_vars.window_segment), "q"(bit), "r"(uint32_t(uint16_t(linear)))
-                         : "memory");
+                         : : "r"(window), "q"(bit), "r"(uint32_t(uint16_t(linear))) : "memory");
         }
         if (++position == length) position = 0;
         const bool minor = error >= 0;
         error += minor ? line.diagonal_increment : line.straight_increment;
         if (line.x_major || minor) {
-            x = int16_t(x + line.step_x);
-            const uint8_t next = line.step_x > 0 ? uint8_t(bit >> 1) : uint8_t(bit << 1);
-            if (!next) linear += line.step_x;
-            bit = next ? next : pixel_mask(x);
+            // One pixel along x: the next bit, or the first bit of the next byte.
+            if (line.step_x > 0) {
+                bit = uint8_t(bit >> 1);
+                if (!bit) { bit = 0x80; ++linear; }
+            } else {
+                bit = uint8_t(bit << 1);
+                if (!bit) { bit = 0x01; --linear; }
+            }
         }
         if (!line.x_major || minor) linear += row_step;
     }
@@ -118,14 +124,15 @@ void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colo
 void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
                        uint16_t fg_mix, uint16_t bg_mix, uint16_t, uint16_t cmp_function, uint16_t last_pixel,
                        FarPtr position, uint16_t length, FarPtr pattern) {
-    if (!drawing_enabled || length == 0) return;
+    if (!drawing_enabled || length == 0 || length > sizeof pattern_copy) return;
     const uint16_t start = uint16_t(far::read16(position) % length);
     if (set_line(x0, y0, x1, y1, last_pixel, false)) {
         const uint16_t first = uint16_t((start + line.skipped) % length);
+        far_copy(far::own(pattern_copy), pattern, length);
         const PlanarMix fg = planar_mix(uint8_t(cmp_function), uint8_t(fg_mix), uint8_t(fg_colour));
         const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
-        if (fg.draw) patterned_pass(fg.colour, fg.function, 1, first, length, pattern);
-        if (bg.draw) patterned_pass(bg.colour, bg.function, 0, first, length, pattern);
+        if (fg.draw) patterned_pass(fg.colour, fg.function, 1, first, length);
+        if (bg.draw) patterned_pass(bg.colour, bg.function, 0, first, length);
     }
     far::write16(position, uint16_t((start + line.total) % length));
 }
