@@ -18,7 +18,7 @@ extern "C" int main(uint16_t) {
     out::text("\r\n");
 
     uint16_t hqdps[4] = {6, 0, 0, 0};  // HQDPS: task-state size, two palette sizes
-    ai::call(table, 31, hqdps);
+    ai::call(table, ai::HQDPS, hqdps);
     out::text("Task state: ");
     out::dec(hqdps[1]);
     out::text(" bytes; palette buffer: ");

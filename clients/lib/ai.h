@@ -30,7 +30,7 @@ inline void call(FarPtr table, int n, void* block) {
 
 // Entry-table numbers of those functions.
 enum Function : uint8_t {
-    HSCOL = 7, HOPEN = 8, HSMX = 9, HSBCOL = 10, HEGS = 13, HSCMP = 15, HSPATTO = 17,
+    HSCOL = 7, HOPEN = 8, HSMX = 9, HSBCOL = 10, HEGS = 13, HSPATTO = 17,
     HSPATT = 18, HLDPAL = 19, HSHS = 20, HQMODE = 29, HQDPS = 31, HRECT = 32, HSBP = 33,
     HCLOSE = 34, HINIT = 48,
 };
@@ -60,6 +60,8 @@ struct alignas(16) TaskStateBuffer {
     uint16_t segment() const { return uint16_t(far::own_segment() + (reinterpret_cast<uintptr_t>(this) >> 4)); }
 };
 
+// Parameter blocks by shape: the length word (the bytes that follow), then bytes, words
+// or double words.
 struct [[gnu::packed]] Block2 { uint16_t length; uint8_t a, b; };
 struct [[gnu::packed]] Block3 { uint16_t length; uint8_t a, b, c; };
 struct [[gnu::packed]] Words { uint16_t length; int16_t w[4]; };
@@ -88,10 +90,6 @@ inline void hsbcol(FarPtr t, uint32_t colour) { Dwords b{4, {colour}}; call(t, H
 inline void hsmx(FarPtr t, uint8_t foreground, uint8_t background) {
     Block2 b{2, foreground, background};
     call(t, HSMX, &b);
-}
-inline void hscmp(FarPtr t, uint32_t colour, uint8_t function) {
-    struct [[gnu::packed]] { uint16_t length; uint32_t colour; uint8_t function; } b{5, colour, function};
-    call(t, HSCMP, &b);
 }
 inline void hsbp(FarPtr t, uint32_t update, uint32_t second, uint32_t display) {
     Dwords b{12, {update, second, display}};
