@@ -57,8 +57,9 @@ void HRECT() {
 }
 
 // The pattern record is the block's 16 bytes; the bit map and colours stay the
-// caller's.  A pattern is solid with one cell, with no cells, or when every one of its
-// w x h bits is set; the scan reads exactly those bits.
+// caller's.  A pattern is solid with one cell or none, and when every byte of its bit
+// map is FFh: the scan covers ceil(w / 8) bytes for each of the h rows, which the
+// caller's bit map must hold.
 void HSPATT() {
     if (!ts::present()) return;
     far_copy(task_state + TS(pattern_record), param_block, 16);
@@ -70,11 +71,8 @@ void HSPATT() {
         return;
     }
     const FarPtr bits = far::read_ptr(param_block.segment, uint16_t(param_block.offset + 8));
-    const uint16_t count = uint16_t(w * h);
-    for (uint16_t i = 0; i < count; i += 8) {
-        const uint16_t left = uint16_t(count - i);
-        const uint8_t used = left >= 8 ? 0xFF : uint8_t(0xFF << (8 - left));
-        if ((far::read8(bits + uint16_t(i >> 3)) & used) != used) {
+    for (uint16_t i = uint16_t((w + 7) / 8 * h); i--;) {
+        if (far::read8(bits + i) != 0xFF) {
             draw_flags |= draw_flag::pattern_has_clear;
             return;
         }
