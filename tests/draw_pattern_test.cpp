@@ -146,4 +146,52 @@ TEST_F(Pattern, PlaneMaskLimitsThePatternToItsPlanes) {
     }
 }
 
+// Every fill reads the application's bit map in place; only the solidity is decided
+// once, by HSPATT.
+TEST_F(Pattern, FillsReadTheBitMapInPlaceEachTime) {
+    FillPattern p = phase_patterns[0].pattern;
+    const pcsim::FarPtr bit_map = hspatt(p);
+    if (!draw_case("as set", 3, 10, 60, 9)) return;
+    p.bits = {0x0F, 0x33, 0x55, 0x00, 0xFF, 0x81, 0x42, 0x24};
+    write(bit_map.segment, bit_map.offset, p.bits);
+    model.pattern = p;
+    if (!draw_case("after the application changed its bit map", 3, 30, 60, 9)) return;
+    // All ones now, but HSPATT saw a clear bit: still pattern rows, which replace under XOR.
+    write(bit_map.segment, bit_map.offset, std::vector<uint8_t>(8, 0xFF));
+    model.pattern.bits.assign(8, 0xFF);
+    hsmx(4, 2);
+    draw_case("bit map made all ones after HSPATT, exclusive-or", 3, 50, 60, 9);
+}
+
+// The pattern flag is the driver's, the record the task state's: HSYNC takes the other
+// state's record and keeps the flag that the last HSPATT left.
+TEST_F(Pattern, HsyncTakesTheOtherRecordAndKeepsTheFlag) {
+    const uint16_t first = current_task_state;
+    const uint16_t second = new_task_state();
+    hinit(second);
+    hscol(0x0C);
+    hsbcol(0x03);
+    hsync(first);
+    const FillPattern first_pattern = phase_patterns[1].pattern;
+    hspatt(first_pattern);
+    hsync(second);
+    hspatt(FillPattern{8, 2, 0, {0xFF, 0xFF}});
+    hsync(first);
+    model.pattern = first_pattern;
+    if (!draw_case("the first record behind the solid flag of the second's HSPATT", 3, 10, 60, 9)) return;
+    hsync(second);
+    hspatt(phase_patterns[0].pattern);
+    hsync(first);
+    model.pattern = first_pattern;
+    draw_case("the first record behind the monochrome flag of the second's HSPATT", 3, 30, 60, 9);
+}
+
+TEST_F(Pattern, LengthWordsAreNotExamined) {
+    for (uint16_t length : {0, 2, 0xFFFF}) {
+        hspatt(phase_patterns[length % 3].pattern, length);
+        hrect(5, int16_t(10 + (length % 7) * 20), 50, 9, length);
+        if (!check_case("HSPATT and HRECT with length words " + std::to_string(length))) return;
+    }
+}
+
 }  // namespace
