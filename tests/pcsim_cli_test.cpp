@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PcsimCliFault,
 TEST(PcsimCli, HelpDocumentsEveryOptionAndBadOptionsAreRefused) {
     Outcome h = pcsim_cli("--help");
     EXPECT_EQ(h.status, 0);
-    for (const char* option : {"--drive DIR", "--budget N", "-c ", "--stats", "--port-log", "--help"})
+    for (const char* option : {"--drive DIR", "--budget N", "-c ", "--stats", "--port-log", "--ai-trace", "--help"})
         EXPECT_NE(h.out.find(option), std::string::npos) << option;
     Outcome bad = pcsim_cli("--frobnicate hello");
     EXPECT_EQ(bad.status, 2);
@@ -88,6 +88,21 @@ TEST(PcsimCli, StatsAndPortLogGoToStderr) {
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.err.find("ports: exited, exit code 0, 11 instructions"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("OUT 0080/1 55"), std::string::npos) << o.err;
+}
+
+// The trace goes to stderr only when asked for; the second flag adds the port list.
+TEST(PcsimCli, AiTraceShowsEachCallOnStderr) {
+    Outcome plain = pcsim_cli(drive + "aicalls");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    Outcome o = pcsim_cli(drive + "--ai-trace aicalls");
+    EXPECT_EQ(o.status, 0) << o.err;
+    for (const char* text : {"AI HLINE (0) ", "AI HSBP (33) ", "AI HSCOL (7) ", "AI HQCP (55) ", "AI HSCP (4) ",
+                             "update_mask=000000FFh", "ports    1 read, 1 write\n", "result   length=4 x=10 y=-3\n"})
+        EXPECT_NE(o.err.find(text), std::string::npos) << text << "\n" << o.err;
+    EXPECT_EQ(o.err.find("OUT 03CE"), std::string::npos);
+    Outcome ports = pcsim_cli(drive + "--ai-trace-ports aicalls");
+    EXPECT_NE(ports.err.find("OUT 03CE/2 FF08\n"), std::string::npos) << ports.err;
 }
 
 }  // namespace

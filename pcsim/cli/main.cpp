@@ -2,8 +2,10 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "options.h"
+#include "pcsim/ai_trace.h"
 #include "pcsim/vga/screenshot.h"
 
 using namespace pcsim;
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
     try {
         auto pc = make_pc(options.pc);
         pc->machine().enable_port_log(options.port_log);
+        std::optional<AiTrace> trace;
+        if (options.ai_trace)
+            trace.emplace(pc->machine(), [&options](const AiCall& call) {
+                std::fputs(format_call(call, options.ai_trace_ports).c_str(), stderr);
+            });
         auto screenshot = [&pc](const std::string& path) {
             std::string error;
             if (!vga::save_screenshot(pc->vga(), path, error)) throw std::runtime_error(error);
@@ -36,6 +43,7 @@ int main(int argc, char** argv) {
         for (const Command& command : options.commands) {
             auto start = std::chrono::steady_clock::now();
             RunResult r = pc->run(command.program, command.args);
+            if (trace) trace->finish();
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::fwrite(r.console.data(), 1, r.console.size(), stdout);
             std::fflush(stdout);

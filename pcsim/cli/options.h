@@ -15,6 +15,8 @@ struct CliOptions {
     std::vector<Command> commands;
     bool stats = false;     // per-program instruction counts and speed on stderr
     bool port_log = false;  // every port access on stderr
+    bool ai_trace = false;        // one block per AI call on stderr
+    bool ai_trace_ports = false;  // with each call's port accesses and raw block bytes
     bool help = false;
     std::string screenshot;                                // PNG after the last program
     std::vector<std::pair<size_t, std::string>> snapshots; // (commands run before it, PNG)

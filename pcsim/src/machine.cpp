@@ -465,6 +465,7 @@ uint32_t Machine::on_in(uc_engine*, uint32_t port, int size, void* m) {
     }
     if (!device && self->unclaimed_.size() < unclaimed_limit) self->unclaimed_.push_back(a);
     if (self->port_log_on_) self->port_log_.push_back(a);
+    if (self->port_hook_) self->port_hook_(a);
     return a.value;
 }
 
@@ -482,6 +483,7 @@ void Machine::on_out(uc_engine*, uint32_t port, int size, uint32_t value, void* 
         self->stop(Stop::fault, std::string("port device failed: ") + e.what());
     }
     if (self->port_log_on_) self->port_log_.push_back(a);
+    if (self->port_hook_) self->port_hook_(a);
 }
 
 bool Machine::on_invalid(uc_engine*, int type, uint64_t address, int size, int64_t, void* m) {

@@ -130,6 +130,9 @@ public:
     // Calls `hook` with the linear address of each counted instruction (as instructions()
     // counts them) before it runs; an empty function ends the calls.
     void set_instruction_hook(std::function<void(uint32_t address)> hook) { instruction_hook_ = std::move(hook); }
+    // Calls `hook` with each IN and OUT (and the value) after the device answered; an
+    // empty function ends the calls.
+    void set_port_hook(std::function<void(const PortAccess&)> hook) { port_hook_ = std::move(hook); }
     void enable_port_log(bool on) { port_log_on_ = on; }
     const std::vector<PortAccess>& port_log() const { return port_log_; }
     void clear_port_log() { port_log_.clear(); }
@@ -202,6 +205,7 @@ private:
     std::string invalid_access_;  // filled by on_invalid, used in the fault message
 
     std::function<void(uint32_t)> instruction_hook_;
+    std::function<void(const PortAccess&)> port_hook_;
     bool port_log_on_ = false;
     std::vector<PortAccess> port_log_, unclaimed_;
     struct CountWatch {  // one counted range and the unicorn hook that counts its RAM and ROM

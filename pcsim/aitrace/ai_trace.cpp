@@ -1,0 +1,229 @@
+// The AI trace: detection of the entry table and of each call, what the call did, and
+// its text form.
+#include "pcsim/ai_trace.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ai/layouts.h"
+
+namespace pcsim {
+
+namespace {
+
+constexpr uint32_t video_begin = 0xA0000, video_end = 0xB0000;
+constexpr uint32_t text_begin = 0xB8000, text_end = 0xC0000;
+
+AccessCounts operator-(const AccessCounts& a, const AccessCounts& b) {
+    AccessCounts d;
+    for (int i = 0; i < 3; ++i) d.reads[i] = a.reads[i] - b.reads[i], d.writes[i] = a.writes[i] - b.writes[i];
+    return d;
+}
+
+// `n` bytes at seg:off, the offset wrapping inside the segment as the CPU's does.  Blocks
+// in video memory or above it are not read: a read of the board has side effects.
+std::vector<uint8_t> read_far(Machine& m, FarPtr at, uint16_t n) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t i = 0; i < n; ++i) {
+        const uint32_t a = PhysicalMemory::linear(at.segment, uint16_t(at.offset + i));
+        if (a >= Machine::ram_size) return {};
+        bytes.push_back(m.read8(a));
+    }
+    return bytes;
+}
+
+// The bytes of a block that function `n` takes with the block's length word, bounded.
+std::vector<uint8_t> read_block(Machine& m, int n, FarPtr at) {
+    const std::vector<uint8_t> head = read_far(m, at, 2);
+    if (head.empty()) return {};
+    const uint16_t length = uint16_t(head[0] | head[1] << 8);
+    const uint16_t size = std::min<uint16_t>(ai::find(n)->block_size(length), 2 + AiCall::max_block);
+    return read_far(m, at, size);
+}
+
+bool writes_results(const ai::Layout& layout) {
+    auto out = [](const ai::Field& f) { return f.dir != ai::Dir::in; };
+    return std::ranges::any_of(layout.fields, out) || (layout.tail && std::ranges::any_of(layout.tail->fields, out));
+}
+
+// The bytes in hexadecimal, 32 to a line; later lines are indented under the first.
+std::string hex_bytes(const std::vector<uint8_t>& bytes) {
+    std::string s;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i) s += i % 32 ? " " : "\n           ";
+        std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
+        s += buf;
+    }
+    return s;
+}
+
+// "none", or "12 reads (8-bit 12), 640 writes (8-bit 320, 16-bit 320)".
+std::string accesses(const AccessCounts& c) {
+    if (c.total_reads() + c.total_writes() == 0) return "none";
+    auto one = [](const char* what, uint64_t total, const uint64_t (&by_width)[3]) {
+        std::string s = std::to_string(total) + " " + what + (total == 1 ? "" : "s");
+        if (total == 0) return s;
+        static const char* widths[] = {"8-bit", "16-bit", "32-bit"};
+        std::string parts;
+        for (int i = 0; i < 3; ++i)
+            if (by_width[i]) parts += (parts.empty() ? "" : ", ") + std::string(widths[i]) + " " + std::to_string(by_width[i]);
+        return s + " (" + parts + ")";
+    };
+    return one("read", c.total_reads(), c.reads) + ", " + one("write", c.total_writes(), c.writes);
+}
+
+std::string plural(uint64_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+uint64_t AiCall::port_reads() const {
+    return uint64_t(std::ranges::count_if(ports, [](const PortAccess& a) { return !a.out; }));
+}
+uint64_t AiCall::port_writes() const { return ports.size() - port_reads(); }
+
+AiTrace::AiTrace(Machine& machine, std::function<void(const AiCall&)> on_call)
+    : machine_(machine), on_call_(std::move(on_call)) {
+    video_watch_ = machine_.count_accesses(video_begin, video_end);
+    text_watch_ = machine_.count_accesses(text_begin, text_end);
+    machine_.set_instruction_hook([this](uint32_t linear) { instruction(linear); });
+    machine_.set_port_hook([this](const PortAccess& a) {
+        if (open_) open_->call.ports.push_back(a);
+    });
+}
+
+AiTrace::~AiTrace() {
+    machine_.set_instruction_hook({});
+    machine_.set_port_hook({});
+}
+
+// Per instruction: inside a call only the return is looked for; outside, the return of
+// a pending query, an entry of the table, and the next INT 7Fh (CD 7F) with AX = 0105h.
+void AiTrace::instruction(uint32_t linear) {
+    Machine& m = machine_;
+    if (open_) {
+        if (linear == open_->return_linear) {
+            const Registers r = m.registers();
+            const uint16_t up = uint16_t(r.sp() - open_->sp);  // the return address popped: SP above
+            if (r.ss == open_->ss && up != 0 && up < 0x8000) {
+                open_->call.stack_change = up;
+                end_call(true);
+            }
+        }
+        return;
+    }
+    if (query_ && linear == query_->resume) query_returned();
+    if (linear >= lowest_ && linear <= highest_) {
+        const int n = entry_at(linear);
+        if (n >= 0) return start_call(n);
+    }
+    if (m.read8(linear) == 0xCD && m.read8(linear + 1) == 0x7F) {
+        const Registers r = m.registers();
+        if (r.ax() == 0x0105) query_ = PendingQuery{linear + 2, r.ss, r.sp()};
+    }
+}
+
+// The query is back after its INT: with carry clear, CX:DX is the entry table.
+void AiTrace::query_returned() {
+    const Registers r = machine_.registers();
+    if (r.ss != query_->ss || r.sp() != query_->sp) return;
+    query_.reset();
+    if (r.carry()) return;
+    table_ = {r.cx(), r.dx()};
+    lowest_ = ~0u, highest_ = 0;
+    for (int n = 0; n < int(entries_.size()); ++n) {
+        const uint32_t slot = table_.linear() + 4u * n;
+        entries_[n] = FarPtr{machine_.read16(slot + 2), machine_.read16(slot)}.linear();
+        lowest_ = std::min(lowest_, entries_[n]);
+        highest_ = std::max(highest_, entries_[n]);
+    }
+}
+
+// The entry at `linear`, if the table still holds it there (memory of a removed driver
+// may hold other code by now), or -1.
+int AiTrace::entry_at(uint32_t linear) const {
+    const auto it = std::ranges::find(entries_, linear);
+    if (it == entries_.end()) return -1;
+    const int n = int(it - entries_.begin());
+    const uint32_t slot = table_.linear() + 4u * n;
+    const FarPtr held{machine_.read16(slot + 2), machine_.read16(slot)};
+    return held.linear() == linear ? n : -1;
+}
+
+// At the entry the caller's stack holds the return address, then the block's pointer.
+void AiTrace::start_call(int function) {
+    const Registers r = machine_.registers();
+    auto word = [&](uint16_t at) { return machine_.read16(PhysicalMemory::linear(r.ss, uint16_t(r.sp() + at))); };
+    OpenCall o;
+    o.call.function = function;
+    o.call.caller = {word(2), word(0)};
+    o.call.block = {word(6), word(4)};
+    o.call.first_instruction = machine_.instructions();
+    o.call.block_before = read_block(machine_, function, o.call.block);
+    o.return_linear = o.call.caller.linear();
+    o.ss = r.ss, o.sp = r.sp();
+    o.video_start = machine_.access_counts(video_watch_);
+    o.text_start = machine_.access_counts(text_watch_);
+    open_ = std::move(o);
+}
+
+void AiTrace::end_call(bool returned) {
+    AiCall& c = open_->call;
+    c.returned = returned;
+    // Back at the caller, the counter already counts the caller's next instruction;
+    // after a stop, it counts the last one that ran.
+    c.instructions = machine_.instructions() - c.first_instruction + (returned ? 0 : 1);
+    c.block_after = read_far(machine_, c.block, uint16_t(c.block_before.size()));
+    c.video = machine_.access_counts(video_watch_) - open_->video_start;
+    c.text = machine_.access_counts(text_watch_) - open_->text_start;
+    const AiCall done = std::move(c);
+    open_.reset();
+    if (on_call_) on_call_(done);
+}
+
+void AiTrace::finish() {
+    query_.reset();
+    if (open_) end_call(false);
+}
+
+std::string format_call(const AiCall& c, bool detail) {
+    const ai::Layout& layout = *ai::find(c.function);
+    char head[160];
+    std::snprintf(head, sizeof head, "AI %s (%d) from %04X:%04X, block %04X:%04X, instruction %llu\n",
+                  std::string(layout.name).c_str(), c.function, c.caller.segment, c.caller.offset, c.block.segment,
+                  c.block.offset, (unsigned long long)c.first_instruction);
+    std::string s = head;
+    auto line = [&s](const char* label, const std::string& text) { s += "  " + std::string(label) + text + "\n"; };
+    if (c.block_before.empty()) {
+        line("block    ", "(not read: outside conventional memory)");
+    } else {
+        const unsigned length = c.block_before[0] | c.block_before[1] << 8;
+        const std::string cut = c.block_before.size() < 2 + length
+                                    ? " (shown: " + std::to_string(c.block_before.size() - 2) + " of " + std::to_string(length) + " bytes)"
+                                    : "";
+        line("block    ", ai::decode(layout, c.block_before, ai::Show::in) + cut);
+        if (writes_results(layout)) line("result   ", ai::decode(layout, c.block_after, ai::Show::out));
+    }
+    line("ran      ", plural(c.instructions, "instruction") + (c.returned ? "" : ", then the run ended inside the call"));
+    line("ports    ", plural(c.port_reads(), "read") + ", " + plural(c.port_writes(), "write"));
+    line("video    ", accesses(c.video));
+    line("text     ", accesses(c.text));
+    if (c.returned && c.stack_change != 8)
+        line("stack    ", "SP up by " + std::to_string(c.stack_change) + " after the return (8 expected: address and pointer)");
+    if (!detail) return s;
+    if (!c.block_before.empty()) {
+        line("bytes    ", hex_bytes(c.block_before));
+        if (c.block_after != c.block_before) line("after    ", hex_bytes(c.block_after));
+    }
+    for (const PortAccess& a : c.ports) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "+%-6llu %-3s %04X/%u %0*X", (unsigned long long)(a.instruction - c.first_instruction),
+                      a.out ? "OUT" : "IN", a.port, a.size, a.size * 2, a.value);
+        line("port     ", buf);
+    }
+    return s;
+}
+
+}  // namespace pcsim
