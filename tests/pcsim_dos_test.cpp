@@ -104,6 +104,11 @@ TEST_F(DosTest, MemoryFunctionsAllocateFirstFitFreeAndResize) {
     EXPECT_EQ(b.ax(), a.ax() + 0x11);
     EXPECT_EQ(block_of(a.ax()).owner, dos().shell_psp());
 
+    const auto with_a = dos().mcb_chain();
+    EXPECT_FALSE(dos_call(0x4900, 0, a.ax()).carry());
+    Registers exact = dos_call(0x4800, 0x10);  // exactly the hole A left: taken whole, no split
+    EXPECT_EQ(exact.ax(), a.ax());
+    EXPECT_EQ(dos().mcb_chain(), with_a);
     EXPECT_FALSE(dos_call(0x4900, 0, a.ax()).carry());
     Registers c = dos_call(0x4800, 0x08);  // first fit: the hole A left
     EXPECT_EQ(c.ax(), a.ax());
@@ -149,6 +154,20 @@ TEST_F(DosTest, ProgramFreesItsEnvironmentAndStaysResident) {
     EXPECT_EQ(chain[3].size, 0x10);
     EXPECT_EQ(chain[4].owner, 0);
     EXPECT_EQ(chain[4].type, 'Z');
+}
+
+// DOS 31h keeps the paragraphs asked for, but never fewer than 6 (the PSP's first 60h bytes).
+TEST_F(DosTest, StayingResidentKeepsAtLeastSixParagraphs) {
+    const std::pair<const char*, uint16_t> cases[] = {{"0", 6}, {"1", 6}, {"5", 6}, {"6", 6}, {"7", 7}, {"F", 0x0F}};
+    for (const auto& [asked, kept] : cases) {
+        SCOPED_TRACE(std::string("asked for ") + asked);
+        auto r = run_ok(test_program("keep"), asked);
+        ASSERT_EQ(r.end, RunEnd::resident);
+        const McbEntry block = block_of(r.psp);
+        EXPECT_EQ(block.owner, r.psp);
+        EXPECT_EQ(block.size, kept);
+        EXPECT_EQ(dos().mcb_chain().back().type, 'Z');
+    }
 }
 
 // A batch: the resident program stays, a later program's blocks are returned.

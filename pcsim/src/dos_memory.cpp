@@ -42,7 +42,9 @@ void Dos::mcb_merge_free() {
         uint32_t next = seg + size + 1u;
         uint32_t b = next << 4;
         if (m_.read16(a + 1) == 0 && m_.read16(b + 1) == 0 && (m_.read8(b) == 'M' || m_.read8(b) == 'Z')) {
-            m_.write16(a + 3, uint16_t(size + m_.read16(b + 3) + 1));
+            uint32_t joined = size + m_.read16(b + 3) + 1u;
+            if (joined > 0xFFFF) return;  // a damaged chain: leave it for the caller to find
+            m_.write16(a + 3, uint16_t(joined));
             m_.write8(a, m_.read8(b));
             continue;  // look again at the grown block
         }
