@@ -66,9 +66,8 @@ TEST_F(Pattern, OriginOneShiftsThePatternOnePixelLeft) {
     hrect(16, 20, 64, 8);
     hspatto(1, 0);
     hrect(16, 36, 64, 8);  // the same pattern rows as at 20
-    const Image s = screen();
     for (int y = 0; y < 8; ++y)
-        for (int x = 16; x < 79; ++x) ASSERT_EQ(s.at(x, 36 + y), s.at(x + 1, 20 + y)) << "x " << x << ", row " << y;
+        for (int x = 16; x < 79; ++x) ASSERT_EQ(pixel(x, 36 + y), pixel(x + 1, 20 + y)) << "x " << x << ", row " << y;
 }
 
 TEST_F(Pattern, ClippedRectanglesKeepTheScreenPhase) {

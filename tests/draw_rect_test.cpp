@@ -146,8 +146,9 @@ TEST_P(Rect, ExtremeCoordinatesAndExtents) {
 
 INSTANTIATE_TEST_SUITE_P(Planar16, Rect, ::testing::Values(0, 1), ModeTestName());
 
-// The 1024 x 768 screen spans two 64 KB banks: row 511 ends bank 0, row 512 starts bank 1.
-class BankCrossing : public DrawFixture {
+// The 1024 x 768 screen (AI mode 0) spans two 64 KB banks: row 511 ends bank 0, row 512
+// starts bank 1.
+class LargeScreen : public DrawFixture {
 protected:
     void SetUp() override {
         DrawFixture::SetUp();
@@ -155,7 +156,7 @@ protected:
     }
 };
 
-TEST_F(BankCrossing, EveryColumnPassOfEachFillChangesBankBetweenRows511And512) {
+TEST_F(LargeScreen, EveryColumnPassOfEachFillChangesBankBetweenRows511And512) {
     const int cases[][4] = {
         {3, 505, 30, 14},   // left, middle and right pass
         {8, 511, 16, 2},    // whole bytes only
@@ -183,7 +184,7 @@ TEST_F(BankCrossing, EveryColumnPassOfEachFillChangesBankBetweenRows511And512) {
     }
 }
 
-TEST_F(BankCrossing, WholeScreenFills) {
+TEST_F(LargeScreen, WholeScreenFills) {
     hscol(9);
     hrect(0, 0, 1024, 768);
     if (!expect_screen("overpaint")) return;
@@ -195,7 +196,7 @@ TEST_F(BankCrossing, WholeScreenFills) {
 
 // A task state made under the 1024 x 768 mode, made current again in the 640 x 480
 // mode, keeps its larger scissor: rectangles must still stay on the screen.
-TEST_F(BankCrossing, ScissorLargerThanTheScreenAfterAModeChange) {
+TEST_F(LargeScreen, ScissorLargerThanTheScreenAfterAModeChange) {
     const uint16_t made_in_mode0 = current_task_state;
     hinit(new_task_state());
     hsmode(1);
@@ -215,7 +216,7 @@ TEST_F(BankCrossing, ScissorLargerThanTheScreenAfterAModeChange) {
 }
 
 // A scissor that an application wrote into its task state may even start off the screen.
-TEST_F(BankCrossing, ScissorStartingOffTheScreen) {
+TEST_F(LargeScreen, ScissorStartingOffTheScreen) {
     write_scissor(-100, 2000, 2000, -100);
     const int cases[][4] = {{-50, -50, 100, 100}, {1000, 700, 100, 100}, {-200, 300, 150, 5}};
     for (const auto& c : cases) {
