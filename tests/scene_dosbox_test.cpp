@@ -34,7 +34,7 @@ TEST_P(SceneDosbox, SameDumpsAsPcsim) {
     ASSERT_EQ(in_pcsim.size(), confirmable.size());
     for (size_t i = 0; i < confirmable.size(); ++i) {
         if (!confirmable[i]) continue;
-        const std::string diff = difference(in_pcsim[i], in_dosbox[i]);
+        const std::string diff = scene::difference(in_pcsim[i], in_dosbox[i]);
         EXPECT_EQ(diff, "") << "line " << in_pcsim[i].line << ", dump " << scene::to_string(in_pcsim[i].kind)
                             << ": pcsim differs from DOSBox";
     }

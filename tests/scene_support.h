@@ -34,9 +34,6 @@ CompiledScene compile_scene(const std::string& name);
 // is shown, also when HCLOSE gives back the one found at the first HOPEN.
 std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 
-// "plane 2 row 17 byte 5 (x 40): 0Fh, not 00h; 812 bytes differ", or "" when equal.
-std::string difference(const scene::Dump& got, const scene::Dump& want);
-
 // One test per scene, named by it.
 class SceneFixture : public PcFixture, public testing::WithParamInterface<std::string> {
 protected:

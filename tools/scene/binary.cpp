@@ -1,4 +1,6 @@
 // Reading the binary files back: compiled scripts and SCENE's dump files.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "scene/compiler.h"
@@ -58,6 +60,34 @@ std::vector<Dump> read_dumps(std::string_view file) {
         dumps.push_back(std::move(d));
     }
     return dumps;
+}
+
+std::string difference(const Dump& got, const Dump& want) {
+    char buf[160];
+    if (got.kind != want.kind || got.line != want.line)
+        return std::string("a ") + to_string(got.kind) + " dump of line " + std::to_string(got.line) +
+               " in place of a " + to_string(want.kind) + " dump of line " + std::to_string(want.line);
+    if (got.planes != want.planes || got.row_bytes != want.row_bytes || got.rows != want.rows) {
+        std::snprintf(buf, sizeof buf, "screen of %u planes x %u rows x %u bytes, not %u x %u x %u", got.planes,
+                      got.rows, got.row_bytes, want.planes, want.rows, want.row_bytes);
+        return buf;
+    }
+    if (got.bytes.size() != want.bytes.size())
+        return std::to_string(got.bytes.size()) + " bytes, not " + std::to_string(want.bytes.size());
+    size_t first = got.bytes.size(), count = 0;
+    for (size_t i = 0; i < got.bytes.size(); ++i)
+        if (got.bytes[i] != want.bytes[i]) first = std::min(first, i), ++count;
+    if (!count) return "";
+    std::string where = "byte " + std::to_string(first);
+    if (got.kind == dump_screen && got.row_bytes) {
+        const size_t plane_bytes = size_t(got.row_bytes) * got.rows, in_plane = first % plane_bytes;
+        const size_t pixels_per_byte = got.planes > 1 ? 8 : 1;
+        where = "plane " + std::to_string(first / plane_bytes) + " row " + std::to_string(in_plane / got.row_bytes) +
+                " x " + std::to_string(in_plane % got.row_bytes * pixels_per_byte);
+    }
+    std::snprintf(buf, sizeof buf, "%s: %02Xh, not %02Xh; %zu bytes differ", where.c_str(), got.bytes[first],
+                  want.bytes[first], count);
+    return buf;
 }
 
 const char* to_string(DumpKind kind) {

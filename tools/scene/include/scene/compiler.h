@@ -2,9 +2,12 @@
 // runs, and the dump file it writes read back.
 //
 // Text form, one step per line, '#' starts a comment:
-//   buffer NAME size=N [fill=XX] [bytes[@OFF]=XX XX ...] [words[@OFF]=XXXX ...] [ptr@OFF=P]
-//                               a buffer (paragraph-aligned) and what it starts with
-//   fill NAME ...               the same contents keys: the buffer refilled at this point
+//   buffer NAME size=N [fill=XX] [bytes[@OFF]=XX XX ...] [words[@OFF]=XXXX ...]
+//               [ptr@OFF=P] [seg@OFF=S]
+//                               a buffer (paragraph-aligned, zeros where nothing is said)
+//                               and what it starts with; fill=XX covers all its bytes
+//                               first, the other keys write over it
+//   fill NAME ...               the same keys but size: the buffer refilled at this point
 //   call FUNCTION [field=value ...]
 //                               an AI call; fields by their names in the layout table,
 //                               arrays and repeated tails as lists ("points=0,0 10,0",
@@ -69,6 +72,10 @@ struct Dump {
 
 // The records of a dump file; throws std::runtime_error for a malformed file.
 std::vector<Dump> read_dumps(std::string_view file);
+
+// Where two dumps of one step differ: "plane 2 row 17 x 40: 0Fh, not 00h; 812 bytes
+// differ" (or a different kind, line or size), "" when they are equal.
+std::string difference(const Dump& got, const Dump& want);
 
 // "screen", "dac", "text", "cursor", "block", "buffer".
 const char* to_string(DumpKind kind);
