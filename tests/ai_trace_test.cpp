@@ -95,7 +95,9 @@ TEST_F(StandInTrace, TextNamesTheFunctionDecodesTheBlockAndShowsResults) {
     EXPECT_NE(hsbp.find("ran      6 instructions\n"), std::string::npos) << hsbp;
     EXPECT_NE(hsbp.find("ports    1 read, 1 write\n"), std::string::npos) << hsbp;
     EXPECT_EQ(hsbp.find("port     "), std::string::npos) << "port list without detail";
-    EXPECT_NE(pcsim::format_call(calls_[1], true).find("port     +2      OUT 03CE/2 FF08\n"), std::string::npos);
+    const std::string ports = pcsim::format_call(calls_[1], true);
+    EXPECT_NE(ports.find("port     +2      OUT 03CE/2 FF08      GC 08h bit mask = FFh\n"), std::string::npos) << ports;
+    EXPECT_NE(ports.find("port     +4      IN  03CF/1 FF        GC 08h bit mask read\n"), std::string::npos) << ports;
 
     const std::string hscol = pcsim::format_call(calls_[2], false);
     EXPECT_NE(hscol.find("video    1 read (16-bit 1), 2 writes (8-bit 1, 16-bit 1)\n"), std::string::npos) << hscol;

@@ -102,7 +102,7 @@ TEST(PcsimCli, AiTraceShowsEachCallOnStderr) {
         EXPECT_NE(o.err.find(text), std::string::npos) << text << "\n" << o.err;
     EXPECT_EQ(o.err.find("OUT 03CE"), std::string::npos);
     Outcome ports = pcsim_cli(drive + "--ai-trace-ports aicalls");
-    EXPECT_NE(ports.err.find("OUT 03CE/2 FF08\n"), std::string::npos) << ports.err;
+    EXPECT_NE(ports.err.find("OUT 03CE/2 FF08 "), std::string::npos) << ports.err;
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "ai/layouts.h"
+#include "pcsim/vga/ports.h"
 
 namespace pcsim {
 
@@ -72,6 +74,64 @@ std::string accesses(const AccessCounts& c) {
     };
     return one("read", c.total_reads(), c.reads) + ", " + one("write", c.total_writes(), c.writes);
 }
+
+// What a port access means on the VGA and the board, for the port list.  An indexed
+// controller's data access names the index last written to it (within the call; "?"
+// when the call did not write it); a word OUT to an index port carries both.
+class PortMeaning {
+public:
+    std::string operator()(const PortAccess& a) {
+        char buf[64];
+        switch (a.port) {
+        case vga::port_seq_index: case vga::port_gc_index: case vga::port_crtc_index: {
+            Controller& c = controller(a.port);
+            if (!a.out) return std::string(c.name) + " index";
+            c.index = int(a.value & 0xFF);
+            if (a.size == 1) return std::string(c.name) + " index " + register_name(c);
+            std::snprintf(buf, sizeof buf, " = %02Xh", unsigned(a.value >> 8) & 0xFF);
+            return std::string(c.name) + " " + register_name(c) + buf;
+        }
+        case vga::port_seq_data: case vga::port_gc_data: case vga::port_crtc_data: {
+            Controller& c = controller(uint16_t(a.port - 1));
+            std::snprintf(buf, sizeof buf, a.out ? " = %02Xh" : " read", unsigned(a.value) & 0xFF);
+            return std::string(c.name) + " " + register_name(c) + buf;
+        }
+        case vga::port_bank:
+            std::snprintf(buf, sizeof buf, "bank: write %u, read %u", unsigned(a.value) & 0x0F, (unsigned(a.value) >> 4) & 0x0F);
+            return buf;
+        case vga::port_dac_read_index: return a.out ? "DAC read index" : "DAC state";
+        case vga::port_dac_write_index: return "DAC write index";
+        case vga::port_dac_data: return "DAC data";
+        case vga::port_pel_mask: return "DAC pixel mask";
+        case vga::port_attr_index_data: return "attribute index/data";
+        case vga::port_attr_read: return "attribute data";
+        case vga::port_misc_write: case vga::port_misc_read: return "miscellaneous output";
+        case vga::port_input_status: return "input status";
+        default: return "";
+        }
+    }
+
+private:
+    struct Controller {
+        const char* name;
+        std::span<const char* const> registers;  // names by index, as far as named
+        int index = -1;
+    };
+    static constexpr const char* seq_names[] = {"reset", "clocking mode", "map mask", "character map", "memory mode"};
+    static constexpr const char* gc_names[] = {"set/reset", "enable set/reset", "colour compare", "data rotate",
+                                               "read map", "mode", "miscellaneous", "colour don't care", "bit mask"};
+    Controller& controller(uint16_t index_port) {
+        return index_port == vga::port_seq_index ? seq_ : index_port == vga::port_gc_index ? gc_ : crtc_;
+    }
+    static std::string register_name(const Controller& c) {
+        if (c.index < 0) return "?";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%02Xh", unsigned(c.index));
+        if (size_t(c.index) < c.registers.size()) return buf + std::string(" ") + c.registers[size_t(c.index)];
+        return buf;
+    }
+    Controller seq_{"SEQ", seq_names}, gc_{"GC", gc_names}, crtc_{"CRTC", {}};
+};
 
 std::string plural(uint64_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -199,8 +259,8 @@ std::string format_call(const AiCall& c, bool detail) {
     if (c.block_before.empty()) {
         line("block    ", "(not read: outside conventional memory)");
     } else {
-        const unsigned length = c.block_before[0] | c.block_before[1] << 8;
-        const std::string cut = c.block_before.size() < 2 + length
+        const uint16_t length = uint16_t(c.block_before[0] | c.block_before[1] << 8);
+        const std::string cut = layout.block_size(length) > c.block_before.size()  // the bound cut it short
                                     ? " (shown: " + std::to_string(c.block_before.size() - 2) + " of " + std::to_string(length) + " bytes)"
                                     : "";
         line("block    ", ai::decode(layout, c.block_before, ai::Show::in) + cut);
@@ -217,11 +277,14 @@ std::string format_call(const AiCall& c, bool detail) {
         line("bytes    ", hex_bytes(c.block_before));
         if (c.block_after != c.block_before) line("after    ", hex_bytes(c.block_after));
     }
+    PortMeaning meaning;
     for (const PortAccess& a : c.ports) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "+%-6llu %-3s %04X/%u %0*X", (unsigned long long)(a.instruction - c.first_instruction),
+        std::snprintf(buf, sizeof buf, "+%-6llu %-3s %04X/%u %-8.*X  ", (unsigned long long)(a.instruction - c.first_instruction),
                       a.out ? "OUT" : "IN", a.port, a.size, a.size * 2, a.value);
-        line("port     ", buf);
+        std::string text = buf + meaning(a);
+        text.erase(text.find_last_not_of(' ') + 1);
+        line("port     ", text);
     }
     return s;
 }
