@@ -11,7 +11,7 @@ namespace {
 
 namespace fn {
 constexpr int HSCP = 4, HSCOL = 7, HSMX = 9, HSBCOL = 10, HSGQ = 14, HSCMP = 15, HSHS = 20, HSCOORD = 26,
-              HQCOORD = 27, HQDPS = 31, HSBP = 33, HESC = 35, HINIT = 48, HSYNC = 49, HQCP = 55;
+              HQCOORD = 27, HSMODE = 28, HQDPS = 31, HSBP = 33, HESC = 35, HINIT = 48, HSYNC = 49, HQCP = 55;
 }
 
 // draw_flags bits.
@@ -325,8 +325,10 @@ TEST_P(Attributes, HshsClampsToTheScreenOfTheMode) {
             {8, 1, int16_t(w - 2), int16_t(h - 2), 1, 1, int16_t(w - 2), int16_t(h - 2), 1},
         };
     };
-    for (const uint16_t mode : {0, 1}) {
-        set_global16("current_mode", mode);
+    for (const uint8_t mode : {0, 1}) {
+        if (is_256()) set_global16("current_mode", mode);  // its back end has no mode change yet
+        else call(fn::HSMODE, {2, 0, mode});
+        ASSERT_EQ(global16("current_mode"), mode);
         const Screen& s = screens[mode];
         const uint16_t segment = hinit_new();
         for (const Case& c : cases_for(s.width, s.height)) {

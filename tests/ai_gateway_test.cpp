@@ -106,20 +106,29 @@ TEST_P(Gateway, EveryEntryKeepsRegistersAndRemovesItsPointer) {
 }
 
 // A handler that copies with a string instruction copies forwards even when the caller
-// set DF: HINIT copies the default task state into the caller's buffer.
+// set DF: HINIT copies the default task state into the caller's buffer, HQMODE and
+// HQMODES copy the mode record and the mode list into the block.
 TEST_P(Gateway, HandlersCopyForwardsWhateverTheCallersDirectionFlag) {
-    constexpr int hinit = 48;
-    std::vector<std::vector<uint8_t>> results;
-    for (const uint32_t flags : {0x0202u, 0x0602u}) {  // DF clear; DF set
-        SCOPED_TRACE(testing::Message() << std::hex << "flags " << flags);
-        const uint16_t segment = new_task_state();
+    constexpr int hinit = 48, hqmode = 29, hqmodes = 30;
+    std::vector<std::vector<uint8_t>> results[2];
+    for (const bool df : {false, true}) {
+        SCOPED_TRACE(df ? "DF set" : "DF clear");
         pcsim::Registers in = caller_registers();
-        in.eflags = flags;
-        const AiResult out = call_ai(hinit, words({2, segment}), in);
-        EXPECT_FALSE(out.regs.eflags & pcsim::Registers::direction_flag);
-        results.push_back(task_state(segment));
+        in.eflags = df ? 0x0602 : 0x0202;
+        auto call = [&](int n, const std::vector<uint8_t>& block) {
+            const AiResult out = call_ai(n, block, in);
+            EXPECT_FALSE(out.regs.eflags & pcsim::Registers::direction_flag) << function_names[n];
+            return out.block;
+        };
+        const uint16_t segment = new_task_state();
+        call(hinit, words({2, segment}));
+        results[df].push_back(task_state(segment));
+        results[df].push_back(call(hqmode, std::vector<uint8_t>(24, 0xEE)));
+        results[df].push_back(call(hqmodes, std::vector<uint8_t>(10, 0xEE)));
     }
-    EXPECT_NE(results[0], std::vector<uint8_t>(ts_field::size, 0xAA)) << "HINIT copied nothing";
+    EXPECT_NE(results[0][0], std::vector<uint8_t>(ts_field::size, 0xAA)) << "HINIT copied nothing";
+    EXPECT_NE(results[0][1], std::vector<uint8_t>(24, 0xEE)) << "HQMODE copied nothing";
+    EXPECT_NE(results[0][2], std::vector<uint8_t>(10, 0xEE)) << "HQMODES copied nothing";
     EXPECT_EQ(results[1], results[0]);
 }
 
