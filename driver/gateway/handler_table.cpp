@@ -7,4 +7,6 @@ extern "C" const Handler handler_table[ai_function_count] = {PELVO_AI_FUNCTIONS(
 static_assert(sizeof(handler_table) / sizeof(handler_table[0]) == ai_function_count);
 
 #include "gateway/call.h"
-extern "C" FarPtr param_block = {};
+extern "C" {
+FarPtr param_block = {};
+}
