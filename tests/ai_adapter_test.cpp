@@ -130,6 +130,7 @@ struct OpenMode {
     uint8_t requested, result, bios_mode;
     uint16_t pitch;
 };
+void PrintTo(const OpenMode& c, std::ostream* os) { *os << "Mode" << int(c.requested); }
 class OpenModes : public Adapter16, public testing::WithParamInterface<OpenMode> {};
 
 TEST_P(OpenModes, GiveTheModeOfTheTwoLowBits) {
@@ -302,6 +303,7 @@ struct OffScreenCase {
     const char* name;
     uint8_t flags, mode;
 };
+void PrintTo(const OffScreenCase& c, std::ostream* os) { *os << c.name; }
 class OffScreen : public Adapter16, public testing::WithParamInterface<OffScreenCase> {};
 
 TEST_P(OffScreen, ChangesOnlyTheFontSaveAndTheErasedBanks) {

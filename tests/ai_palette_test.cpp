@@ -28,6 +28,7 @@ struct LoadCase {
     std::vector<uint8_t> entries;
     std::map<int, Rgb> changed;   // every other DAC entry keeps its value
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 class LoadPalette : public Palette16, public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadPalette, SetsTheTopSixBitsInRedGreenBlueOrder) {
@@ -62,6 +63,7 @@ TEST_F(Palette16, LoadWithSourceNotZeroLoadsTheDefaultPalette) {
 struct SaveCase {
     uint16_t length, entries;
 };
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << "Length" << c.length; }
 class SavePalette : public Palette16, public testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SavePalette, FillsTheEntriesTheLengthHolds) {

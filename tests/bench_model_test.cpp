@@ -21,6 +21,7 @@ struct InstructionCase {
     uint64_t ports;
     double us;
 };
+void PrintTo(const InstructionCase& c, std::ostream* os) { *os << c.name; }
 
 // An instruction takes 0.14 µs or its own bus time, whichever is longer; 32-bit accesses
 // are two bus accesses.
@@ -67,6 +68,7 @@ struct FloorCase {
     Rect rect;
     double replacing_us, mixing_us;
 };
+void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
 
 // One row each unless said otherwise.  16 colours: whole bytes in aligned words, a read and
 // a write per partial edge byte; XOR a byte read and write per byte.  256 colours: aligned

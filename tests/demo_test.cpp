@@ -15,6 +15,7 @@ struct Driver {
     const char* com;
     const char* args;  // the 256-colour one without the video BIOS guard, as it can be used
 };
+void PrintTo(const Driver& d, std::ostream* os) { *os << d.name; }
 const Driver drivers[] = {{"Pelvo16", "PELVO-16.COM", ""}, {"Pelvo256", "PELVO256.COM", "/I"}};
 
 class Demo : public PcFixture, public testing::WithParamInterface<Driver> {};

@@ -24,6 +24,7 @@ struct ServiceCase {
     uint16_t ax_out;
     bool zero_flag;  // expected ZF after the call
 };
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
 
 class BiosServiceTest : public PcFixture, public ::testing::WithParamInterface<ServiceCase> {};
 

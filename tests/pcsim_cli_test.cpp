@@ -46,9 +46,11 @@ TEST(PcsimCli, RunsABatchAndPrintsEachProgramsOutput) {
 }
 
 struct CliFault {
+    const char* name;
     const char* args;
     const char* message;
 };
+void PrintTo(const CliFault& c, std::ostream* os) { *os << c.name; }
 
 class PcsimCliFault : public ::testing::TestWithParam<CliFault> {};
 
@@ -61,10 +63,12 @@ TEST_P(PcsimCliFault, ExitsNonZeroWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PcsimCliFault,
-                         ::testing::Values(CliFault{"hello ';' badop ';' hello", "badop: fault: invalid instruction"},
-                                           CliFault{"divzero", "divide error"},
-                                           CliFault{"--budget 100000 forever", "budget"},
-                                           CliFault{"nosuch", "cannot open program"}));
+                         ::testing::Values(CliFault{"FaultBetweenRuns", "hello ';' badop ';' hello",
+                                                    "badop: fault: invalid instruction"},
+                                           CliFault{"DivideError", "divzero", "divide error"},
+                                           CliFault{"Budget", "--budget 100000 forever", "budget"},
+                                           CliFault{"MissingProgram", "nosuch", "cannot open program"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PcsimCli, HelpDocumentsEveryOptionAndBadOptionsAreRefused) {
     Outcome h = pcsim_cli("--help");

@@ -87,6 +87,7 @@ struct FaultCase {
     RunEnd end;
     const char* message;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.program; }
 
 class FaultTest : public PcFixture, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -124,6 +125,7 @@ struct ExitCase {
     uint8_t exit_code;
     uint16_t kept;  // paragraphs of the program's block after a resident end
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.program; }
 
 class ExitTest : public PcFixture, public ::testing::WithParamInterface<ExitCase> {};
 

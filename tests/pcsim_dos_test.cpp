@@ -36,9 +36,11 @@ protected:
 };
 
 struct StartCase {
+    const char* name;
     const char* args;
     std::string tail;  // bytes 80h.. of the PSP: length, text, 0Dh
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartTest : public DosTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -79,8 +81,9 @@ TEST_P(StartTest, ProgramStartsLikeUnderDos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, StartTest,
-                         ::testing::Values(StartCase{"", std::string("\x00\x0D", 2)},
-                                           StartCase{"/F /i", "\x06 /F /i\x0D"}));
+                         ::testing::Values(StartCase{"NoArguments", "", std::string("\x00\x0D", 2)},
+                                           StartCase{"TwoSwitches", "/F /i", "\x06 /F /i\x0D"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DosTest, ConsoleOutputIsCapturedAndGoesThroughTheTeletype) {
     auto r = run_ok(test_program("hello"));

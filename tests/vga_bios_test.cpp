@@ -1,6 +1,9 @@
 // Video BIOS: mode table and data-area bytes with and without bit 7, fonts, cursor, teletype, queries.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "pcsim/vga/video_bios.h"
 #include "vga_test_support.h"
 
@@ -33,6 +36,12 @@ struct ModeCase {
     uint8_t rows_minus_1;
     uint8_t h_display_end, offset;
 };
+std::string name_of(const ModeCase& c) {
+    char s[16];
+    std::snprintf(s, sizeof s, "Mode%02Xh", c.mode);
+    return s;
+}
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << name_of(c); }
 
 class ModeTable : public Bios, public testing::WithParamInterface<ModeCase> {};
 
@@ -68,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeTable, testing::Values(
     ModeCase{0x12, 0x06, 0x00, 0x05, 0x0F, 0x01, 80, 29, 0x4F, 0x28},
     ModeCase{0x37, 0x06, 0x00, 0x05, 0x0F, 0x01, 128, 47, 0x7F, 0x40},
     ModeCase{0x2E, 0x0E, 0x40, 0x05, 0x0F, 0x41, 80, 29, 0x4F, 0x50},
-    ModeCase{0x38, 0x0E, 0x40, 0x05, 0x0F, 0x41, 128, 47, 0x7F, 0x80}));
+    ModeCase{0x38, 0x0E, 0x40, 0x05, 0x0F, 0x41, 128, 47, 0x7F, 0x80}),
+    [](const auto& info) { return name_of(info.param); });
 
 TEST_F(Bios, UnknownModeChangesNothing) {
     call(0x0012);

@@ -1,6 +1,8 @@
 // VGA model: write modes, latches, read modes, chain-4 and planar banking, the memory maps, memory beyond the board.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,7 @@ struct WriteCase {
     uint8_t cpu;
     uint32_t expected;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr uint32_t target = 0x10, other = 0x20;
 constexpr uint32_t target_initial = 0x11223344, other_initial = 0xFFFFFFFF;
@@ -111,6 +114,7 @@ TEST(WriteModes, RotateTurnsTheCpuByteRight) {
 // In chain-4 the graphics controller works as in the planar modes on the one plane the
 // address selects; the latches hold all four planes of the plane offset.
 struct Chain4WriteCase { const char* name; uint8_t write_mode, function, set_reset, enable, bit_mask; uint16_t latch_from; uint8_t cpu, plane2; };
+void PrintTo(const Chain4WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class Chain4Writes : public testing::TestWithParam<Chain4WriteCase> {};
 
@@ -152,6 +156,12 @@ TEST(Latches, EveryReadLoadsAllFourPlanes) {
 }
 
 struct ReadMode1Case { uint8_t compare, dont_care, expected; };
+std::string name_of(const ReadMode1Case& c) {
+    char s[32];
+    std::snprintf(s, sizeof s, "Compare%02XDontCare%02X", c.compare, c.dont_care);
+    return s;
+}
+void PrintTo(const ReadMode1Case& c, std::ostream* os) { *os << name_of(c); }
 
 class ReadMode1 : public testing::TestWithParam<ReadMode1Case> {};
 
@@ -168,10 +178,17 @@ TEST_P(ReadMode1, ColourCompareWithDontCare) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadMode1, testing::Values(
     ReadMode1Case{0x07, 0x0F, 0x80}, ReadMode1Case{0x00, 0x0F, 0x01}, ReadMode1Case{0x05, 0x00, 0xFF},
-    ReadMode1Case{0x01, 0x01, 0xF0}, ReadMode1Case{0x02, 0x03, 0x0C}, ReadMode1Case{0x08, 0x08, 0x00}));
+    ReadMode1Case{0x01, 0x01, 0xF0}, ReadMode1Case{0x02, 0x03, 0x0C}, ReadMode1Case{0x08, 0x08, 0x00}),
+    [](const auto& info) { return name_of(info.param); });
 
 // (bank register, window offset) -> (plane, plane offset) in chain-4.
 struct Chain4Case { uint8_t bank; uint16_t offset; int plane; uint32_t plane_offset; };
+std::string name_of(const Chain4Case& c) {
+    char s[32];
+    std::snprintf(s, sizeof s, "Bank%dOffset%04X", c.bank, c.offset);
+    return s;
+}
+void PrintTo(const Chain4Case& c, std::ostream* os) { *os << name_of(c); }
 
 class Chain4 : public testing::TestWithParam<Chain4Case> {};
 
@@ -189,7 +206,8 @@ TEST_P(Chain4, LinearAddressSelectsPlaneAndOffset) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Chain4, testing::Values(
     Chain4Case{0, 0x0000, 0, 0x0000}, Chain4Case{0, 0x0005, 1, 0x0001}, Chain4Case{0, 0xFFFF, 3, 0x3FFF},
-    Chain4Case{1, 0x0000, 0, 0x4000}, Chain4Case{4, 0xB002, 2, 0x12C00}, Chain4Case{15, 0xFFFE, 2, 0x3FFFF}));
+    Chain4Case{1, 0x0000, 0, 0x4000}, Chain4Case{4, 0xB002, 2, 0x12C00}, Chain4Case{15, 0xFFFE, 2, 0x3FFFF}),
+    [](const auto& info) { return name_of(info.param); });
 
 TEST(Chain4Banks, ReadBankAndWriteBankAreSeparate) {
     Vga v;
@@ -242,6 +260,7 @@ struct WindowCase {
     int plane;
     uint32_t plane_offset;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowAddressing : public testing::TestWithParam<WindowCase> {};
 

@@ -152,6 +152,7 @@ uint16_t detect(Vga& v) {
 }
 
 struct DetectCase { const char* name; BoardConfig board; uint16_t result; };
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class Detection : public testing::TestWithParam<DetectCase> {};
 
