@@ -47,3 +47,8 @@ const ModeRecord mode_table[mode_count] = {
     MODE_640(4, 8, 8, colour_bpp),
 };
 }
+
+void set_solid_line_pattern() {
+    for (uint8_t& position : line_pattern) position = 1;
+    line_pattern_length = line_pattern_positions;
+}

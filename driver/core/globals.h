@@ -48,3 +48,5 @@ extern uint8_t image_direction;        // 1 after HBBW or HCBBW, 0 after HBBR
 
 // Recomputes last_pixel from the current task state's end-point mode and fg_mix.
 void update_last_pixel();
+// Makes the line pattern solid: all positions on, all in use (draw_flags untouched).
+void set_solid_line_pattern();

@@ -36,8 +36,7 @@ void reset_task_state() {
     draw_flags = 0;
     image_write_block.image_height = 0;    // ends a short-form transfer in progress
     image_read_block.image_height = 0;
-    for (uint8_t& position : line_pattern) position = 1;
-    line_pattern_length = line_pattern_positions;
+    set_solid_line_pattern();
     bk_set_plane_mask(0xFF, 0xFF);
     if (!ts::present()) return;
     far_copy(task_state, far::own(&default_task_state), sizeof(TaskState));

@@ -2,17 +2,13 @@
 // block and the drawing state alone, until its own code is built.
 #include "gateway/handlers.h"
 
-// Polylines, areas and line types.
+// Polylines and areas.
 void HLINE() {}
 void HCLINE() {}
 void HRLINE() {}
 void HCRLINE() {}
 void HBAR() {}
 void HEAR() {}
-void HSLT() {}
-void HSLW() {}
-void HSLPC() {}
-void HRLPC() {}
 // Markers.
 void HMRK() {}
 void HCMRK() {}
