@@ -1,0 +1,10 @@
+// The area buffer, empty at load.
+#include "draw/area_buffer.h"
+
+extern "C" {
+AreaVertex area_vertices[area_vertex_limit];
+uint16_t area_vertex_count = 0;
+uint16_t area_figures[area_figure_limit];
+uint16_t area_figure = 0;
+uint16_t area_keep = 0;
+}

@@ -1,0 +1,30 @@
+// The area buffer: the figures the polylines record while an area is open, which HEAR
+// fills and empties.  One for the whole driver, whichever task state is current.
+//
+// Figure 0 begins at entry 0; starting any further figure first adds 2 to
+// area_vertex_count (the two work entries after the figure before), then 1 to
+// area_figure, then stores its vertices.  The recording keeps area_vertex_count at
+// 510 or less, so that the last figure's two work entries lie inside the table, and
+// area_figure at 127 or less.
+#pragma once
+#include <cstdint>
+
+constexpr uint16_t area_vertex_limit = 512;
+constexpr uint16_t area_figure_limit = 128;
+constexpr uint16_t area_work_entries = 2;   // after each figure's vertices
+
+// One entry: a recorded vertex; while its figure is filled, the fill's edge record
+// (x and y keep their place, the other words are the fill's own).
+struct AreaVertex {
+    int16_t x, y;
+    uint16_t work[6];
+};
+static_assert(sizeof(AreaVertex) == 16);
+
+extern "C" {
+extern AreaVertex area_vertices[area_vertex_limit];
+extern uint16_t area_vertex_count;                  // entries in use, reserved ones included
+extern uint16_t area_figures[area_figure_limit];    // vertex count of each figure
+extern uint16_t area_figure;                        // index of the last figure
+extern uint16_t area_keep;                          // nonzero: the next HBAR keeps the figures
+}
