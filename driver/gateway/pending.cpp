@@ -9,10 +9,6 @@ void HRLINE() {}
 void HCRLINE() {}
 void HBAR() {}
 void HEAR() {}
-// Markers.
-void HMRK() {}
-void HCMRK() {}
-void HSMARK() {}
 // Image transfers and screen copy.
 void HBBW() {}
 void HCBBW() {}

@@ -1,0 +1,65 @@
+// Markers: HSMARK sets the marker shape (the task state's marker record), HMRK and
+// HCMRK draw one marker cell centred on each point of a list.  Shared by both programs;
+// how a cell's pixels combine with the screen is the back end's.
+#include "core/far_copy.h"
+#include "core/task_state.h"
+#include "gateway/backend.h"
+#include "gateway/call.h"
+#include "gateway/handlers.h"
+
+namespace {
+
+constexpr uint8_t multicolour_flag = 0x80;
+
+// The marker record as the task state holds it: the first 16 bytes of the HSMARK block.
+struct __attribute__((packed)) MarkerRecord {
+    uint16_t length;
+    uint8_t width, height, flags, unused[3];
+    FarPtr shape, colours;
+};
+static_assert(sizeof(MarkerRecord) == 16);
+MarkerRecord marker;
+
+// One marker cell centred on (x, y): an odd size exactly, an even one half a pixel up
+// and to the left.
+void draw_marker(int16_t x, int16_t y) {
+    const DrawAttributes& a = attributes;
+    const auto paint = marker.flags & multicolour_flag ? bk_marker_multicolour : bk_marker;
+    paint(int16_t(x - (marker.width >> 1)), int16_t(y - (marker.height >> 1)), marker.width, marker.height,
+          marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+}
+
+// A marker on each point of the block (L / 4 of them: a partial last point does not
+// count), after one on the current position for HCMRK; the last point becomes the
+// current position.  A cell of width or height 0 draws nothing.
+void draw_markers(bool at_current_position) {
+    if (!ts::present()) return;
+    load_attributes();
+    far_copy(far::own(&marker), task_state + TS(marker_record), sizeof marker);
+    const uint16_t points = uint16_t(block::length() >> 2);
+    const bool visible = marker.width && marker.height;
+    if (visible && at_current_position)
+        draw_marker(int16_t(ts::read16<TS(cur_x)>()), int16_t(ts::read16<TS(cur_y)>()));
+    uint16_t offset = 2;
+    for (uint16_t k = 0; k < points; ++k, offset = uint16_t(offset + 4))
+        if (visible) draw_marker(block::read_signed(offset), block::read_signed(uint16_t(offset + 2)));
+    if (points) {
+        ts::write16<TS(cur_x)>(block::read16(uint16_t(offset - 4)));
+        ts::write16<TS(cur_y)>(block::read16(uint16_t(offset - 2)));
+    }
+}
+
+}  // namespace
+
+void HMRK() { draw_markers(false); }
+void HCMRK() { draw_markers(true); }
+
+// The record is the block's first 16 bytes; a shorter block gives what it holds and
+// zeros after it.  The shape and colours stay the caller's.
+void HSMARK() {
+    if (!ts::present()) return;
+    const uint16_t length = block::length();
+    marker = MarkerRecord{};
+    far_copy(far::own(&marker), param_block, length >= sizeof marker - 2 ? sizeof marker : uint16_t(length + 2));
+    far_copy(task_state + TS(marker_record), far::own(&marker), sizeof marker);
+}

@@ -1,0 +1,132 @@
+// Markers of the 16-colour back end.  Every pixel of the cell's part on the screen is
+// written with replace: the shape's set bits in the foreground colour (or their entry
+// of the colour array), its clear bits in the background colour; the mixes and the
+// comparison play no part.
+//
+// Masked-colour technique (write mode 3, read mode 1): each cell row's bytes are first
+// written in the background colour, then the set bits in the foreground colour, one
+// read-modify-write per byte and colour, so that Set/Reset changes once for a
+// single-colour marker rather than once per pixel.
+#include "draw/cell_cut.h"
+#include "gateway/backend.h"
+#include "planar16/frame.h"
+
+namespace {
+
+using namespace planar;
+using namespace vga;
+
+// The shape of the marker in progress and the rows of its cut cell.
+struct Marker {
+    FarPtr shape, colours;
+    uint16_t width;         // bits from one cell row to the next
+    uint16_t shape_bytes;   // bytes the W x H bits occupy
+    uint32_t linear;        // the first byte of the cut cell's first row
+    uint16_t bytes;         // bytes of each row
+    uint8_t left, right;    // masks of the first and the last byte (one byte: both in left)
+};
+Marker marker;
+
+// Loads the latches from the window byte and writes `data`: its 1 bits take Set/Reset.
+inline void masked_write(uint16_t offset, uint8_t data) {
+    asm volatile("movw %w0, %%fs\n\tandb %b1, %%fs:(%k2)"
+                 : : "r"(display_vars.window_segment), "q"(data), "r"(uint32_t(offset)) : "memory");
+}
+
+uint8_t shape_byte(uint16_t i) { return i < marker.shape_bytes ? far::read8(marker.shape + i) : 0; }
+
+// The rows of the cut cell as byte runs; the technique set up in the background colour.
+uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colours, uint16_t bg) {
+    marker.shape = shape;
+    marker.colours = colours;
+    marker.width = width;
+    marker.shape_bytes = uint16_t((uint32_t(width) * height + 7) >> 3);
+    marker.linear = uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3);
+    const uint16_t first = uint16_t(cell.x & 7), last = uint16_t(first + cell.columns - 1);
+    marker.bytes = uint16_t((last >> 3) + 1);
+    marker.left = uint8_t(0xFF >> first);
+    marker.right = uint8_t(0xFF << (7 - (last & 7)));
+    if (marker.bytes == 1) marker.left &= marker.right;
+    return gc_setup_masked_colour(uint8_t(bg));
+}
+
+// Every pixel of the cut cell in Set/Reset.
+void fill_cell() {
+    uint32_t linear = marker.linear;
+    for (uint16_t r = cell.rows; r; --r, linear += pitch()) {
+        select_bank(uint8_t(linear >> 16));
+        const uint16_t offset = uint16_t(linear);
+        masked_write(offset, marker.left);
+        if (marker.bytes == 1) continue;
+        const uint16_t last = uint16_t(offset + marker.bytes - 1);
+        for (uint16_t o = uint16_t(offset + 1); o != last; ++o) masked_write(o, 0xFF);
+        masked_write(last, marker.right);
+    }
+}
+
+// The shape's set bits of the cut cell in Set/Reset.  Screen byte j of a row shows the
+// eight shape bits from bit (first bit of the row) - (x mod 8) + 8 j on.
+void fill_shape() {
+    uint32_t linear = marker.linear;
+    int32_t position = int32_t(cell.row) * marker.width + cell.column - (cell.x & 7);
+    for (uint16_t r = cell.rows; r; --r, linear += pitch(), position += marker.width) {
+        select_bank(uint8_t(linear >> 16));
+        uint16_t offset = uint16_t(linear);
+        uint16_t i = uint16_t(position >> 3);   // FFFFh for the bits before the shape
+        const uint8_t shift = uint8_t(8 - (position & 7));
+        uint16_t pair = shape_byte(i);
+        for (uint16_t j = marker.bytes; j; --j, ++offset) {
+            pair = uint16_t(pair << 8 | shape_byte(++i));
+            uint8_t bits = uint8_t(pair >> shift);
+            if (j == marker.bytes) bits &= marker.left;
+            else if (j == 1) bits &= marker.right;
+            masked_write(offset, bits);
+        }
+    }
+}
+
+// The set bits of the cut cell, each in its entry of the colour array.
+void fill_colours() {
+    uint32_t linear = marker.linear;
+    uint16_t first = uint16_t(cell.row * marker.width + cell.column);   // at most 65024
+    uint8_t colour = 0xFF;
+    for (uint16_t r = cell.rows; r; --r, linear += pitch(), first = uint16_t(first + marker.width)) {
+        select_bank(uint8_t(linear >> 16));
+        uint16_t offset = uint16_t(linear);
+        uint8_t bit = pixel_mask(cell.x);
+        uint16_t k = first;
+        for (uint16_t c = cell.columns; c; --c, ++k) {
+            if ((shape_byte(uint16_t(k >> 3)) << (k & 7)) & 0x80) {
+                const uint8_t entry = far::read8(marker.colours + k);
+                if (entry != colour) gc_write(gc::set_reset, colour = entry);
+                masked_write(offset, bit);
+            }
+            bit = uint8_t(bit >> 1);
+            if (!bit) { bit = 0x80; ++offset; }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
+               uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
+    if (!drawing_enabled || !cut_cell(x, y, width & 0xFF, height & 0xFF)) return;
+    const uint8_t mode = begin_marker(width & 0xFF, height & 0xFF, shape, colours, bg_colour);
+    fill_cell();
+    gc_write(gc::set_reset, uint8_t(fg_colour));
+    fill_shape();
+    gc_write(gc::mode, mode);
+}
+
+void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
+                           FarPtr colours, uint16_t, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
+    if (!drawing_enabled || !cut_cell(x, y, width & 0xFF, height & 0xFF)) return;
+    const uint8_t mode = begin_marker(width & 0xFF, height & 0xFF, shape, colours, bg_colour);
+    fill_cell();
+    fill_colours();
+    gc_write(gc::mode, mode);
+}
+}
