@@ -7,8 +7,6 @@ void HLINE() {}
 void HCLINE() {}
 void HRLINE() {}
 void HCRLINE() {}
-void HBAR() {}
-void HEAR() {}
 // Image transfers and screen copy.
 void HBBW() {}
 void HCBBW() {}

@@ -3,10 +3,6 @@
 #include "gateway/backend.h"
 
 extern "C" {
-void bk_fill_span(int16_t, int16_t, int16_t, uint16_t) {}
-void bk_fill_span_mixed(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_colour_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr,
-                                 FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t, uint16_t) {}

@@ -1,0 +1,395 @@
+// Areas: HBAR opens an area definition (the polylines then record their vertices into
+// the area buffer), HEAR ends it and fills every recorded figure by itself with the
+// even-odd rule, through `fill_figure`'s scan-line fill.  Shared by both programs.
+//
+// The fill works in place in the area buffer: each vertex entry that starts a
+// non-horizontal edge becomes that edge's record, linked into the pending list (edges
+// not yet reached, by top row) or the active list (edges crossing the current row, by
+// x), both kept in order by exchanging neighbours.  Edges step with integer error terms
+// in 32 bits, so that coordinates anywhere in the 16-bit range step exactly; edges that
+// start above the screen are advanced to row 0 in one step, the scan stops after the
+// last screen row and spans are cut to the screen.  Rows that repeat the single span
+// of the row before go out together, as one rectangle.
+#include <cstdint>
+
+#include "core/far_copy.h"
+#include "core/globals.h"
+#include "core/modes.h"
+#include "core/task_state.h"
+#include "draw/area_buffer.h"
+#include "gateway/backend.h"
+#include "gateway/call.h"
+#include "gateway/handlers.h"
+
+namespace {
+
+constexpr uint8_t colour_pattern_flag = 0x80;
+constexpr uint16_t no_edge = 0x3FF;
+constexpr uint16_t index_bits = 0x3FF;
+
+// A vertex entry while its figure is filled: the edge from it to the next vertex.
+struct Edge {
+    int16_t x;          // the edge's x on the current row (first the vertex's)
+    int16_t top;        // its top row (first the vertex's y)
+    int32_t error;      // its error term
+    int16_t bottom;     // its bottom row, inclusive (first the other end's y)
+    uint16_t minor;     // |dx| of a steep edge, |dy| of a shallow one (first the other end's x)
+    uint16_t major;     // the other extent
+    uint16_t link;      // bits 0-9: the next edge of its list; bits 14-15: the step kind
+};
+static_assert(sizeof(Edge) == sizeof(AreaVertex));
+
+// Step kinds: shallow edges step x until the row changes, steep ones step x at most once.
+enum : uint16_t { shallow_right = 0, steep_right = 1, steep_left = 2, shallow_left = 3 };
+
+// The figure being filled, indexed from its first entry.
+Edge* edges;
+uint16_t next(uint16_t e) { return edges[e].link & index_bits; }
+void set_next(uint16_t e, uint16_t n) { edges[e].link = uint16_t((edges[e].link & ~index_bits) | n); }
+uint16_t kind(uint16_t e) { return edges[e].link >> 14; }
+
+// floor((a * b + c) / d) with a 64-bit intermediate; the quotient fits 32 bits.
+uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    uint32_t q, r;
+    asm("mull %3\n\taddl %4, %%eax\n\tadcl $0, %%edx\n\tdivl %5"
+        : "=a"(q), "=&d"(r) : "0"(a), "r"(b), "r"(c), "r"(d) : "cc");
+    return q;
+}
+
+// One row down: x as the next row's first pixel of the edge, and the error term.
+void step(Edge& e, uint16_t k) {
+    const int32_t straight = 2 * int32_t(e.minor), diagonal = straight - 2 * int32_t(e.major);
+    const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
+    if (k == shallow_right || k == shallow_left) {
+        e.x = int16_t(e.x + dir);
+        while (e.error < 0) {
+            e.error += straight;
+            e.x = int16_t(e.x + dir);
+        }
+        e.error += diagonal;
+    } else if (e.error >= 0) {
+        e.error += diagonal;
+        e.x = int16_t(e.x + dir);
+    } else {
+        e.error += straight;
+    }
+}
+
+// `rows` rows down at once, with the x and error term that stepping gives: after k rows
+// a steep edge has moved floor((2 minor k + major) / 2 major) columns; a shallow edge
+// stands at its first pixel with a row offset of k, pixel ceil((2 major k - major) /
+// 2 minor) along x.
+void advance(Edge& e, uint16_t k, uint32_t rows) {
+    const uint32_t minor = e.minor, major = e.major;
+    const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
+    uint32_t moved;
+    if (k == steep_right || k == steep_left) {
+        moved = muladd_div(2 * minor, rows, major, 2 * major);
+        e.error += int32_t(2 * minor * rows) - int32_t(2 * major * moved);
+    } else {
+        moved = muladd_div(2 * major, rows, 2 * minor - 1 - major, 2 * minor);
+        e.error += int32_t(2 * minor * moved) - int32_t(2 * major * rows);
+    }
+    e.x = int16_t(e.x + dir * int16_t(moved));
+}
+
+// The list from `head` sorted by the word at `key` of each edge (x or top), ascending,
+// by exchanging neighbours pass after pass until a pass exchanges none; equal keys
+// keep their order.
+void sort_list(uint16_t& head, uint16_t key) {
+    const auto value = [key](uint16_t e) { return *reinterpret_cast<const int16_t*>(
+                                               reinterpret_cast<const uint8_t*>(&edges[e]) + key); };
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        uint16_t before = no_edge, a = head, b;
+        while (a != no_edge && (b = next(a)) != no_edge) {
+            if (value(b) < value(a)) {
+                set_next(a, next(b));
+                set_next(b, a);
+                if (before == no_edge) head = b; else set_next(before, b);
+                before = b;
+                exchanged = true;
+            } else {
+                before = a;
+                a = b;
+            }
+        }
+    }
+}
+constexpr uint16_t by_x = 0, by_top = 2;
+
+}  // namespace
+
+namespace {
+
+// The pattern record as the task state holds it.
+struct __attribute__((packed)) PatternRecord {
+    uint16_t length;
+    uint8_t width, height, flags, unused[3];
+    FarPtr bits, colours;
+};
+static_assert(sizeof(PatternRecord) == 16);
+
+// What the spans of the figures are filled with, read once when the fill starts.
+enum class FillKind : uint8_t { solid, mixed, pattern, colour_pattern };
+struct Fill {
+    FillKind kind;
+    uint16_t colour;
+    int16_t origin_x, origin_y;
+    int16_t right, bottom;   // the screen's last column and row
+    PatternRecord pattern;
+};
+Fill fill;
+
+// a mod n in 0 to n - 1, also for a negative a.
+uint16_t phase(int32_t a, uint16_t n) {
+    const int32_t r = a % n;
+    return uint16_t(r < 0 ? r + n : r);
+}
+
+// Rows y1 to y2 of columns x1 to x2 (on the screen) in the figure's fill: one span
+// operation for one row, a rectangle for several.
+void fill_rows(int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
+    const DrawAttributes& a = attributes;
+    const PatternRecord& p = fill.pattern;
+    switch (fill.kind) {
+        case FillKind::solid:
+            if (y1 == y2) bk_fill_span(x1, x2, y1, fill.colour);
+            else bk_fill_rect(x1, y1, x2, y2, fill.colour);
+            return;
+        case FillKind::mixed:
+            if (y1 == y2) bk_fill_span_mixed(x1, x2, y1, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+            else bk_fill_rect_mixed(x1, y1, x2, y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+            return;
+        default: break;
+    }
+    const uint16_t column = phase(int32_t(x1) + fill.origin_x, p.width);
+    uint16_t row = phase(int32_t(y1) + fill.origin_y, p.height);
+    if (fill.kind == FillKind::pattern) {
+        const auto span_or_rect = [&](auto op) {
+            op(x1, y1, x2, y2, column, row, p.width, p.height, p.bits, p.colours + uint16_t(p.width * row),
+               a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+        };
+        if (y1 == y2) span_or_rect([](int16_t l, int16_t y, int16_t r, int16_t, auto... rest) {
+            bk_fill_pattern_span(l, r, y, rest...);
+        });
+        else span_or_rect(bk_fill_pattern_rect);
+        return;
+    }
+    for (int16_t y = y1;; ++y) {
+        bk_fill_colour_pattern_span(x1, x2, y, column, row, p.width, p.height, p.bits,
+                                    p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.fg_mix,
+                                    a.bg_mix, a.cmp_colour, a.cmp_function);
+        if (y == y2) return;
+        if (++row == p.height) row = 0;
+    }
+}
+
+// Rows that share one span and are not drawn yet.
+struct Run {
+    int16_t x1, x2, y1, y2;
+    bool pending;
+};
+Run run;
+
+void flush_run() {
+    if (run.pending) fill_rows(run.x1, run.x2, run.y1, run.y2);
+    run.pending = false;
+}
+
+// The span from x1 to x2 (x1 <= x2) of row y, cut to the screen; `alone` when it is
+// the only span of its row, so that it may join the run of the rows above.
+void emit_span(int16_t x1, int16_t x2, int16_t y, bool alone) {
+    if (x2 < 0 || x1 > fill.right) return;
+    if (x1 < 0) x1 = 0;
+    if (x2 > fill.right) x2 = fill.right;
+    if (alone && run.pending && run.x1 == x1 && run.x2 == x2 && run.y2 == y - 1) {
+        run.y2 = y;
+        return;
+    }
+    flush_run();
+    if (alone) run = Run{x1, x2, y, y, true};
+    else fill_rows(x1, x2, y, y);
+}
+
+// The fill of the figure's spans, from draw_flags and the task state.
+void begin_fill() {
+    load_attributes();
+    far_copy(far::own(&fill.pattern), task_state + TS(pattern_record), sizeof fill.pattern);
+    fill.origin_x = int16_t(ts::read16<TS(pattern_origin_x)>());
+    fill.origin_y = int16_t(ts::read16<TS(pattern_origin_y)>());
+    const ModeRecord& mode = mode_in_force();
+    fill.right = int16_t(mode.width - 1);
+    fill.bottom = int16_t(mode.height - 1);
+    // A pattern without cells (a task state switched in by HSYNC may hold one while
+    // the flag stays) fills solid.
+    if ((draw_flags & (draw_flag::pattern_has_clear | draw_flag::colour_pattern)) && fill.pattern.width &&
+        fill.pattern.height)
+        fill.kind = fill.pattern.flags & colour_pattern_flag ? FillKind::colour_pattern : FillKind::pattern;
+    else if (draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison))
+        fill.kind = FillKind::mixed;
+    else
+        fill.kind = FillKind::solid;
+}
+
+}  // namespace
+
+// Scan-converts the figure of `count` vertices from entry `first` (its two work entries
+// after them), filling between the 1st and 2nd, 3rd and 4th... edge crossing of each row.
+void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
+    if (count < 3) return;
+    fill.colour = colour;
+    AreaVertex* v = &area_vertices[first];
+    edges = reinterpret_cast<Edge*>(v);
+    v[count].x = v[0].x;
+    v[count].y = v[0].y;
+
+    // The chain of non-horizontal edges in figure order, each holding its other end.
+    uint16_t head = no_edge, last = no_edge, kept = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (v[i + 1].y == v[i].y) continue;
+        Edge& e = edges[i];
+        e.bottom = v[i + 1].y;
+        e.minor = uint16_t(v[i + 1].x);
+        e.link = no_edge;
+        if (last == no_edge) head = i; else set_next(last, i);
+        last = i;
+        ++kept;
+    }
+    if (kept < 2) return;
+    // The chain wraps: the last edge looks two edges ahead like the others.
+    v[last + 1].x = v[head].x;
+    v[last + 1].y = v[head].y;
+    set_next(last, uint16_t(last + 1));
+    edges[last + 1].link = uint16_t(last + 2);
+    v[last + 2].y = v[next(head)].y;
+
+    // Each edge's rows, direction and error terms.  Where the boundary passes through a
+    // vertex steadily down or up, the vertex's row belongs to the edge after it only.
+    for (uint16_t e = head, k = 0; k < kept; ++k) {
+        Edge& d = edges[e];
+        const uint16_t n = next(e);
+        const int16_t y0 = d.top, y1 = edges[n].top, y2 = edges[next(n)].top;
+        int16_t end_x = int16_t(d.minor);
+        const int32_t dx = int32_t(end_x) - d.x, dy = int32_t(d.bottom) - d.top;
+        const uint16_t a = uint16_t(dx < 0 ? -dx : dx), b = uint16_t(dy < 0 ? -dy : dy);
+        int16_t y_end = y0 < y1 && y1 < y2 ? int16_t(y1 - 1) : y1 < y0 && y2 < y1 ? int16_t(y1 + 1) : y1;
+        bool rightward = dx > 0;
+        if (y0 > y_end) {
+            const int16_t x = d.x;
+            d.x = end_x;
+            end_x = x;
+            d.top = y_end;
+            y_end = y0;
+            rightward = dx < 0;
+        }
+        d.bottom = y_end;
+        uint16_t step_kind;
+        if (b > a) {
+            d.minor = a;
+            d.major = b;
+            step_kind = rightward ? steep_right : steep_left;
+        } else {
+            d.minor = b;
+            d.major = a;
+            step_kind = rightward ? shallow_right : shallow_left;
+        }
+        d.error = 2 * int32_t(d.minor) - d.major;
+        d.link = uint16_t(n | step_kind << 14);
+        e = n;
+    }
+    set_next(last, no_edge);
+    sort_list(head, by_top);
+
+    // The scan: pending edges join the active list at their top row and leave it after
+    // their bottom row.
+    uint16_t pending = head, active = no_edge;
+    int16_t y = edges[head].top;
+    if (y < 0) {
+        // The edges that start above the screen, advanced to row 0 in one step.
+        while (pending != no_edge && edges[pending].top < 0) {
+            const uint16_t e = pending;
+            pending = next(e);
+            Edge& d = edges[e];
+            if (d.bottom < 0) continue;
+            advance(d, kind(e), uint32_t(-int32_t(d.top)));
+            d.top = 0;
+            set_next(e, active);
+            active = e;
+        }
+        y = 0;
+    }
+    run.pending = false;
+    for (; (active != no_edge || pending != no_edge) && y <= fill.bottom; ++y) {
+        while (pending != no_edge && edges[pending].top == y) {
+            const uint16_t e = pending;
+            pending = next(e);
+            set_next(e, active);
+            active = e;
+        }
+        sort_list(active, by_x);
+        const uint16_t second = next(active);
+        const bool alone = second != no_edge && (next(second) == no_edge || next(next(second)) == no_edge);
+        for (uint16_t e = active; e != no_edge && next(e) != no_edge; e = next(next(e)))
+            emit_span(edges[e].x, edges[next(e)].x, y, alone);
+        uint16_t before = no_edge;
+        for (uint16_t e = active; e != no_edge;) {
+            const uint16_t n = next(e);
+            if (edges[e].bottom <= y) {
+                if (before == no_edge) active = n; else set_next(before, n);
+            } else {
+                step(edges[e], kind(e));
+                before = e;
+            }
+            e = n;
+        }
+    }
+    flush_run();
+}
+
+namespace {
+
+void empty_area_buffer() {
+    area_vertex_count = 0;
+    area_figure = 0;
+    for (uint16_t& f : area_figures) f = 0;
+}
+
+}  // namespace
+
+// Area mode on; the buffer is emptied unless HEAR asked to keep its figures.
+void HBAR() {
+    draw_flags |= draw_flag::area_open;
+    if (!area_keep) empty_area_buffer();
+}
+
+// Flags 0: every figure filled by itself, then the buffer emptied.  Other flags: nothing
+// drawn, the figures kept for the next HBAR when bit 0 is set.
+void HEAR() {
+    draw_flags &= uint16_t(~draw_flag::area_open);
+    const uint8_t flags = block::read8(2);
+    if (flags) {
+        if (flags & 1) area_keep = 1;
+        return;
+    }
+    if (ts::present()) {
+        begin_fill();
+        uint16_t start = 0;
+        for (uint16_t f = 0; f <= area_figure; ++f) {
+            uint16_t count = area_figures[f];
+            const uint16_t next_start = uint16_t(start + count + area_work_entries);
+            if (count) {
+                AreaVertex* v = &area_vertices[start];
+                // A last vertex with a negative coordinate is dropped; the others close.
+                AreaVertex& closing = v[count - 1].x < 0 || v[count - 1].y < 0 ? v[--count] : v[count];
+                area_figures[f] = count;
+                closing.x = v[0].x;
+                closing.y = v[0].y;
+                fill_figure(start, count, attributes.fg_colour);
+            }
+            start = next_start;
+        }
+    }
+    area_keep = 0;
+    empty_area_buffer();
+}
