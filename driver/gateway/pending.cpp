@@ -2,11 +2,6 @@
 // block and the drawing state alone, until its own code is built.
 #include "gateway/handlers.h"
 
-// Polylines and areas.
-void HLINE() {}
-void HCLINE() {}
-void HRLINE() {}
-void HCRLINE() {}
 // Image transfers and screen copy.
 void HBBW() {}
 void HCBBW() {}
