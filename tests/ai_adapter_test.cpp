@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "pcsim/vga/screenshot.h"
 
 namespace {
 
-constexpr uint32_t text_address = 0xB8000;
-constexpr uint16_t text_bytes = 4000;
 constexpr uint32_t both_banks = 0x20000;            // what the erase clears in each plane
 constexpr uint32_t font_save_begin = 0x1E800, font_save_end = 0x1F800;  // bank 1, every plane
 
@@ -41,50 +38,6 @@ protected:
         }
     }
 
-    // A text screen, cursor, DAC and attribute palette that differ from what the
-    // driver or a BIOS mode set would leave.
-    void prepare_text_state() {
-        std::vector<uint8_t> text(text_bytes);
-        for (size_t i = 0; i < text.size(); i += 2) {
-            text[i] = uint8_t('A' + i / 2 % 26);
-            text[i + 1] = uint8_t(0x10 + i / 2 % 0x6F);
-        }
-        machine().write(text_address, text.data(), text.size());
-        pcsim::Registers r = stack_registers();
-        r.set_ax(0x0200);
-        r.set_bx(0);
-        r.set_dx(0x0511);  // row 5, column 17
-        interrupt(0x10, r);
-        set_dac(patterned_dac());
-        for (uint8_t i = 0; i < 16; ++i) vga().set_attr(i, uint8_t(0x3F - i));
-    }
-
-    struct TextState {
-        std::vector<uint8_t> text, picture, bios_bytes;
-        uint16_t cursor = 0, crtc_cursor = 0;
-        Dac dac;
-        std::array<uint8_t, 16> attributes{};
-    };
-    TextState text_state() {
-        TextState s;
-        s.text = machine().read_bytes(text_address, text_bytes);
-        s.picture = pcsim::vga::render_screen(vga()).rgb;
-        s.bios_bytes = {machine().read8(0x449), machine().read8(0x487)};
-        s.cursor = machine().read16(0x450);
-        s.crtc_cursor = uint16_t(vga().crtc(0x0E) << 8 | vga().crtc(0x0F));
-        s.dac = dac();
-        s.attributes = attribute_palette();
-        return s;
-    }
-    void expect_same(const TextState& a, const TextState& b) {
-        EXPECT_EQ(a.text, b.text);
-        EXPECT_TRUE(a.picture == b.picture) << "the text-mode screenshots differ";
-        EXPECT_EQ(a.bios_bytes, b.bios_bytes);
-        EXPECT_EQ(a.cursor, b.cursor);
-        EXPECT_EQ(a.crtc_cursor, b.crtc_cursor);
-        EXPECT_EQ(a.dac, b.dac);
-        EXPECT_EQ(a.attributes, b.attributes);
-    }
 };
 
 // The 16 default colours and where the driver puts them in the DAC.

@@ -11,16 +11,6 @@ void bk_marker(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, u
                uint16_t, uint16_t) {}
 void bk_marker_multicolour(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t,
                            uint16_t, uint16_t, uint16_t) {}
-void bk_fill_span(int16_t, int16_t, int16_t, uint16_t) {}
-void bk_fill_span_mixed(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr, FarPtr,
-                          uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_colour_pattern_span(int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr,
-                                 FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_pattern_rect(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, FarPtr,
-                          FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_fill_rect(int16_t, int16_t, int16_t, int16_t, uint16_t) {}
-void bk_fill_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t, uint16_t) {}
@@ -48,13 +38,4 @@ void bk_copy_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, 
 void bk_copy_plane(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_copy_plane_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t, uint16_t, uint16_t, uint16_t) {}
-uint16_t bk_open(uint16_t) { return 0; }
-uint16_t bk_set_mode(uint16_t) { return 0; }
-void bk_close() {}
-void bk_erase() {}
-void bk_wait_retrace() {}
-void bk_default_palette() {}
-void bk_load_palette(uint16_t, uint16_t, FarPtr) {}
-void bk_read_dac(uint16_t, uint16_t, FarPtr) {}
-void bk_write_dac(uint16_t, uint16_t, FarPtr) {}
 }

@@ -3,11 +3,6 @@
 #include "planar16/frame.h"
 
 extern "C" {
-uint8_t drawing_enabled = 0;
-uint8_t saved_memory_mode = 0;
-uint8_t saved_gc_mode = 0;
-uint8_t saved_gc_misc = 0;
-uint8_t restore_map_mask = 0x03;
 
 const uint8_t mix_function_select[32] = {
     0, vga::fn::or_, 0, 0, vga::fn::xor_, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,

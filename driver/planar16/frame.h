@@ -9,17 +9,12 @@
 #pragma once
 #include <cstdint>
 
+#include "common/display.h"
 #include "install/display_vars.h"
 #include "platform/vga.h"
 
 extern "C" {
 extern uint8_t plane_mask;          // planes drawing may change (low 4 bits of HSBP's mask)
-extern uint8_t drawing_enabled;     // 1 while a graphics mode set by the driver is in force
-// Read from the hardware at the end of each open, reloaded by vga_restore_planar.
-extern uint8_t saved_memory_mode;   // SEQ 4
-extern uint8_t saved_gc_mode;       // GC 5
-extern uint8_t saved_gc_misc;       // GC 6
-extern uint8_t restore_map_mask;    // 0Fh while open, 03h (the text planes) after close
 }
 
 namespace planar {

@@ -1,0 +1,193 @@
+// Rectangle and span fills of the 256-colour back end: solid, under every mix and
+// comparison, and from the monochrome and colour fill patterns.
+//
+// Every fill is a set of runs (frame.h).  A pattern is expanded, one pattern row at a
+// time, into the source bytes of a screen row (the colour of each pixel); the box rows
+// that show that pattern row, `height` rows apart, then take it as one run each.  When
+// the two mixes differ, each stretch of equal pattern bits is a run of its own under
+// its mix.  The working state is static: nothing here re-enters.
+#include "gateway/backend.h"
+#include "packed256/frame.h"
+
+namespace {
+
+using namespace packed;
+
+constexpr uint16_t max_row = 1024;
+
+// The sources of a row: the colour of each pixel from the box's left column on.
+uint8_t row_source[max_row];
+// The pattern bits of one period of the row (the pattern's width), from the left
+// column's pattern column on.
+uint8_t period_bits[256];
+
+// A box with inclusive corners in either order.
+struct Box {
+    int16_t x1, y1;
+    uint16_t width, rows;
+};
+Box box;
+
+// The box, kept on the screen (callers pass on-screen boxes; this keeps any other
+// from reaching past video memory or the row buffers).  False when nothing is left.
+bool set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (x1 > x2) { const int16_t t = x1; x1 = x2; x2 = t; }
+    if (y1 > y2) { const int16_t t = y1; y1 = y2; y2 = t; }
+    const int16_t width = int16_t(pitch());
+    const int16_t height = int16_t(screen_bytes() / pitch());
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 >= width) x2 = int16_t(width - 1);
+    if (y2 >= height) y2 = int16_t(height - 1);
+    if (x1 > x2 || y1 > y2) return false;
+    box = Box{x1, y1, uint16_t(x2 - x1 + 1), uint16_t(y2 - y1 + 1)};
+    return true;
+}
+
+// Copies `count` bytes forwards one at a time, so that a source overlapping the
+// destination repeats itself.
+void repeat_forwards(uint8_t* to, const uint8_t* from, uint16_t count) {
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+}
+
+// The box in `colour` under the mix and comparison.
+void fill_solid(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function) {
+    const RunChoice choice = choose_run(mix, cmp_colour, cmp_function, true);
+    if (!choice.loop) return;
+    run_job.colour = uint16_t(colour * 0x0101);
+    if (reads_sources(choice))
+        for (uint16_t i = 0; i < box.width; ++i) row_source[i] = colour;
+    run_job.source = uint16_t(uintptr_t(row_source));
+    fill_run(choice, linear_address(box.x1, box.y1), box.width, box.rows, pitch());
+}
+
+// The fill pattern of the call in progress.
+struct Pattern {
+    FarPtr bits;
+    FarPtr colours;     // the colour row of a colour pattern
+    bool colour;        // a colour pattern: a 1 bit takes its cell's colour
+    uint16_t width, height;
+    uint16_t column;    // at the box's left column
+    uint16_t row;       // at the box's top row
+    uint8_t fg, bg;
+};
+Pattern pattern;
+
+// row_source and period_bits for pattern row r: one period gathered from the bit map,
+// the rest of the row repeating it.
+void expand_pattern_row(uint16_t r) {
+    const uint16_t width = pattern.width;
+    const uint16_t period = width < box.width ? width : box.width;
+    const uint16_t row_start = uint16_t(r * width);   // at most 254 x 255 bits
+    uint16_t column = pattern.column;
+    for (uint16_t i = 0; i < period; ++i) {
+        const uint16_t bit = uint16_t(row_start + column);
+        const uint8_t on = (far::read8(pattern.bits + (bit >> 3)) >> (7 - (bit & 7))) & 1;
+        period_bits[i] = on;
+        row_source[i] = on ? (pattern.colour ? far::read8(pattern.colours + column) : pattern.fg)
+                           : pattern.bg;
+        if (++column == width) column = 0;
+    }
+    repeat_forwards(row_source + period, row_source, uint16_t(box.width - period));
+}
+
+// The box from the pattern.  The column and row phases are those of the top-left pixel.
+void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp_function) {
+    const RunChoice fg = choose_run(fg_mix, cmp_colour, cmp_function, false);
+    const RunChoice bg = choose_run(bg_mix, cmp_colour, cmp_function, false);
+    if (!fg.loop && !bg.loop) return;
+    const uint16_t height = pattern.height;
+    const uint16_t groups = height < box.rows ? height : box.rows;
+    const uint32_t stride = uint32_t(height) * pitch();
+    for (uint16_t k = 0; k < groups; ++k) {
+        const uint16_t rows = uint16_t((box.rows - k + height - 1) / height);
+        const uint32_t start = linear_address(box.x1, int16_t(box.y1 + k));
+        uint16_t r = uint16_t(pattern.row + k);
+        if (r >= height) r = uint16_t(r - height);
+        expand_pattern_row(r);
+        if (fg.loop == bg.loop && fg.mix == bg.mix) {
+            run_job.source = uint16_t(uintptr_t(row_source));
+            fill_run(fg, start, box.width, rows, stride);
+            continue;
+        }
+        // Stretches of equal bits, each under the mix of its bit.
+        uint16_t i = 0, p = 0;
+        while (i < box.width) {
+            const uint8_t on = period_bits[p];
+            const uint16_t first = i;
+            do {
+                ++i;
+                if (++p == pattern.width) p = 0;
+            } while (i < box.width && period_bits[p] == on);
+            const RunChoice& choice = on ? fg : bg;
+            if (!choice.loop) continue;
+            run_job.source = uint16_t(uintptr_t(row_source + first));
+            fill_run(choice, start + first, uint16_t(i - first), rows, stride);
+        }
+    }
+}
+
+// The box from a fill pattern with the phases of its top-left pixel, or solid in the
+// foreground when the pattern has no cells (possible after HSYNC).
+void pattern_box(uint16_t column, uint16_t row, uint16_t width, uint16_t height, FarPtr bits, FarPtr colours,
+                 bool colour, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
+                 uint16_t cmp_function) {
+    width &= 0xFF;
+    height &= 0xFF;
+    if (width == 0 || height == 0)
+        return fill_solid(uint8_t(fg_colour), uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+    pattern = Pattern{bits, colours, colour, width, height, uint16_t(column % width), uint16_t(row % height),
+                      uint8_t(fg_colour), uint8_t(bg_colour)};
+    fill_pattern(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+}
+
+}  // namespace
+
+extern "C" {
+
+void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
+    fill_solid(uint8_t(colour), 2, 0, 4);
+}
+
+void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
+                        uint16_t cmp_colour, uint16_t cmp_function) {
+    if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
+    fill_solid(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+}
+
+void bk_fill_span(int16_t x1, int16_t x2, int16_t y, uint16_t colour) { bk_fill_rect(x1, y, x2, y, colour); }
+
+void bk_fill_span_mixed(int16_t x1, int16_t x2, int16_t y, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
+                        uint16_t cmp_function) {
+    bk_fill_rect_mixed(x1, y, x2, y, colour, mix, cmp_colour, cmp_function);
+}
+
+void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
+                          uint16_t width, uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour,
+                          uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
+                          uint16_t cmp_function) {
+    if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
+    pattern_box(column, row, width, height, bits, FarPtr{0, 0}, false, fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour,
+                cmp_function);
+}
+
+// The colour-row pointer and the pattern height play no part in a monochrome span
+// beyond the row phase.
+void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row, uint16_t width,
+                          uint16_t height, FarPtr bits, FarPtr colour_row, uint16_t fg_colour, uint16_t bg_colour,
+                          uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function) {
+    bk_fill_pattern_rect(x1, y, x2, y, column, row, width, height, bits, colour_row, fg_colour, bg_colour, fg_mix,
+                         bg_mix, cmp_colour, cmp_function);
+}
+
+// A 1 bit takes its cell's byte of the colour row, a 0 bit the background colour.
+void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row,
+                                 uint16_t width, uint16_t height, FarPtr bits, FarPtr colour_row,
+                                 uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
+                                 uint16_t cmp_colour, uint16_t cmp_function) {
+    if (!drawing_enabled || !set_box(x1, y, x2, y)) return;
+    pattern_box(column, row, width, height, bits, colour_row, true, fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour,
+                cmp_function);
+}
+}

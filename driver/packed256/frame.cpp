@@ -1,0 +1,123 @@
+// The 256-colour frame-buffer layer: the rest state, the comparison ranges, the choice
+// of run loop and the walk of runs over banks.
+#include "packed256/frame.h"
+
+extern "C" {
+// The run loops (runs.S).
+void run_store();   // direct word stores of run_job.colour
+void run_copy();    // direct word stores of the source bytes
+void run_xor();     // each word combined with run_job.colour by one read-and-write
+void run_mixed();   // each byte or word through the mix's routines
+packed::RunJob run_job;
+}
+
+namespace packed {
+
+using namespace vga;
+
+namespace {
+
+// The pixels each comparison function leaves alone, as the range of values from
+// low = C * low_c + low_add (mod 256) of length C * length_c + length_add, where C
+// is the comparison colour: 0 always, 1 D > C, 2 D = C, 3 D < C, 4 never, 5 D >= C,
+// 6 D != C, 7 D <= C.
+struct CompareRange {
+    uint8_t low_c, low_add;
+    int8_t length_c;
+    int16_t length_add;
+};
+const CompareRange compare_functions[8] = {
+    {0, 0, 0, 256}, {1, 1, -1, 255}, {1, 0, 0, 1}, {0, 0, 1, 0},
+    {0, 0, 0, 0},   {1, 0, -1, 256}, {1, 1, 0, 255}, {0, 0, 1, 1},
+};
+
+// Mix codes that leave the destination as it is.
+bool leaves_alone(uint8_t mix) {
+    return mix == 0 || mix == 3 || mix == 5 || (mix >= 12 && mix <= 15) || mix == 21;
+}
+
+}  // namespace
+
+void forget_bank() {
+    display_vars.current_bank = 0xFF;
+    display_vars.read_bank_cache = 0xFF;
+    display_vars.write_bank_cache = 0xFF;
+}
+
+void establish_rest_state() {
+    forget_bank();
+    gc_write(gc::bit_mask, plane_mask);
+    gc_write(gc::read_map, 0);
+}
+
+void vga_restore_planar() {
+    seq_write(seq::memory_mode, saved_memory_mode);
+    seq_write(seq::map_mask, restore_map_mask);
+    gc_write(gc::misc, saved_gc_misc);
+    gc_write(gc::mode, saved_gc_mode);
+    gc_read(gc::read_map);
+    gc_data(0x00);
+}
+
+RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool solid) {
+    mix &= 0x1F;
+    const CompareRange& c = compare_functions[cmp_function & 7];
+    const int16_t length = int16_t(c.length_c * cmp_colour + c.length_add);
+    if (leaves_alone(mix) || length == 256) return RunChoice{nullptr, nullptr};
+    run_job.cmp_low = uint8_t((c.low_c ? cmp_colour : 0) + c.low_add);
+    run_job.cmp_length = uint8_t(length);
+    if (length == 0) {
+        if ((mix == 2 || mix == 19) && plane_mask == 0xFF) return RunChoice{solid ? run_store : run_copy, nullptr};
+        if ((mix == 4 || mix == 22) && solid) return RunChoice{run_xor, nullptr};
+    }
+    return RunChoice{run_mixed, &mix_functions[mix]};
+}
+
+bool reads_sources(const RunChoice& choice) { return choice.loop == run_mixed || choice.loop == run_copy; }
+
+namespace {
+
+// One part of a run that stays in the bank selected: its rows' shape, then the loop.
+void run_part(const RunChoice& choice, uint16_t offset, uint16_t count, uint16_t rows) {
+    const uint16_t lead = offset & 1;
+    run_job.offset = offset;
+    run_job.rows = rows;
+    run_job.lead = lead;
+    run_job.words = uint16_t((count - lead) >> 1);
+    run_job.tail = uint16_t((count - lead) & 1);
+    run_job.mix = choice.mix;
+    choice.loop();
+}
+
+}  // namespace
+
+void fill_run(const RunChoice& choice, uint32_t start, uint16_t count, uint16_t rows, uint32_t stride) {
+    run_job.segment = display_vars.window_segment;
+    run_job.stride = uint16_t(stride);
+    while (rows) {
+        const uint8_t bank = uint8_t(start >> 16);
+        const uint16_t offset = uint16_t(start);
+        const uint32_t room = 0x10000ul - offset;
+        select_bank(bank);
+        uint16_t done = 1;
+        if (room >= count) {
+            // This row and those after it that also end in this bank.
+            const uint32_t fit = (room - count) / stride + 1;
+            done = fit < rows ? uint16_t(fit) : rows;
+            run_part(choice, offset, count, done);
+        } else {
+            // A row across the end of the bank: the rest from the next bank's start.
+            const uint16_t first = uint16_t(room);
+            run_part(choice, offset, first, 1);
+            select_bank(uint8_t(bank + 1));
+            const uint16_t source = run_job.source;
+            run_job.source = uint16_t(source + first);
+            run_part(choice, 0, uint16_t(count - first), 1);
+            run_job.source = source;
+        }
+        start += uint32_t(done) * stride;
+        rows = uint16_t(rows - done);
+    }
+}
+
+}  // namespace packed

@@ -1,0 +1,110 @@
+// The 256-colour frame buffer: a byte per pixel in the banked 64 KB window, the bank
+// switching, the register rest state, and the runs through which every fill changes
+// pixels: a mix applied to a run of bytes, with the colour comparison as one range
+// test (runs.S), split where the run passes the end of a bank.
+//
+// Rest state between operations (each operation leaves it so on every way out):
+// GC 8 (Bit Mask) = plane_mask, GC 4 = 00h, GC 3 and GC 5 as the BIOS mode set left
+// them, and the bank register agrees with display_vars.current_bank.
+//
+// The Bit Mask acts through the latches, which a read loads with the four bytes of
+// its aligned group.  So that a partial plane mask keeps the screen's bits, every
+// store under it is preceded by an aligned read of the same byte or word; with FFh
+// the stores are direct.
+#pragma once
+#include <cstdint>
+
+#include "common/display.h"
+#include "install/display_vars.h"
+#include "platform/vga.h"
+
+extern "C" {
+extern uint8_t plane_mask;  // bits of each pixel byte that drawing may change
+}
+
+namespace packed {
+
+inline uint16_t pitch() { return display_vars.bytes_per_line; }
+// Bytes of the visible screen: the off-screen area starts after them.
+inline uint32_t screen_bytes() {
+    return uint32_t(display_vars.offscreen_high) << 16 | display_vars.offscreen_low;
+}
+
+// Bank n at the window for reading and writing (board routine 0; no port write when
+// it is already there), for reading alone (routine 1) and for writing alone (2).
+inline void select_bank(uint8_t bank) { board_call(BD_SELECT_BANK, bank); }
+inline void select_read_bank(uint8_t bank) { board_call(BD_SELECT_READ_BANK, bank); }
+inline void select_write_bank(uint8_t bank) { board_call(BD_SELECT_WRITE_BANK, bank); }
+// Forgets the recorded banks, so that the next select_bank writes the bank register.
+void forget_bank();
+// After a BIOS mode set (bank register 0, Bit Mask FFh): the rest state again, with
+// no bank recorded.
+void establish_rest_state();
+// The sequencer and graphics-controller modes saved at open, the map mask to
+// restore, then Read Map Select 0.
+void vga_restore_planar();
+
+// Linear byte address of pixel (x, y): its bank is the top half, its window offset the
+// bottom half.
+inline uint32_t linear_address(int16_t x, int16_t y) { return uint32_t(uint16_t(y)) * pitch() + uint16_t(x); }
+struct PixelAddress {
+    uint8_t bank;
+    uint16_t offset;
+};
+inline PixelAddress pixel_address(int16_t x, int16_t y) {
+    const uint32_t linear = linear_address(x, y);
+    return PixelAddress{uint8_t(linear >> 16), uint16_t(linear)};
+}
+
+// ---- Runs ----
+
+// The routines of one mix code (runs.S): `pixel` changes the byte at ES:DI with the
+// source byte at DS:SI (the per-pixel step of every mixing rasteriser), `words` CX
+// aligned words the same way, two pixels per read and write.  Both skip the pixels the
+// comparison range of run_job leaves alone, and advance DI and SI.
+struct MixRoutines {
+    uint16_t pixel, words;
+};
+extern "C" const MixRoutines mix_functions[32];
+
+// The run the run loops (runs.S) work on: `rows` rows `stride` bytes apart, each a
+// leading odd byte, `words` aligned words and a trailing byte, from window offset
+// `offset`; every row takes its sources from `source` on.
+struct RunJob {
+    uint16_t offset;
+    uint16_t rows;
+    uint16_t stride;
+    uint16_t lead;
+    uint16_t words;
+    uint16_t tail;
+    uint16_t source;        // own-segment offset of the first pixel's source byte
+    uint16_t segment;
+    uint16_t colour;        // the colour in both bytes (store and exclusive-or loops)
+    uint8_t cmp_low;        // a pixel whose (value - cmp_low) mod 256 is below
+    uint8_t cmp_length;     // cmp_length is left alone
+    const MixRoutines* mix;
+};
+static_assert(__builtin_offsetof(RunJob, colour) == 16 && __builtin_offsetof(RunJob, mix) == 20);
+extern "C" RunJob run_job;
+
+using RunLoop = void (*)();
+// How an operation changes its runs: chosen once per operation.  A null loop changes
+// nothing (a leave-alone mix, or a comparison that holds for every pixel).
+struct RunChoice {
+    RunLoop loop;
+    const MixRoutines* mix;
+};
+// The choice for `mix` under the comparison (which it also puts into run_job).  With
+// `solid` every pixel takes run_job.colour, and overpaint and exclusive-or without
+// comparison have loops of their own; otherwise the sources are bytes in memory.
+RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool solid);
+// Whether the choice reads its sources from memory (a solid run then needs its colour
+// spread over the row's source bytes).
+bool reads_sources(const RunChoice& choice);
+
+// Runs the choice over `count` pixels of `rows` rows `stride` bytes apart from linear
+// address `start`, the sources of every row from run_job.source on; rows are split
+// where they pass the end of a bank, whose next bank is then selected.
+void fill_run(const RunChoice& choice, uint32_t start, uint16_t count, uint16_t rows, uint32_t stride);
+
+}  // namespace packed

@@ -1,0 +1,309 @@
+/* Run loops of the 256-colour fills and the routines of the 32 mix codes.  A run loop
+   works through `rows` rows of run_job (frame.h), all in the bank selected; called from
+   compiled code, it keeps EBX, ESI, EDI, EBP and ES and returns with a 32-bit near
+   return.  The mix routines are internal (16-bit near calls): ES:DI the screen, DS:SI
+   the source bytes, BL scratch. */
+    .code16
+    .text
+
+#define J_OFFSET  run_job+0
+#define J_ROWS    run_job+2
+#define J_STRIDE  run_job+4
+#define J_LEAD    run_job+6
+#define J_WORDS   run_job+8
+#define J_TAIL    run_job+10
+#define J_SOURCE  run_job+12
+#define J_SEGMENT run_job+14
+#define J_COLOUR  run_job+16
+#define J_LOW     run_job+18
+#define J_LENGTH  run_job+19
+#define J_MIX     run_job+20
+
+.macro ENTER
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    push  %es
+    mov   J_SEGMENT, %es
+    mov   J_OFFSET, %bp
+.endm
+/* The next row, until the rows are done. */
+.macro NEXT_ROW top
+    add   J_STRIDE, %bp
+    decw  J_ROWS
+    jnz   \top
+    pop   %es
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+.endm
+
+/* Direct stores of the colour: no read, every bit of each byte written. */
+    .globl run_store
+run_store:
+    ENTER
+    mov   J_COLOUR, %ax
+1:  mov   %bp, %di
+    testb $1, J_LEAD
+    jz    2f
+    stosb
+2:  mov   J_WORDS, %cx
+    rep stosw
+    testb $1, J_TAIL
+    jz    3f
+    stosb
+3:  NEXT_ROW 1b
+
+/* Direct stores of the source bytes, the same for every row. */
+    .globl run_copy
+run_copy:
+    ENTER
+1:  mov   %bp, %di
+    mov   J_SOURCE, %si
+    testb $1, J_LEAD
+    jz    2f
+    movsb
+2:  mov   J_WORDS, %cx
+    rep movsw
+    testb $1, J_TAIL
+    jz    3f
+    movsb
+3:  NEXT_ROW 1b
+
+/* Exclusive-or with the colour: each instruction reads (loading the latches) and
+   writes the same byte or aligned word. */
+    .globl run_xor
+run_xor:
+    ENTER
+    mov   J_COLOUR, %ax
+1:  mov   %bp, %di
+    testb $1, J_LEAD
+    jz    2f
+    xor   %al, %es:(%di)
+    inc   %di
+2:  mov   J_WORDS, %cx
+    jcxz  4f
+3:  xor   %ax, %es:(%di)
+    add   $2, %di
+    loop  3b
+4:  testb $1, J_TAIL
+    jz    5f
+    xor   %al, %es:(%di)
+5:  NEXT_ROW 1b
+
+/* Every byte and word through the routines of the mix run_job names. */
+    .globl run_mixed
+run_mixed:
+    ENTER
+1:  mov   %bp, %di
+    mov   J_SOURCE, %si
+    mov   J_MIX, %bx
+    testb $1, J_LEAD
+    jz    2f
+    callw *(%bx)
+2:  mov   J_WORDS, %cx
+    jcxz  3f
+    mov   J_MIX, %bx
+    callw *2(%bx)
+3:  testb $1, J_TAIL
+    jz    4f
+    mov   J_MIX, %bx
+    callw *(%bx)
+4:  NEXT_ROW 1b
+
+/* ---- The mixes: D (register r) becomes f(D, S) with S in register s. ---- */
+.macro OP_keep r, s
+.endm
+.macro OP_or r, s
+    or    \s, \r
+.endm
+.macro OP_source r, s
+    mov   \s, \r
+.endm
+.macro OP_xor r, s
+    xor   \s, \r
+.endm
+.macro OP_max r, s
+    cmp   \s, \r
+    jae   7f
+    mov   \s, \r
+7:
+.endm
+.macro OP_min r, s
+    cmp   \s, \r
+    jbe   7f
+    mov   \s, \r
+7:
+.endm
+.macro OP_add r, s          /* D + S, FFh when the sum exceeds FFh */
+    add   \s, \r
+    jnc   7f
+    mov   $0xFF, \r
+7:
+.endm
+.macro OP_sub r, s          /* D - S, 00h when S > D */
+    sub   \s, \r
+    jnc   7f
+    mov   $0, \r
+7:
+.endm
+.macro OP_rsub r, s         /* S - D, 00h when D > S */
+    mov   \s, %bl
+    sub   \r, %bl
+    jnc   7f
+    mov   $0, %bl
+7:  mov   %bl, \r
+.endm
+.macro OP_average r, s      /* (D + S) >> 1 with the carry as the ninth bit */
+    add   \s, \r
+    rcr   $1, \r
+.endm
+.macro OP_zeros r, s
+    mov   $0, \r
+.endm
+.macro OP_and r, s
+    and   \s, \r
+.endm
+.macro OP_source_and_not_d r, s
+    not   \r
+    and   \s, \r
+.endm
+.macro OP_d_and_not_source r, s
+    mov   \s, %bl
+    not   %bl
+    and   %bl, \r
+.endm
+.macro OP_nor r, s
+    or    \s, \r
+    not   \r
+.endm
+.macro OP_xnor r, s
+    xor   \s, \r
+    not   \r
+.endm
+.macro OP_not_d r, s
+    not   \r
+.endm
+.macro OP_not_d_or_source r, s
+    not   \r
+    or    \s, \r
+.endm
+.macro OP_not_source r, s
+    mov   \s, \r
+    not   \r
+.endm
+.macro OP_d_or_not_source r, s
+    mov   \s, %bl
+    not   %bl
+    or    %bl, \r
+.endm
+.macro OP_nand r, s
+    and   \s, \r
+    not   \r
+.endm
+.macro OP_ones r, s
+    mov   $0xFF, \r
+.endm
+
+/* Jumps to `skip` when the comparison leaves pixel r alone: (r - low) mod 256 below
+   the range's length. */
+.macro LEFT_ALONE r, skip
+    mov   \r, %bl
+    sub   J_LOW, %bl
+    cmp   J_LENGTH, %bl
+    jb    \skip
+.endm
+
+/* A mix's two routines: one pixel, and CX words of two pixels each (one aligned read
+   and one write per word, so that the latches hold the word's own group). */
+.macro MIX name
+mix_pixel_\name:
+    mov   %es:(%di), %al
+    mov   (%si), %dl
+    inc   %si
+    LEFT_ALONE %al, 1f
+    OP_\name %al, %dl
+1:  stosb
+    ret
+mix_words_\name:
+2:  mov   %es:(%di), %ax
+    mov   (%si), %dx
+    add   $2, %si
+    LEFT_ALONE %al, 3f
+    OP_\name %al, %dl
+3:  LEFT_ALONE %ah, 4f
+    OP_\name %ah, %dh
+4:  stosw
+    loop  2b
+    ret
+.endm
+
+    MIX keep
+    MIX or
+    MIX source
+    MIX xor
+    MIX max
+    MIX min
+    MIX add
+    MIX sub
+    MIX rsub
+    MIX average
+    MIX zeros
+    MIX and
+    MIX source_and_not_d
+    MIX d_and_not_source
+    MIX nor
+    MIX xnor
+    MIX not_d
+    MIX not_d_or_source
+    MIX not_source
+    MIX d_or_not_source
+    MIX nand
+    MIX ones
+
+.macro ENTRY name
+    .word mix_pixel_\name, mix_words_\name
+.endm
+
+/* By internal mix code. */
+    .section .rodata.mix_functions, "a"
+    .globl mix_functions
+    .balign 2
+mix_functions:
+    ENTRY keep                  /* 0 */
+    ENTRY or                    /* 1 */
+    ENTRY source                /* 2 */
+    ENTRY keep                  /* 3 */
+    ENTRY xor                   /* 4 */
+    ENTRY keep                  /* 5 */
+    ENTRY max                   /* 6 */
+    ENTRY min                   /* 7 */
+    ENTRY add                   /* 8 */
+    ENTRY sub                   /* 9 */
+    ENTRY rsub                  /* 10 */
+    ENTRY average               /* 11 */
+    ENTRY keep                  /* 12 */
+    ENTRY keep                  /* 13 */
+    ENTRY keep                  /* 14 */
+    ENTRY keep                  /* 15 */
+    ENTRY zeros                 /* 16 */
+    ENTRY and                   /* 17 */
+    ENTRY source_and_not_d      /* 18 */
+    ENTRY source                /* 19 */
+    ENTRY d_and_not_source      /* 20 */
+    ENTRY keep                  /* 21 */
+    ENTRY xor                   /* 22 */
+    ENTRY or                    /* 23 */
+    ENTRY nor                   /* 24 */
+    ENTRY xnor                  /* 25 */
+    ENTRY not_d                 /* 26 */
+    ENTRY not_d_or_source       /* 27 */
+    ENTRY not_source            /* 28 */
+    ENTRY d_or_not_source       /* 29 */
+    ENTRY nand                  /* 30 */
+    ENTRY ones                  /* 31 */
+
+    .section .note.GNU-stack, "", @progbits
