@@ -3,6 +3,7 @@
 // a shared vertex once in end-point mode 2), the dashes restarted by HLINE and HRLINE
 // and carried on by HCLINE and HCRLINE, and lines three pixels wide.  Every call also
 // checks the register rest state and that nothing changed outside the visible screen.
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -292,6 +293,54 @@ TEST_F(Polyline, WideDashesAreTheSameInAllThreeLines) {
     }
     EXPECT_EQ(pattern_count(), 1);
     EXPECT_TRUE(check_case("wide short dashes"));
+}
+
+// In an area the polylines draw nothing and record their points: the same triangle
+// given by each of the four functions fills the same pixels at HEAR; an HCLINE without
+// an HSCP after HBAR records into figure 0 without the current position, and the two
+// points there fill nothing.
+TEST_F(Polyline, EachFunctionRecordsTheSameFigureIntoAnArea) {
+    constexpr int HBAR = 5, HEAR = 6;
+    const std::pair<const char*, std::function<void()>> forms[] = {
+        {"HLINE", [&] { hline({10, 10, 50, 10, 30, 40}); }},
+        {"HRLINE", [&] { hrline(10, 10, {40, 0, -20, 30}); }},
+        {"HSCP and HCLINE", [&] {
+             hscp(10, 10);
+             hcline({50, 10, 30, 40});
+         }},
+        {"HSCP and HCRLINE", [&] {
+             hscp(10, 10);
+             hcrline({40, 0, -20, 30});
+         }},
+    };
+    hscol(0x0A);
+    const Image before = screen();
+    Image filled;
+    for (const auto& [name, record] : forms) {
+        SCOPED_TRACE(name);
+        set_screen(before);
+        call(HBAR, words({0}), "HBAR");
+        record();
+        EXPECT_EQ(image_differences(before, screen()), "") << "drawn while recording";
+        call(HEAR, {1, 0, 0}, "HEAR");
+        const Image after = screen();
+        if (filled.pixels.empty()) {
+            filled = after;
+            EXPECT_NE(after, before) << "nothing filled";
+            EXPECT_EQ(after.at(30, 39), 0x0A);
+        }
+        EXPECT_EQ(image_differences(filled, after), "");
+    }
+
+    set_screen(before);
+    hscp(10, 10);
+    call(HBAR, words({0}), "HBAR");
+    hcline({50, 10, 30, 40});
+    EXPECT_EQ(global16("area_figures"), 2);
+    call(HEAR, {1, 0, 0}, "HEAR");
+    EXPECT_EQ(image_differences(before, screen()), "") << "a figure of two points filled";
+    model.screen = before;
+    EXPECT_TRUE(check_case("areas"));
 }
 
 }  // namespace
