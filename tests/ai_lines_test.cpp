@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ai_fixture.h"
+#include "ai_line_fixture.h"
 
 namespace {
 
 namespace fn {
-constexpr int HSLT = 11, HSLW = 12, HINIT = 48, HSLPC = 53, HRLPC = 54;
+constexpr int HSLT = 11, HSLW = 12, HSLPC = 53, HRLPC = 54;
 }
 namespace field {
 constexpr uint16_t line_type = 0x0C, saved_line_type = 0x0E, line_width = 0x41, pattern_count = 0x43,
@@ -26,14 +26,8 @@ std::string repeat(const std::string& s, int n) {
     return r;
 }
 
-class LineAttributes : public AiFixture, public ::testing::WithParamInterface<const DriverImage*> {
+class LineAttributes : public LineFixture {
 protected:
-    void SetUp() override {
-        AiFixture::SetUp();
-        install(GetParam()->name());
-        ts_ = new_task_state();
-        call_ai(fn::HINIT, words({2, ts_}));
-    }
     bool resets_position_in_hslt() const { return !is_256(); }
 
     // HSLT with the type in the byte at +2 (the byte after it is not part of the field)
@@ -65,7 +59,6 @@ protected:
     uint16_t ts(uint16_t field) { return ts16(ts_, field); }
     void set_ts(uint16_t field, uint16_t value) { write(ts_, field, words({value})); }
 
-    uint16_t ts_ = 0;
 };
 
 struct TypeCase {

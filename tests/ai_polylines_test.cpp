@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ai_fixture.h"
+#include "ai_line_fixture.h"
 
 namespace {
 
@@ -44,14 +44,8 @@ std::vector<uint8_t> concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
     return a;
 }
 
-class Polylines : public AiFixture, public ::testing::WithParamInterface<const DriverImage*> {
+class Polylines : public LineFixture {
 protected:
-    void SetUp() override {
-        AiFixture::SetUp();
-        install(GetParam()->name());
-        ts_ = new_task_state();
-        call_ai(fn::HINIT, words({2, ts_}));
-    }
     void hscp(int16_t x, int16_t y) { call_ai(fn::HSCP, words({4, uint16_t(x), uint16_t(y)})); }
     Point position() { return Point{int16_t(ts16(ts_, 0)), int16_t(ts16(ts_, 2))}; }
     // An area open as HBAR leaves it on an empty buffer.
@@ -70,7 +64,6 @@ protected:
         return v;
     }
 
-    uint16_t ts_ = 0;
 };
 
 struct PositionCase {
