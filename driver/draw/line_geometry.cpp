@@ -100,7 +100,7 @@ bool set_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixe
     w.bias = 0;
     const uint32_t major = w.length[0];
     const int32_t last = last_pixel & 1;
-    line.total = uint16_t(major + last);
+    line.total = major + uint32_t(last);
     if (line.total == 0) return false;
     if (downward && dy < 0) {
         // The same pixels from the other end: k = major down to 0 (or 1 without the

@@ -14,7 +14,7 @@ struct LineSteps {
     int16_t x, y;
     uint16_t count;
     uint16_t skipped;
-    uint16_t total;
+    uint32_t total;    // up to 65536
     bool x_major;
     int8_t step_x, step_y;
     int32_t error;
