@@ -2,12 +2,11 @@
 // block and the drawing state alone, until its own code is built.
 #include "gateway/handlers.h"
 
-// Image transfers and screen copy.
+// Image transfers.
 void HBBW() {}
 void HCBBW() {}
 void HBBR() {}
 void HBBCHN() {}
-void HBBC() {}
 // Text and alphanumerics.
 void HXLATE() {}
 void HSCS() {}

@@ -24,10 +24,4 @@ void bk_image_write_mono_mixed(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uin
 void bk_image_read(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_image_read_plane(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t) {}
-void bk_copy_rect(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
-void bk_copy_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                        uint16_t) {}
-void bk_copy_plane(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_copy_plane_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                         uint16_t, uint16_t, uint16_t, uint16_t) {}
 }

@@ -1,0 +1,49 @@
+// HBBC: a screen rectangle copied to another place of the screen, with all its
+// colours or one colour bit drawn in the two colours.
+#include <cstdint>
+
+#include "core/globals.h"
+#include "core/task_state.h"
+#include "draw/clip.h"
+#include "gateway/backend.h"
+#include "gateway/call.h"
+#include "gateway/handlers.h"
+
+namespace {
+
+// A source coordinate moved with the clipped destination.  Beyond +-2048 a rectangle
+// of screen size lies wholly off the screen either way, so the value is limited there
+// and the back end's sums stay within 16 bits.
+int16_t moved(int16_t source, int16_t clipped_dest, int16_t dest) {
+    const int32_t v = int32_t(source) + clipped_dest - dest;
+    return int16_t(v < -2048 ? -2048 : v > 2048 ? 2048 : v);
+}
+
+}  // namespace
+
+// The destination is clipped to the scissor and the screen and the source moves with
+// it; source pixels off the screen read as colour 0.
+void HBBC() {
+    if (!ts::present()) return;
+    const int16_t dx = block::read_signed(14), dy = block::read_signed(16);
+    if (!clip_rect(dx, dy, block::read_signed(4), block::read_signed(6))) return;
+    const ClipRect& r = clipped;
+    const int16_t sx = moved(block::read_signed(10), r.x1, dx), sy = moved(block::read_signed(12), r.y1, dy);
+    const uint16_t w = uint16_t(r.x2 - r.x1 + 1), h = uint16_t(r.y2 - r.y1 + 1);
+    load_attributes();
+    const DrawAttributes& a = attributes;
+    const bool mixed = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
+    if (block::read16(2) != 0) {
+        if (mixed)
+            bk_copy_rect_mixed(sx, sy, r.x1, r.y1, w, h, a.fg_mix, a.cmp_colour, a.cmp_function);
+        else
+            bk_copy_rect(sx, sy, r.x1, r.y1, w, h);
+    } else {
+        const uint8_t bit = block::read8(8);
+        if (mixed || (draw_flags & draw_flag::bg_mix_not_overpaint))
+            bk_copy_plane_mixed(sx, sy, r.x1, r.y1, w, h, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
+                                a.cmp_function, bit);
+        else
+            bk_copy_plane(sx, sy, r.x1, r.y1, w, h, a.fg_colour, a.bg_colour, bit);
+    }
+}

@@ -1,0 +1,281 @@
+// Screen copies of the 16-colour back end, and the row helpers the image transfers
+// share with them.
+//
+// A copy goes row by row in the order that keeps an overlapping source intact: from
+// the bottom up when the destination lies lower, else from the top down.  Each row of
+// each plane is fetched whole into row_buffer before any of it is written, so rows
+// that overlap themselves, rows in two banks and source pixels off the screen (read
+// as colour 0, nothing read outside video memory) all take the same path: fetch,
+// shift onto the destination's bit alignment, store under the edge masks.  Copies
+// aligned on bytes under replace move all four planes at once through the latches
+// (write mode 1), a bank at a time.
+#include "core/modes.h"
+#include "gateway/backend.h"
+#include "planar16/blocks.h"
+
+extern "C" {
+uint8_t row_buffer[130];
+}
+
+namespace planar {
+
+BlockJob block_job;
+
+void fetch_bytes(uint32_t linear, uint8_t* dest, uint16_t count) {
+    select_bank(uint8_t(linear >> 16));
+    block_job.source = uint16_t(linear);
+    block_job.dest = uint16_t(uintptr_t(dest));
+    block_job.count = count;
+    block_job.segment = display_vars.window_segment;
+    block_fetch(&block_job);
+}
+
+void store_bytes(const uint8_t* source, uint32_t linear, uint16_t count, bool combine) {
+    select_bank(uint8_t(linear >> 16));
+    block_job.source = uint16_t(uintptr_t(source));
+    block_job.dest = uint16_t(linear);
+    block_job.count = count;
+    block_job.segment = display_vars.window_segment;
+    block_job.flag = combine;
+    block_store(&block_job);
+}
+
+uint16_t rows_in_bank(uint32_t linear, bool backward) {
+    const uint16_t offset = uint16_t(linear);
+    if (backward) return uint16_t(offset / pitch() + 1);
+    return uint16_t((0x10000u - offset + pitch() - 1) / pitch());
+}
+
+}  // namespace planar
+
+namespace {
+
+using namespace planar;
+using namespace vga;
+
+// The copy in progress.
+struct Copy {
+    int16_t sx, sy, dx, dy;
+    uint16_t width, height;
+    int16_t first_byte;       // the destination's first byte in its row
+    uint16_t bytes;           // destination bytes of a row
+    uint8_t first_mask, last_mask;
+    int16_t source_bit;       // source column under bit 7 of the first destination byte
+    uint8_t function, invert; // GC 3 value; exclusive-or of the source bits
+    bool backward;            // rows from the bottom up
+    bool zero_source;         // the source reads as colour 0 (a colour bit beyond the planes)
+};
+Copy copy;
+
+void set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height, uint8_t function,
+              uint8_t invert) {
+    copy.sx = sx;
+    copy.sy = sy;
+    copy.dx = dx;
+    copy.dy = dy;
+    copy.width = width;
+    copy.height = height;
+    const int16_t last_x = int16_t(dx + width - 1);
+    copy.first_byte = int16_t(dx >> 3);
+    copy.bytes = uint16_t((last_x >> 3) - copy.first_byte + 1);
+    copy.first_mask = uint8_t(0xFF >> (dx & 7));
+    copy.last_mask = uint8_t(0xFF << (7 - (last_x & 7)));
+    if (copy.bytes == 1) copy.first_mask &= copy.last_mask;
+    copy.source_bit = int16_t(sx - (dx & 7));
+    copy.function = function;
+    copy.invert = invert;
+    copy.backward = dy > sy;
+    copy.zero_source = false;
+}
+
+// Source row y of the plane the Read Map Select names into row_buffer, aligned on the
+// destination's bytes and inverted as the copy says.
+void fetch_row(int16_t y) {
+    const int16_t first = int16_t(copy.source_bit >> 3);
+    const uint8_t shift = uint8_t(copy.source_bit & 7);
+    const int16_t count = int16_t(copy.bytes + (shift != 0));
+    const ModeRecord& mode = mode_in_force();
+    int16_t lo = first, hi = int16_t(first + count - 1);
+    if (lo < 0) lo = 0;
+    if (hi >= int16_t(mode.width >> 3)) hi = int16_t((mode.width >> 3) - 1);
+    if (copy.zero_source || y < 0 || y >= int16_t(mode.height) || lo > hi) {
+        __builtin_memset(row_buffer, 0, uint16_t(count));
+    } else {
+        if (lo > first) __builtin_memset(row_buffer, 0, uint16_t(lo - first));
+        if (hi < first + count - 1) __builtin_memset(row_buffer + (hi - first + 1), 0, uint16_t(first + count - 1 - hi));
+        fetch_bytes(row_linear(y, lo), row_buffer + (lo - first), uint16_t(hi - lo + 1));
+    }
+    if (shift || copy.invert) {
+        block_job.dest = uint16_t(uintptr_t(row_buffer));
+        block_job.count = copy.bytes;
+        block_job.shift = shift;
+        block_job.invert = copy.invert;
+        block_shift(&block_job);
+    }
+}
+
+// row_buffer to destination row y in the planes the Map Mask enables: the edge bytes
+// under their masks after a latch-loading read, the bytes between whole.
+void store_row(int16_t y) {
+    const uint32_t linear = row_linear(y, copy.first_byte);
+    gc_write(gc::bit_mask, copy.first_mask);
+    store_bytes(row_buffer, linear, 1, true);
+    if (copy.bytes == 1) return;
+    if (copy.bytes > 2) {
+        gc_write(gc::bit_mask, 0xFF);
+        store_bytes(row_buffer + 1, linear + 1, uint16_t(copy.bytes - 2), copy.function != fn::replace);
+    }
+    gc_write(gc::bit_mask, copy.last_mask);
+    store_bytes(row_buffer + copy.bytes - 1, linear + copy.bytes - 1, 1, true);
+}
+
+// One row of every enabled plane, plane by plane; the Map Mask back at plane_mask.
+void copy_row(int16_t sy, int16_t dy) {
+    for (uint8_t p = 4; p--;) {
+        const uint8_t plane = uint8_t(1 << p);
+        if (!(plane_mask & plane)) continue;
+        seq_write(seq::map_mask, plane);
+        gc_write(gc::read_map, p);
+        fetch_row(sy);
+        store_row(dy);
+    }
+    seq_write(seq::map_mask, plane_mask);
+}
+
+// Row i of the copy in its order: the source and destination rows.
+int16_t nth(int16_t top, uint16_t i) { return int16_t(copy.backward ? top + copy.height - 1 - i : top + i); }
+
+// Byte-aligned rows under replace with the source on the screen: all planes at once in
+// write mode 1, whole rows as one run per bank; rows whose source and destination lie
+// in different banks go plane by plane through row_buffer.
+void latch_copy() {
+    const uint8_t mode = gc_read(gc::mode);
+    const uint8_t latch_mode = uint8_t((mode & 0xFC) | 1);
+    gc_data(latch_mode);
+    const uint16_t bytes = uint16_t(copy.width >> 3);
+    const bool whole_rows = bytes == pitch();
+    const bool same_row_right = copy.dy == copy.sy && copy.dx > copy.sx;
+    for (uint16_t done = 0; done < copy.height;) {
+        const int16_t sy = nth(copy.sy, done), dy = nth(copy.dy, done);
+        const uint32_t source = row_linear(sy, int16_t(copy.sx >> 3)), dest = row_linear(dy, copy.first_byte);
+        uint16_t run = uint16_t(copy.height - done);
+        const uint16_t source_rows = rows_in_bank(source, copy.backward), dest_rows = rows_in_bank(dest, copy.backward);
+        if (run > source_rows) run = source_rows;
+        if (run > dest_rows) run = dest_rows;
+        if (uint8_t(source >> 16) != uint8_t(dest >> 16)) {
+            gc_write(gc::mode, mode);
+            for (uint16_t i = 0; i < run; ++i) copy_row(nth(copy.sy, done + i), nth(copy.dy, done + i));
+            gc_write(gc::mode, latch_mode);
+        } else {
+            select_bank(uint8_t(source >> 16));
+            if (whole_rows && run > 0xFFFF / bytes) run = uint16_t(0xFFFF / bytes);
+            block_job.segment = display_vars.window_segment;
+            block_job.flag = copy.backward || same_row_right;
+            const uint16_t moves = whole_rows ? 1 : run;
+            const uint16_t count = whole_rows ? uint16_t(run * bytes) : bytes;
+            int16_t step = int16_t(copy.backward ? -pitch() : pitch());
+            uint16_t s = uint16_t(source), d = uint16_t(dest);
+            if (whole_rows && copy.backward) {
+                s = uint16_t(s - (run - 1) * bytes);
+                d = uint16_t(d - (run - 1) * bytes);
+            }
+            for (uint16_t i = 0; i < moves; ++i, s = uint16_t(s + step), d = uint16_t(d + step)) {
+                block_job.source = s;
+                block_job.dest = d;
+                block_job.count = count;
+                block_move(&block_job);
+            }
+        }
+        done = uint16_t(done + run);
+    }
+    gc_write(gc::mode, mode);
+}
+
+bool source_on_screen() {
+    const ModeRecord& mode = mode_in_force();
+    return copy.sx >= 0 && copy.sy >= 0 && int32_t(copy.sx) + copy.width <= mode.width &&
+           int32_t(copy.sy) + copy.height <= mode.height;
+}
+
+// Every colour bit of the rectangle under the copy's function and inversion.
+void copy_colours() {
+    gc_reset_plain();
+    gc_write(gc::rotate, copy.function);
+    if (copy.function == fn::replace && !copy.invert && !((copy.sx | copy.dx | copy.width) & 7) && source_on_screen())
+        latch_copy();
+    else
+        for (uint16_t i = 0; i < copy.height; ++i) copy_row(nth(copy.sy, i), nth(copy.dy, i));
+    gc_reset_plain();
+}
+
+// One colour bit of the source as the two colours.  Planes where both colours have
+// the same bit take it from Set/Reset; the others take the source bits where only the
+// foreground has a 1, the inverted bits where only the background has.
+void copy_bit(uint8_t fg, uint8_t bg, uint8_t bit) {
+    const uint8_t same = uint8_t(~(fg ^ bg) & 0x0F);
+    const uint8_t direct = uint8_t(((fg & ~bg) | same) & plane_mask);
+    const uint8_t inverted = uint8_t(~fg & bg & plane_mask);
+    copy.zero_source = bit > 3;
+    gc_reset_plain();
+    gc_write(gc::rotate, copy.function);
+    gc_write(gc::set_reset, fg);
+    gc_write(gc::enable_set_reset, same);
+    gc_write(gc::read_map, uint8_t(bit & 3));
+    for (uint16_t i = 0; i < copy.height; ++i) {
+        const int16_t dy = nth(copy.dy, i);
+        fetch_row(nth(copy.sy, i));
+        if (direct) {
+            seq_write(seq::map_mask, direct);
+            store_row(dy);
+        }
+        if (inverted) {
+            block_job.dest = uint16_t(uintptr_t(row_buffer));
+            block_job.count = copy.bytes;
+            block_job.shift = 0;
+            block_job.invert = 0xFF;
+            block_shift(&block_job);
+            seq_write(seq::map_mask, inverted);
+            store_row(dy);
+        }
+    }
+    gc_reset_plain();
+}
+
+bool nothing_to_copy(uint16_t width, uint16_t height) { return !drawing_enabled || !width || !height; }
+
+}  // namespace
+
+extern "C" {
+
+void bk_copy_rect(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
+    if (nothing_to_copy(width, height)) return;
+    set_copy(sx, sy, dx, dy, width, height, fn::replace, 0);
+    copy_colours();
+}
+
+// The foreground mix as a hardware function and a source inversion; the comparison
+// plays no part in 16 colours.
+void bk_copy_rect_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                        uint16_t fg_mix, uint16_t, uint16_t) {
+    if (nothing_to_copy(width, height)) return;
+    set_copy(sx, sy, dx, dy, width, height, mix_function_select[fg_mix & 0x1F], mix_invert_source[fg_mix & 0x1F]);
+    copy_colours();
+}
+
+void bk_copy_plane(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                   uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit) {
+    if (nothing_to_copy(width, height)) return;
+    set_copy(sx, sy, dx, dy, width, height, fn::replace, 0);
+    copy_bit(uint8_t(fg_colour & 0x0F), uint8_t(bg_colour & 0x0F), uint8_t(colour_bit));
+}
+
+// The foreground mix's hardware function for both colours, without inversion; the
+// background mix and the comparison play no part in 16 colours.
+void bk_copy_plane_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t, uint16_t, uint16_t,
+                         uint16_t colour_bit) {
+    if (nothing_to_copy(width, height)) return;
+    set_copy(sx, sy, dx, dy, width, height, mix_function_select[fg_mix & 0x1F], 0);
+    copy_bit(uint8_t(fg_colour & 0x0F), uint8_t(bg_colour & 0x0F), uint8_t(colour_bit));
+}
+}
