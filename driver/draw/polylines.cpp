@@ -119,17 +119,17 @@ void polyline(uint8_t kind) {
     if (!ts::present()) return;
     walk.kind = kind;
     walk.at = param_block + 2;
-    const uint16_t length = block::length();
-    uint16_t more;   // points after the first
+    uint16_t length = block::length();
     if (kind & continued) {
         walk.to[0] = int16_t(ts::read16<TS(cur_x)>());
         walk.to[1] = int16_t(ts::read16<TS(cur_y)>());
-        more = kind & relative ? length >> 1 : length >> 2;
     } else {
+        // The first point is absolute in HRLINE too.
         if (length < 4) return;
         read_point();
-        more = uint16_t(kind & relative ? (length - 4) >> 1 : (length >> 2) - 1);
+        length = uint16_t(length - 4);
     }
+    uint16_t more = uint16_t(length >> (kind & relative ? 1 : 2));   // points after the first
 
     SegmentDrawer segment;
     const uint16_t flags = draw_flags;
@@ -143,9 +143,9 @@ void polyline(uint8_t kind) {
         }
     } else {
         load_attributes();
-        const uint8_t op = !(flags & (draw_flag::fg_mix_not_overpaint | draw_flag::line_patterned |
-                                      draw_flag::comparison)) ? 0
-                           : !(flags & draw_flag::line_patterned) ? 1 : 2;
+        uint8_t op = 0;   // plain, mixed or patterned
+        if (flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) op = 1;
+        if (flags & draw_flag::line_patterned) op = 2;
         // HLINE and HRLINE start the dashes afresh; HCLINE and HCRLINE carry them on.
         if (op == 2 && !(kind & continued)) ts::write16<TS(pattern_count)>(0);
         segment = thin = thin_drawers[op];
