@@ -80,7 +80,7 @@ void wide_line() {
         walk.from[axis]++;
         walk.to[axis]++;
     }
-    walk.to[axis] = int16_t(walk.to[axis] - 2);
+    walk.to[axis] = int16_t(walk.to[axis] - 2);   // the point reached, for the next segment
 }
 
 // Area recording: appends the point reached, or passes it over.
@@ -100,7 +100,7 @@ bool record_start(uint16_t more) {
     if (!(walk.kind & continued) || (draw_flags & draw_flag::new_figure)) {
         if (area_figure + 1 > area_figure_limit - 1 || count + 3 + more > area_vertex_limit - area_work_entries)
             return false;
-        area_vertex_count = uint16_t(count + 2);
+        area_vertex_count = uint16_t(count + area_work_entries);   // those of the figure before
         area_figures[++area_figure] = 1;
         record_point();
         if (walk.kind & continued) draw_flags &= uint16_t(~draw_flag::new_figure);
