@@ -7,11 +7,7 @@ void HBBW() {}
 void HCBBW() {}
 void HBBR() {}
 void HBBCHN() {}
-// Text and alphanumerics.
-void HXLATE() {}
-void HSCS() {}
-void HCHST() {}
-void HCCHST() {}
+// Alphanumerics.
 void ABLKMFI() {}
 void ABLKCGA() {}
 void AERASE() {}

@@ -36,6 +36,11 @@ inline void write8(uint16_t seg, uint16_t off, uint8_t v) {
 inline void write16(uint16_t seg, uint16_t off, uint16_t v) {
     asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%k1)" : : "r"(seg), "r"(uint32_t(off)), "r"(v) : "memory");
 }
+// One read and one write of the same byte, the value written being the byte read AND
+// v (for video memory: the read loads the latches).
+inline void and8(uint16_t seg, uint16_t off, uint8_t v) {
+    asm volatile("movw %w0, %%fs\n\tandb %b2, %%fs:(%k1)" : : "r"(seg), "r"(uint32_t(off)), "q"(v) : "memory", "cc");
+}
 
 inline uint8_t read8(FarPtr p) { return read8(p.segment, p.offset); }
 inline uint16_t read16(FarPtr p) { return read16(p.segment, p.offset); }

@@ -1,0 +1,298 @@
+// Characters of the 16-colour back end: bit-map, multi-plane and stroke glyphs.
+//
+// Every glyph is drawn with the masked-colour technique (write mode 3, read mode 1):
+// Set/Reset holds a colour and each byte written selects the pixels that take it.
+// The cell's rows are realigned to the screen's bytes; a byte shared with the
+// neighbours is read first (the latches keep their pixels) and written once per
+// colour.  The common opaque cells have fast loops (glyph_rows.S): a cell of whole
+// bytes is one write per byte with the latches holding the background, an 8-pixel
+// cell across two bytes the background by its masks and then the foreground bits.
+// Only the part of a cell on the screen is drawn (draw/cell_cut.h): a cell that
+// reaches past it (a scissor from another mode, a font larger than the mode's cells)
+// shows its on-screen pixels as without the cut.
+#include "core/modes.h"
+#include "gateway/backend.h"
+#include "planar16/frame.h"
+#include "draw/cell_cut.h"
+
+namespace {
+
+using namespace planar;
+using namespace vga;
+
+// Rows of a cell within one bank, for the loops in glyph_rows.S.
+struct GlyphJob {
+    uint16_t offset;          // window offset of the first row's first byte
+    uint16_t rows;
+    uint16_t pitch;
+    uint16_t source;          // the first row's first definition byte; left past the rows drawn
+    uint16_t source_segment;
+    uint16_t source_skip;     // from after a row's last definition byte to the next row's first
+    uint16_t bytes;           // whole bytes in each row
+    uint16_t segment;
+    uint8_t shift;            // x mod 8
+    uint8_t left_mask, right_mask;
+};
+static_assert(__builtin_offsetof(GlyphJob, segment) == 14 && __builtin_offsetof(GlyphJob, right_mask) == 18);
+
+extern "C" {
+// Whole bytes copied from the definition: the latches hold the background, Set/Reset
+// the foreground.
+void glyph_whole_rows(GlyphJob*);
+// The two bytes an 8-pixel cell covers: the masks written (one colour over the cell's
+// pixels), or the definition byte split across them (the foreground bits).
+void glyph_split_masks(GlyphJob*);
+void glyph_split_bits(GlyphJob*);
+}
+using GlyphLoop = void (*)(GlyphJob*);
+
+GlyphJob job;
+
+// The glyph being drawn: its screen bytes (its part on the screen is `cell`) and its
+// definitions.
+struct Glyph {
+    uint16_t width;           // bits per definition row
+    uint16_t out_bytes;       // screen bytes each drawn row touches
+    uint8_t shift;
+    uint8_t left_mask, right_mask;
+    uint8_t planes;           // 1 or 3
+    FarPtr plane[3];
+};
+Glyph glyph;
+
+// `cell` and the glyph's screen bytes; false when nothing is on the screen.
+bool set_glyph(int16_t x, int16_t top, uint16_t width, uint16_t height) {
+    if (!drawing_enabled || !cut_cell(x, top, width & 0xFF, height & 0xFF)) return false;
+    const CellCut& g = cell;
+    glyph.width = width & 0xFF;
+    glyph.shift = uint8_t(g.x & 7);
+    const uint16_t end = uint16_t(glyph.shift + g.columns);   // one past the last pixel, from the first byte
+    glyph.out_bytes = uint16_t((end + 7) >> 3);
+    glyph.left_mask = uint8_t(0xFF >> glyph.shift);
+    glyph.right_mask = uint8_t(0xFF << ((8 - (end & 7)) & 7));
+    if (glyph.out_bytes == 1) glyph.left_mask = glyph.right_mask = uint8_t(glyph.left_mask & glyph.right_mask);
+    glyph.planes = 1;
+    return true;
+}
+
+uint32_t first_byte() { return uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3); }
+
+// Runs `loop` over the drawn rows, a bank at a time, the definition from `source`.
+void walk_rows(GlyphLoop loop, uint16_t source) {
+    uint32_t linear = first_byte();
+    uint16_t rows = cell.rows;
+    job.pitch = pitch();
+    job.segment = display_vars.window_segment;
+    job.source = source;
+    while (rows) {
+        select_bank(uint8_t(linear >> 16));
+        job.offset = uint16_t(linear);
+        const uint32_t in_bank = (0x10000u - job.offset + job.pitch - 1) / job.pitch;
+        job.rows = in_bank < rows ? uint16_t(in_bank) : rows;
+        loop(&job);
+        rows = uint16_t(rows - job.rows);
+        linear += uint32_t(job.rows) * job.pitch;
+    }
+}
+
+// The 8 definition bits of plane p from bit `bit` on (may be negative), reading only
+// the bytes that hold bits start to end - 1 of the row; the others count as 0.
+uint8_t definition_bits(uint8_t p, int32_t bit, uint16_t start, uint16_t end) {
+    const int32_t k = bit >> 3;
+    uint16_t pair = 0;
+    for (int32_t b = k; b <= k + 1; ++b) {
+        pair = uint16_t(pair << 8);
+        if (b >= 0 && b * 8 < end && b * 8 + 8 > start) pair |= far::read8(glyph.plane[p] + uint16_t(b));
+    }
+    return uint8_t((pair << (bit & 7)) >> 8);
+}
+
+// Of the pixels whose plane bits (p0, p1, p2) form a value v, those whose bit v is set
+// in `values`.
+uint8_t select_values(uint8_t values, uint8_t p0, uint8_t p1, uint8_t p2) {
+    uint8_t r = 0;
+    for (uint8_t v = 0; v < 8; ++v)
+        if (values & (1 << v))
+            r |= uint8_t((v & 1 ? p0 : ~p0) & (v & 2 ? p1 : ~p1) & (v & 4 ? p2 : ~p2));
+    return r;
+}
+
+// The general loop: every drawn pixel whose value is in `values` (bit v for value v;
+// a bit-map cell has values 0 and 1) takes `colour` under `function`, by a
+// read-modify-write of each screen byte of each row.
+void value_pass(uint8_t colour, uint8_t function, uint8_t values) {
+    const CellCut& g = cell;
+    gc_write(gc::set_reset, colour);
+    gc_write(gc::rotate, function);
+    uint32_t linear = first_byte();
+    for (uint16_t r = 0; r < g.rows; ++r, linear += pitch()) {
+        select_bank(uint8_t(linear >> 16));
+        const uint16_t start = uint16_t((g.row + r) * glyph.width + g.column), end = uint16_t(start + g.columns);
+        for (uint16_t j = 0; j < glyph.out_bytes; ++j) {
+            const int32_t bit = int32_t(start) + 8 * j - glyph.shift;
+            uint8_t p[3] = {0, 0, 0};
+            for (uint8_t k = 0; k < glyph.planes; ++k) p[k] = definition_bits(k, bit, start, end);
+            uint8_t data = select_values(values, p[0], p[1], p[2]);
+            if (j == 0) data &= glyph.left_mask;
+            if (j + 1 == glyph.out_bytes) data &= glyph.right_mask;
+            if (data) far::and8(display_vars.window_segment, uint16_t(uint16_t(linear) + j), data);
+        }
+    }
+    gc_write(gc::rotate, fn::replace);
+}
+
+constexpr uint8_t zero_bits = 0x01, one_bits = 0x02;   // the values of a bit-map cell
+
+// An opaque bit-map cell whose rows start on byte boundaries: its fast loops.
+bool fast_opaque(uint8_t fg, uint8_t bg) {
+    const CellCut& g = cell;
+    if ((glyph.width | g.column) & 7) return false;
+    job.source_segment = glyph.plane[0].segment;
+    const uint16_t source = uint16_t(glyph.plane[0].offset + (g.row * glyph.width + g.column) / 8);
+    if (glyph.shift == 0 && (g.columns & 7) == 0) {
+        // Latches loaded with the background from the first byte, written in it first.
+        job.bytes = uint16_t(g.columns / 8);
+        job.source_skip = uint16_t((glyph.width - g.columns) / 8);
+        const uint32_t linear = first_byte();
+        select_bank(uint8_t(linear >> 16));
+        far::write8(display_vars.window_segment, uint16_t(linear), 0xFF);
+        far::read8(display_vars.window_segment, uint16_t(linear));
+        gc_write(gc::set_reset, fg);
+        walk_rows(glyph_whole_rows, source);
+        return true;
+    }
+    if (g.columns == 8 && glyph.out_bytes == 2) {
+        job.shift = glyph.shift;
+        job.left_mask = glyph.left_mask;
+        job.right_mask = glyph.right_mask;
+        job.source_skip = uint16_t(glyph.width / 8);
+        walk_rows(glyph_split_masks, source);
+        gc_write(gc::set_reset, fg);
+        walk_rows(glyph_split_bits, source);
+        return true;
+    }
+    (void)bg;
+    return false;
+}
+
+// Opaque cell: the fast loops where they apply, else the background pixels and then
+// the foreground pixels by the general loop.
+void opaque(uint8_t fg, uint8_t bg) {
+    if (fast_opaque(fg, bg)) return;
+    value_pass(bg, fn::replace, zero_bits);
+    value_pass(fg, fn::replace, one_bits);
+}
+
+// The stroke directions, y growing downwards.
+const int8_t step_x[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+const int8_t step_y[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+}  // namespace
+
+extern "C" {
+
+void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
+                   uint16_t fg_colour, uint16_t bg_colour) {
+    if (!set_glyph(x, top, cell_width, cell_height)) return;
+    glyph.plane[0] = definition;
+    const uint8_t mode = gc_setup_masked_colour(uint8_t(bg_colour));
+    opaque(uint8_t(fg_colour), uint8_t(bg_colour));
+    gc_write(gc::mode, mode);
+}
+
+// Each colour under the hardware function of its own mix, as the solid fills reduce
+// them: the 1 bits under the foreground mix, the 0 bits under the background mix; a
+// comparison other than none replaces, comparison 0 (always) draws nothing.
+void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
+                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t,
+                         uint16_t cmp_function) {
+    const PlanarMix fg = planar_mix(uint8_t(cmp_function), uint8_t(fg_mix), uint8_t(fg_colour));
+    const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
+    if (!(fg.draw || bg.draw) || !set_glyph(x, top, cell_width, cell_height)) return;
+    glyph.plane[0] = definition;
+    const uint8_t mode = gc_setup_masked_colour(bg.colour);
+    if (fg.draw && bg.draw && fg.function == fn::replace && bg.function == fn::replace) {
+        opaque(fg.colour, bg.colour);
+    } else {
+        if (bg.draw) value_pass(bg.colour, bg.function, zero_bits);
+        if (fg.draw) value_pass(fg.colour, fg.function, one_bits);
+    }
+    gc_write(gc::mode, mode);
+}
+
+void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
+                               uint16_t cell_height, uint16_t colour) {
+    if (!set_glyph(x, top, cell_width, cell_height)) return;
+    glyph.plane[0] = definition;
+    const uint8_t mode = gc_setup_masked_colour(uint8_t(colour));
+    value_pass(uint8_t(colour), fn::replace, one_bits);
+    gc_write(gc::mode, mode);
+}
+
+// One pass per colour that the cell's values take: value 0 the background, the others
+// the foreground (default-colour flag 1) or their entry of the translation table.
+void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
+                          uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
+                          uint16_t default_colour_flag) {
+    if (!set_glyph(x, top, cell_width, cell_height)) return;
+    glyph.planes = 3;
+    glyph.plane[0] = plane0;
+    glyph.plane[1] = plane1;
+    glyph.plane[2] = plane2;
+    static uint8_t colours[8];
+    colours[0] = uint8_t(bg_colour & 0x0F);
+    for (uint8_t v = 1; v < 8; ++v)
+        colours[v] = uint8_t((default_colour_flag & 1 ? fg_colour : far::read8(xlate + v)) & 0x0F);
+    const uint8_t mode = gc_setup_masked_colour(colours[0]);
+    uint8_t done = 0;
+    for (uint8_t v = 0; v < 8; ++v) {
+        if (done & (1 << v)) continue;
+        uint8_t values = 0;
+        for (uint8_t u = v; u < 8; ++u)
+            if (colours[u] == colours[v]) values |= uint8_t(1 << u);
+        done |= values;
+        value_pass(colours[v], fn::replace, values);
+    }
+    gc_write(gc::mode, mode);
+}
+
+// Multi-plane cells are drawn with replace whatever the mixes and the comparison.
+void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2,
+                                FarPtr xlate, uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour,
+                                uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t,
+                                uint16_t default_colour_flag) {
+    bk_draw_glyph_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
+                         default_colour_flag);
+}
+
+// The commands from the cell's bottom-left pixel, each plotted pixel on the screen
+// painted in the colour with replace; the cell size plays no part.  A string without
+// its 00h ends after 65535 commands.
+void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour) {
+    if (!drawing_enabled) return;
+    const ModeRecord& screen = mode_in_force();
+    const uint8_t mode = gc_setup_masked_colour(uint8_t(colour));
+    int32_t px = x, py = baseline;
+    for (uint16_t i = 0; i < 0xFFFF; ++i) {
+        const uint8_t c = far::read8(commands + i);
+        if (c == 0) break;
+        const uint8_t d = uint8_t(c >> 5);
+        for (uint8_t n = c & 0x0F; n; --n) {
+            if ((c & 0x10) && px >= 0 && py >= 0 && px < screen.width && py < screen.height) {
+                const uint32_t linear = uint32_t(py) * pitch() + uint32_t(px >> 3);
+                select_bank(uint8_t(linear >> 16));
+                far::and8(display_vars.window_segment, uint16_t(linear), pixel_mask(int16_t(px)));
+            }
+            px += step_x[d];
+            py += step_y[d];
+        }
+    }
+    gc_write(gc::mode, mode);
+}
+
+// Strokes are drawn with replace whatever the mix and the comparison.
+void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_t cell_width,
+                           uint16_t cell_height, uint16_t colour, uint16_t, uint16_t, uint16_t) {
+    bk_draw_strokes(x, baseline, commands, cell_width, cell_height, colour);
+}
+}
