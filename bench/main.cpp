@@ -1,5 +1,6 @@
 // pelvo-bench: exact instruction, port and memory counts of both driver programs in
 // pcsim, printed as Markdown tables.
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -298,6 +299,98 @@ void fills() {
     std::printf("\n");
 }
 
+// ---- Markers and areas under the cost model ----
+
+// 1000 markers of 7 x 7 whose left edges lie at x mod 8 = `align`: 100 a row, 10 rows.
+std::vector<uint16_t> marker_points(int align) {
+    std::vector<uint16_t> words = {4000};
+    for (int k = 0; k < 1000; ++k) {
+        words.push_back(uint16_t(16 + (k % 100) * 8 + align + 3));
+        words.push_back(uint16_t(20 + (k / 100) * 9 + 3));
+    }
+    return words;
+}
+
+// HLINE through the points, for the area definitions.
+std::vector<uint16_t> polyline(const std::vector<std::pair<int, int>>& points) {
+    std::vector<uint16_t> words = {uint16_t(points.size() * 4)};
+    for (const auto& p : points) words.insert(words.end(), {uint16_t(p.first), uint16_t(p.second)});
+    return words;
+}
+
+// A five-pointed star on a circle of radius 300 around (512, 384), drawn point to
+// second point.
+std::vector<std::pair<int, int>> star_points() {
+    std::vector<std::pair<int, int>> points;
+    for (int k = 0; k < 5; ++k) {
+        const double a = (-90.0 + k * 144.0) * 3.14159265358979323846 / 180.0;
+        points.emplace_back(int(std::lround(512 + 300 * std::cos(a))), int(std::lround(384 + 300 * std::sin(a))));
+    }
+    return points;
+}
+
+struct ShapeRow {
+    const char* name;
+    std::vector<uint16_t> area;   // the polyline of the area HEAR fills, none for markers
+    AiCall call;
+    uint64_t pixels;              // for the time per pixel; 0: against the bus-bound rectangle
+    double target;                // µs per pixel, or the ratio to the bus-bound time
+};
+
+void shapes() {
+    std::printf("### Markers and areas under the cost model\n\n");
+    std::printf("The fills' set-up and cost model; markers: one HMRK of 1000 points with a 7 x 7 shape\n");
+    std::printf("(rows 9D 3B A6 5F C1 72 E8), the time per pixel of the cells against its target; areas:\n");
+    std::printf("HBAR, the figure through HLINE and then HEAR, only HEAR measured; the 1000 x 700 figure\n");
+    std::printf("against the bus-bound time of the same rectangle, the star reported.\n\n");
+    std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Per pixel µs "
+                "| Ratio | Target | Met | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    const ShapeRow rows[] = {
+        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 0", {}, {"HMRK", 50, marker_points(0)}, 49000, 1.5},
+        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 3", {}, {"HMRK", 50, marker_points(3)}, 49000, 1.5},
+        {"HEAR, 1000 x 700 four-vertex figure at (3, 20)", polyline({{3, 20}, {1002, 20}, {1002, 719}, {3, 719}}),
+         {"HEAR", 6, {1, 0}}, 0, 1.7},
+        {"HEAR, five-pointed star", polyline(star_points()), {"HEAR", 6, {1, 0}}, 0, 0},
+    };
+    for (const FillProgram& p : fill_programs) {
+        for (const ShapeRow& row : rows) {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            if (row.area.empty()) {
+                const pcsim::FarPtr shape = d.put_data({0x9D, 0x3B, 0xA6, 0x5F, 0xC1, 0x72, 0xE8});
+                d.ai_call(52, block_bytes({14, 0x0707, 0, 0, shape.offset, shape.segment, 0, 0}));
+            } else {
+                d.ai_call(5, block_bytes({0}));
+                d.ai_call(0, block_bytes(row.area));
+            }
+            const Counts n = d.ai_call(row.call.function, block_bytes(row.call.block), true);
+            const bench::ModelledRun& m = *n.model;
+            char per_pixel[32] = "", ratio[32] = "", target[32] = "", met[32] = "";
+            if (row.pixels) {
+                const double us = m.time_us / double(row.pixels);
+                std::snprintf(per_pixel, sizeof per_pixel, "%.3f", us);
+                std::snprintf(target, sizeof target, "%.2f µs", row.target);
+                std::snprintf(met, sizeof met, "%s", us <= row.target ? "yes" : "no");
+            } else {
+                const double r = m.time_us / bench::replacing_fill_floor_us(p.layout, big_rect);
+                std::snprintf(ratio, sizeof ratio, "%.3f", r);
+                if (row.target > 0) {
+                    std::snprintf(target, sizeof target, "%.2f", row.target);
+                    std::snprintf(met, sizeof met, "%s", r <= row.target ? "yes" : "no");
+                }
+            }
+            if (m.video.total_writes() == 0) std::snprintf(met, sizeof met, "(draws nothing)");
+            std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %s | %s | %s | %s |\n", p.c.program, row.name,
+                        (unsigned long long)m.instructions, by_width(m.video.reads).c_str(),
+                        by_width(m.video.writes).c_str(), (unsigned long long)m.ports, milliseconds(m.time_us).c_str(),
+                        per_pixel, row.area.empty() ? "" : ratio, target, met,
+                        n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+        }
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -312,6 +405,7 @@ int main(int argc, char** argv) {
         query_and_ai_calls();
         board_routines();
         fills();
+        shapes();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());
