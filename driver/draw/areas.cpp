@@ -24,18 +24,17 @@
 namespace {
 
 constexpr uint8_t colour_pattern_flag = 0x80;
-constexpr uint16_t no_edge = 0x3FF;
-constexpr uint16_t index_bits = 0x3FF;
+constexpr uint16_t no_edge = 0xFFFF;
 
 // A vertex entry while its figure is filled: the edge from it to the next vertex.
 struct Edge {
     int16_t x;          // the edge's x on the current row (first the vertex's)
-    int16_t top;        // its top row (first the vertex's y)
-    int32_t error;      // its error term
+    int16_t top;        // its top row (first the vertex's y); while active, its step kind
+    int32_t error;      // its error term; until it is active, its step kind
     int16_t bottom;     // its bottom row, inclusive (first the other end's y)
     uint16_t minor;     // |dx| of a steep edge, |dy| of a shallow one (first the other end's x)
     uint16_t major;     // the other extent
-    uint16_t link;      // bits 0-9: the next edge of its list; bits 14-15: the step kind
+    uint16_t next;      // the next edge of its list
 };
 static_assert(sizeof(Edge) == sizeof(AreaVertex));
 
@@ -44,9 +43,6 @@ enum : uint16_t { shallow_right = 0, steep_right = 1, steep_left = 2, shallow_le
 
 // The figure being filled, indexed from its first entry.
 Edge* edges;
-uint16_t next(uint16_t e) { return edges[e].link & index_bits; }
-void set_next(uint16_t e, uint16_t n) { edges[e].link = uint16_t((edges[e].link & ~index_bits) | n); }
-uint16_t kind(uint16_t e) { return edges[e].link >> 14; }
 
 // floor((a * b + c) / d) with a 64-bit intermediate; the quotient fits 32 bits.
 uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -57,7 +53,8 @@ uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 // One row down: x as the next row's first pixel of the edge, and the error term.
-void step(Edge& e, uint16_t k) {
+void step(Edge& e) {
+    const uint16_t k = uint16_t(e.top);
     const int32_t straight = 2 * int32_t(e.minor), diagonal = straight - 2 * int32_t(e.major);
     const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
     if (k == shallow_right || k == shallow_left) {
@@ -79,7 +76,8 @@ void step(Edge& e, uint16_t k) {
 // a steep edge has moved floor((2 minor k + major) / 2 major) columns; a shallow edge
 // stands at its first pixel with a row offset of k, pixel ceil((2 major k - major) /
 // 2 minor) along x.
-void advance(Edge& e, uint16_t k, uint32_t rows) {
+void advance(Edge& e, uint32_t rows) {
+    const uint16_t k = uint16_t(e.top);
     const uint32_t minor = e.minor, major = e.major;
     const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
     uint32_t moved;
@@ -101,17 +99,13 @@ void sort_list(uint16_t& head, uint16_t key) {
                                                reinterpret_cast<const uint8_t*>(&edges[e]) + key); };
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
-        uint16_t before = no_edge, a = head, b;
-        while (a != no_edge && (b = next(a)) != no_edge) {
+        uint16_t* link = &head;   // the link to the pair's first edge
+        for (uint16_t a, b; (a = *link) != no_edge && (b = edges[a].next) != no_edge; link = &edges[*link].next) {
             if (value(b) < value(a)) {
-                set_next(a, next(b));
-                set_next(b, a);
-                if (before == no_edge) head = b; else set_next(before, b);
-                before = b;
+                edges[a].next = edges[b].next;
+                edges[b].next = a;
+                *link = b;
                 exchanged = true;
-            } else {
-                before = a;
-                a = b;
             }
         }
     }
@@ -197,19 +191,19 @@ void flush_run() {
     run.pending = false;
 }
 
-// The span from x1 to x2 (x1 <= x2) of row y, cut to the screen; `alone` when it is
-// the only span of its row, so that it may join the run of the rows above.
-void emit_span(int16_t x1, int16_t x2, int16_t y, bool alone) {
+// The span from x1 to x2 (x1 <= x2) of rows y1 to y2, cut to the screen; `alone` when
+// it is the only span of its rows, so that it may join the run of the rows above.
+void emit_span(int16_t x1, int16_t x2, int16_t y1, int16_t y2, bool alone) {
     if (x2 < 0 || x1 > fill.right) return;
     if (x1 < 0) x1 = 0;
     if (x2 > fill.right) x2 = fill.right;
-    if (alone && run.pending && run.x1 == x1 && run.x2 == x2 && run.y2 == y - 1) {
-        run.y2 = y;
+    if (alone && run.pending && run.x1 == x1 && run.x2 == x2 && run.y2 == y1 - 1) {
+        run.y2 = y2;
         return;
     }
     flush_run();
-    if (alone) run = Run{x1, x2, y, y, true};
-    else fill_rows(x1, x2, y, y);
+    if (alone) run = Run{x1, x2, y1, y2, true};
+    else fill_rows(x1, x2, y1, y2);
 }
 
 // The fill of the figure's spans, from draw_flags and the task state.
@@ -251,8 +245,7 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
         Edge& e = edges[i];
         e.bottom = v[i + 1].y;
         e.minor = uint16_t(v[i + 1].x);
-        e.link = no_edge;
-        if (last == no_edge) head = i; else set_next(last, i);
+        if (last == no_edge) head = i; else edges[last].next = i;
         last = i;
         ++kept;
     }
@@ -260,89 +253,80 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
     // The chain wraps: the last edge looks two edges ahead like the others.
     v[last + 1].x = v[head].x;
     v[last + 1].y = v[head].y;
-    set_next(last, uint16_t(last + 1));
-    edges[last + 1].link = uint16_t(last + 2);
-    v[last + 2].y = v[next(head)].y;
+    edges[last].next = uint16_t(last + 1);
+    edges[last + 1].next = uint16_t(last + 2);
+    v[last + 2].y = v[edges[head].next].y;
 
-    // Each edge's rows, direction and error terms.  Where the boundary passes through a
+    // Each edge's rows, direction and extents.  Where the boundary passes through a
     // vertex steadily down or up, the vertex's row belongs to the edge after it only.
     for (uint16_t e = head, k = 0; k < kept; ++k) {
         Edge& d = edges[e];
-        const uint16_t n = next(e);
-        const int16_t y0 = d.top, y1 = edges[n].top, y2 = edges[next(n)].top;
+        const uint16_t n = d.next;
+        const int16_t y0 = d.top, y1 = edges[n].top, y2 = edges[edges[n].next].top;
         int16_t end_x = int16_t(d.minor);
         const int32_t dx = int32_t(end_x) - d.x, dy = int32_t(d.bottom) - d.top;
         const uint16_t a = uint16_t(dx < 0 ? -dx : dx), b = uint16_t(dy < 0 ? -dy : dy);
         int16_t y_end = y0 < y1 && y1 < y2 ? int16_t(y1 - 1) : y1 < y0 && y2 < y1 ? int16_t(y1 + 1) : y1;
         bool rightward = dx > 0;
         if (y0 > y_end) {
-            const int16_t x = d.x;
             d.x = end_x;
-            end_x = x;
             d.top = y_end;
             y_end = y0;
             rightward = dx < 0;
         }
         d.bottom = y_end;
-        uint16_t step_kind;
-        if (b > a) {
-            d.minor = a;
-            d.major = b;
-            step_kind = rightward ? steep_right : steep_left;
-        } else {
-            d.minor = b;
-            d.major = a;
-            step_kind = rightward ? shallow_right : shallow_left;
-        }
-        d.error = 2 * int32_t(d.minor) - d.major;
-        d.link = uint16_t(n | step_kind << 14);
+        const bool steep = b > a;
+        d.minor = steep ? a : b;
+        d.major = steep ? b : a;
+        d.error = steep ? (rightward ? steep_right : steep_left) : (rightward ? shallow_right : shallow_left);
         e = n;
     }
-    set_next(last, no_edge);
+    edges[last].next = no_edge;
     sort_list(head, by_top);
 
     // The scan: pending edges join the active list at their top row and leave it after
-    // their bottom row.
+    // their bottom row.  Edges that start above the screen join at row 0, advanced there
+    // in one step.
     uint16_t pending = head, active = no_edge;
-    int16_t y = edges[head].top;
-    if (y < 0) {
-        // The edges that start above the screen, advanced to row 0 in one step.
-        while (pending != no_edge && edges[pending].top < 0) {
-            const uint16_t e = pending;
-            pending = next(e);
-            Edge& d = edges[e];
-            if (d.bottom < 0) continue;
-            advance(d, kind(e), uint32_t(-int32_t(d.top)));
-            d.top = 0;
-            set_next(e, active);
-            active = e;
-        }
-        y = 0;
-    }
+    int16_t y = edges[head].top < 0 ? 0 : edges[head].top;
     run.pending = false;
-    for (; (active != no_edge || pending != no_edge) && y <= fill.bottom; ++y) {
-        while (pending != no_edge && edges[pending].top == y) {
+    while ((active != no_edge || pending != no_edge) && y <= fill.bottom) {
+        while (pending != no_edge && edges[pending].top <= y) {
             const uint16_t e = pending;
-            pending = next(e);
-            set_next(e, active);
+            Edge& d = edges[e];
+            pending = d.next;
+            const int16_t top = d.top;
+            if (d.bottom < y) continue;
+            d.top = int16_t(d.error);
+            d.error = 2 * int32_t(d.minor) - d.major;
+            if (top < y) advance(d, uint32_t(y - int32_t(top)));
+            d.next = active;
             active = e;
         }
         sort_list(active, by_x);
-        const uint16_t second = next(active);
-        const bool alone = second != no_edge && (next(second) == no_edge || next(next(second)) == no_edge);
-        for (uint16_t e = active; e != no_edge && next(e) != no_edge; e = next(next(e)))
-            emit_span(edges[e].x, edges[next(e)].x, y, alone);
-        uint16_t before = no_edge;
-        for (uint16_t e = active; e != no_edge;) {
-            const uint16_t n = next(e);
-            if (edges[e].bottom <= y) {
-                if (before == no_edge) active = n; else set_next(before, n);
-            } else {
-                step(edges[e], kind(e));
-                before = e;
-            }
-            e = n;
+        // While every active edge is vertical, the rows up to the first bottom, the next
+        // top or the screen's last row repeat this one.
+        int16_t last_row = fill.bottom;
+        if (pending != no_edge && edges[pending].top <= last_row) last_row = int16_t(edges[pending].top - 1);
+        uint16_t crossings = 0;
+        for (uint16_t e = active; e != no_edge; e = edges[e].next, ++crossings) {
+            const Edge& d = edges[e];
+            if (d.minor || d.top == shallow_right || d.top == shallow_left) last_row = y;
+            if (d.bottom < last_row) last_row = d.bottom;
         }
+        for (uint16_t e = active; e != no_edge && edges[e].next != no_edge; e = edges[edges[e].next].next)
+            emit_span(edges[e].x, edges[edges[e].next].x, y, last_row, crossings <= 3);
+        y = last_row;
+        for (uint16_t* link = &active; *link != no_edge;) {
+            Edge& d = edges[*link];
+            if (d.bottom <= y) {
+                *link = d.next;
+            } else {
+                step(d);
+                link = &d.next;
+            }
+        }
+        ++y;
     }
     flush_run();
 }
