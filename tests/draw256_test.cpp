@@ -1,0 +1,200 @@
+// Rectangles in PELVO256 against the reference model, on the 512 KB board and on the
+// 1 MB board in both of its geometries: every mix code and every comparison function
+// on rows of every destination value, and each fill technique (direct stores,
+// exclusive-or, the mix routines, patterns with equal and with different mixes) across
+// the bank boundaries inside and between rows, at odd and even columns, under a full
+// and a partial plane mask.  The fixture checks the register rest state after every
+// call and that nothing changed outside the visible screen.
+#include <sstream>
+#include <string>
+
+#include "draw_fixture.h"
+
+namespace {
+
+struct BoardSetup {
+    const char* name;
+    pcsim::vga::BoardConfig board;
+    int mode;
+};
+const BoardSetup board_512kb{"Board512KB", {0x08, 0x00, 0x0F, 0x0A, 512}, 1};
+const BoardSetup board_1mb_640{"Board1MB640", {0x08, 0x00, 0x0F, 0x0F, 1024}, 1};
+const BoardSetup board_1mb_1024{"Board1MB1024", {0x08, 0x00, 0x0F, 0x0F, 1024}, 0};
+void PrintTo(const BoardSetup& s, std::ostream* os) { *os << s.name; }
+
+class Draw256 : public DrawFixture {
+protected:
+    // Boots pcsim with the setup's board and opens the adapter in its mode.
+    void start(const BoardSetup& s) {
+        setup_ = s;
+        DrawFixture::SetUp();
+        open(s.mode, "PELVO256");
+    }
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = setup_.board;
+        return c;
+    }
+
+    // Row y from x on shows 0, 1, ... 255: every destination value once.
+    void every_value_row(int x, int y) {
+        Image image = screen();
+        for (int i = 0; i < 256; ++i) image.at(x + i, y) = uint8_t(i);
+        set_screen(image);
+        model.screen = image;
+    }
+    // The internal mix of the current task state, as an application may write it.
+    void write_fg_mix(uint8_t code) {
+        write(current_task_state, ts_field::fg_mix, {code});
+        model.fg_mix = code;
+    }
+
+    BoardSetup setup_ = board_1mb_1024;
+};
+
+class Draw256Setups : public Draw256, public testing::WithParamInterface<BoardSetup> {
+protected:
+    void SetUp() override { start(GetParam()); }
+};
+
+// Every code 0 to 63 (taken modulo 32) against the table of the mixes, from an odd
+// column so that the rows start and end with a single byte, with two source colours.
+TEST_P(Draw256Setups, EveryMixCodeOnEveryDestinationValue) {
+    hsmx(4, 2);   // a mix other than overpaint: HRECT takes the mixed fill
+    for (int code = 0; code < 64; ++code)
+        for (uint8_t source : {uint8_t(0x5A), uint8_t(0xE7)}) {
+            const int y = 3 + code * 7 + (source == 0xE7) * 3;
+            every_value_row(3, y);
+            write_fg_mix(uint8_t(code));
+            hscol(source);
+            hrect(3, int16_t(y), 256, 1);
+            std::ostringstream what;
+            what << "mix code " << code << ", source " << std::hex << int(source) << "h";
+            if (!check_case(what.str())) return;
+        }
+}
+
+// Every comparison function (taken modulo 8) with comparison colours at both ends and
+// in the middle, under a mix of its own loop and under overpaint.
+TEST_P(Draw256Setups, EveryComparisonFunctionOnEveryDestinationValue) {
+    int y = 2;
+    for (uint8_t ai_mix : {uint8_t(2), uint8_t(8)})
+        for (int function = 0; function < 16; ++function)
+            for (uint8_t colour : {uint8_t(0x00), uint8_t(0x80), uint8_t(0xFF)}) {
+                every_value_row(4, y);
+                hsmx(ai_mix, 2);
+                hscmp(colour, uint8_t(function));
+                hscol(0x31);
+                hrect(4, int16_t(y), 256, 1);
+                std::ostringstream what;
+                what << "AI mix " << int(ai_mix) << ", comparison " << function << " with " << std::hex << int(colour)
+                     << "h";
+                if (!check_case(what.str())) return;
+                y += 2;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packed256, Draw256Setups, testing::Values(board_512kb, board_1mb_640, board_1mb_1024),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The attributes of one fill technique.
+struct Fill {
+    const char* name;
+    uint8_t fg_mix, bg_mix, cmp_colour, cmp_function;   // AI mixes
+    bool pattern;
+};
+const Fill fills[] = {
+    {"overpaint", 2, 2, 0, 4, false},
+    {"exclusive-or", 4, 2, 0, 4, false},
+    {"add where equal", 8, 2, 0x2A, 6, false},
+    {"average", 11, 2, 0, 4, false},
+    {"overpaint under comparison", 2, 2, 0x80, 3, false},
+    {"pattern overpaint", 2, 2, 0, 4, true},
+    {"pattern exclusive-or, transparent", 4, 5, 0, 4, true},
+    {"pattern exclusive-or both", 4, 4, 0, 4, true},
+    {"pattern subtracts under comparison", 9, 10, 0x60, 1, true},
+    {"pattern leave-alone, overpaint", 5, 2, 0, 4, true},
+};
+
+// Rectangles across the bank ends of each geometry: inside row 102 (at x = 256) and
+// row 204 (x = 512) with a pitch of 640, between rows 63 and 64 with 1024; a run that
+// ends at the window's last byte, one that starts on it, whole rows, the screen's last
+// pixels.
+struct Case {
+    int x, y, w, h;
+};
+const Case cases_640[] = {{250, 101, 12, 3}, {0, 100, 640, 5}, {1, 102, 255, 1}, {255, 102, 2, 2},
+                          {256, 102, 3, 2},  {3, 204, 637, 1}, {500, 203, 31, 4}, {7, 10, 1, 9},
+                          {600, 470, 40, 10}};
+const Case cases_1024[] = {{5, 63, 30, 2}, {0, 127, 1024, 2}, {1021, 191, 3, 3}, {6, 300, 1, 5},
+                           {1000, 760, 24, 8}, {513, 510, 77, 7}};
+
+struct FillSetup {
+    BoardSetup setup;
+    uint8_t plane_mask;
+};
+void PrintTo(const FillSetup& s, std::ostream* os) { *os << s.setup.name << " " << int(s.plane_mask); }
+
+class Fills : public Draw256, public testing::WithParamInterface<FillSetup> {
+protected:
+    void SetUp() override {
+        start(GetParam().setup);
+        hsbp(GetParam().plane_mask);
+        hspatto(2, -1);
+    }
+};
+
+TEST_P(Fills, EveryTechniqueAcrossTheBankEnds) {
+    const FillPattern pattern{5, 3, 0, {0xB3, 0x70}};   // rows 10110 01101 11000
+    hsbcol(0x96);
+    uint8_t colour = 0x17;
+    for (const Fill& f : fills) {
+        hsmx(f.fg_mix, f.bg_mix);
+        hscmp(f.cmp_colour, f.cmp_function);
+        if (f.pattern) hspatt(pattern);
+        const bool wide = format().width == 1024;
+        const Case* begin = wide ? std::begin(cases_1024) : std::begin(cases_640);
+        const Case* end = wide ? std::end(cases_1024) : std::end(cases_640);
+        for (const Case* c = begin; c != end; ++c) {
+            hscol(colour);
+            colour = uint8_t(colour * 5 + 0x3B);
+            hrect(int16_t(c->x), int16_t(c->y), int16_t(c->w), int16_t(c->h));
+            std::ostringstream what;
+            what << f.name << ", rectangle (" << c->x << ", " << c->y << ", " << c->w << ", " << c->h << ")";
+            if (!check_case(what.str())) return;
+        }
+    }
+}
+
+// Neighbouring rectangles continue one tiling, whatever the mixes: the pattern is
+// anchored to the screen and displaced by the origin.
+TEST_P(Fills, PatternsTileAcrossNeighbours) {
+    const FillPattern pattern{33, 2, 0, {0x9D, 0x2F, 0x61, 0xE8, 0x35, 0xB0, 0x4C, 0x7A, 0xD2}};
+    hspatt(pattern);
+    hscol(0xC1);
+    hsbcol(0x3E);
+    int y = 2;
+    for (uint8_t bg_mix : {uint8_t(2), uint8_t(5), uint8_t(11)}) {
+        hsmx(2, bg_mix);
+        for (int x : {0, 3, 36, 37, 170}) {
+            hrect(int16_t(x), int16_t(y), x == 170 ? 400 : 33, 5);
+            std::ostringstream what;
+            what << "background mix " << int(bg_mix) << ", x " << x;
+            if (!check_case(what.str())) return;
+        }
+        y += 9;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packed256, Fills,
+                         testing::Values(FillSetup{board_512kb, 0xFF}, FillSetup{board_512kb, 0x3C},
+                                         FillSetup{board_1mb_640, 0xFF}, FillSetup{board_1mb_1024, 0xFF},
+                                         FillSetup{board_1mb_1024, 0xA5}),
+                         [](const auto& info) {
+                             std::ostringstream s;
+                             s << info.param.setup.name << "PlaneMask" << std::hex << std::uppercase
+                               << int(info.param.plane_mask) << "h";
+                             return s.str();
+                         });
+
+}  // namespace
