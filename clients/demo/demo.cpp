@@ -1,11 +1,15 @@
-// DEMO: draws one composition of what the AI can draw (solid, mixed, patterned and
-// clipped rectangles, the plane mask, a palette gradient) in AI modes 0 and 1, for a
-// user to check an installation by eye.
+// DEMO: draws two pictures of what the AI can draw in AI modes 0 and 1, for a user to
+// check an installation by eye: rectangles (solid, mixed, patterned and clipped, the
+// plane mask, a palette gradient), and lines, markers and areas (every line type in
+// both widths, lines in every direction, an exclusive-or polyline, markers, filled
+// figures).
 //
-//   DEMO        both modes one after the other, then gives the display back; waits
-//               for a key after each mode when standard input is the keyboard
-//   DEMO 0      draws in mode 0 and leaves the picture on the screen, without waiting
-//               (1 likewise; several modes may be given)
+//   DEMO        both pictures in both modes one after the other, then gives the
+//               display back; waits for a key after each when standard input is the
+//               keyboard
+//   DEMO 0      draws the rectangles in mode 0 and leaves them on the screen, without
+//               waiting (1 likewise; several modes may be given)
+//   DEMO /L 0   the same with the picture of lines, markers and areas
 //   DEMO /C     gives the display back to the text screen (HCLOSE), after any modes
 //               given with it
 #include <cstdint>
@@ -138,9 +142,114 @@ void palette_gradient() {
     for (int i = 0; i < 9; ++i) solid(bars[i], 424 + i * 22, 352, 22, 104);
 }
 
-// Opens the adapter in `mode` and draws the whole composition.
-void draw(uint8_t mode) {
-    out::text("DEMO: AI mode ");
+// ---------------------------------------------------------------- lines, markers, areas
+
+ai::Point at(int32_t x, int32_t y) { return ai::Point{scale_x(x), scale_y(y)}; }
+
+void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const ai::Point p[2] = {at(x0, y0), at(x1, y1)};
+    ai::hline(table, p, 2);
+}
+
+// Line types 1 to 8 on a grey panel, thin on the left, 3 pixels wide on the right;
+// the dashes' gaps leave the panel alone (type 8 draws nothing then).
+void line_types() {
+    solid(7, 16, 16, 608, 128);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    for (uint8_t type = 1; type <= 8; ++type) {
+        ai::hslt(table, type);
+        ai::hscol(table, uint8_t(type == 7 ? 0 : type));
+        const int32_t y = 16 + type * 14;
+        ai::hslw(table, 1);
+        line(32, y, 304, y);
+        ai::hslw(table, 3);
+        line(336, y, 608, y);
+    }
+    ai::hslw(table, 1);
+    ai::hslt(table, 7);
+}
+
+// Lines from a centre in 32 directions, every octant, in colours 9 to 15.
+void fan() {
+    static const int8_t directions[32][2] = {
+        {96, 0}, {94, 19}, {89, 37}, {80, 53}, {68, 68}, {53, 80}, {37, 89}, {19, 94},
+        {0, 96}, {-19, 94}, {-37, 89}, {-53, 80}, {-68, 68}, {-80, 53}, {-89, 37}, {-94, 19},
+        {-96, 0}, {-94, -19}, {-89, -37}, {-80, -53}, {-68, -68}, {-53, -80}, {-37, -89}, {-19, -94},
+        {0, -96}, {19, -94}, {37, -89}, {53, -80}, {68, -68}, {80, -53}, {89, -37}, {94, -19},
+    };
+    for (int i = 0; i < 32; ++i) {
+        ai::hscol(table, uint8_t(9 + i % 7));
+        line(120, 256, 120 + directions[i][0], 256 + directions[i][1] * 3 / 4);
+    }
+}
+
+// A five-pointed star drawn as one polyline in exclusive or over two colours.
+const int16_t star[6][2] = {{336, 160}, {380, 304}, {264, 216}, {408, 216}, {292, 304}, {336, 160}};
+
+void xor_star() {
+    halves(2, 4, 240, 152, 192, 160);
+    ai::Point p[6];
+    for (int i = 0; i < 6; ++i) p[i] = at(star[i][0], star[i][1]);
+    ai::hsmx(table, ai::mix_xor, ai::mix_leave_alone);
+    ai::hscol(table, 15);
+    ai::hline(table, p, 6);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+}
+
+// Markers: a 7 x 7 ring in colours 10 to 14, and an 8 x 8 multicolour diamond.
+const uint8_t ring[7] = {0x38, 0x8A, 0x0C, 0x18, 0x28, 0x8E, 0x00};   // 49 bits, rows of 7
+const uint8_t diamond8[8] = {0x18, 0x3C, 0x7E, 0xFF, 0xFF, 0x7E, 0x3C, 0x18};
+uint8_t diamond_colours[64];
+
+void markers() {
+    solid(1, 448, 152, 176, 160);
+    ai::hsbcol(table, 1);
+    ai::hsmark(table, 7, 7, 0, ring);
+    for (int i = 0; i < 15; ++i) {
+        ai::hscol(table, uint8_t(10 + i % 5));
+        ai::hmrk(table, scale_x(468 + (i % 5) * 34), scale_y(172 + (i / 5) * 28));
+    }
+    for (int i = 0; i < 64; ++i) diamond_colours[i] = uint8_t(9 + (i / 8 + i % 8) % 7);
+    ai::hsmark(table, 8, 8, 0x80, diamond8, diamond_colours);
+    for (int i = 0; i < 5; ++i) ai::hmrk(table, scale_x(468 + i * 34), scale_y(280));
+}
+
+// An area of `count` points of the 640 x 480 grid.
+void area(const int16_t (*points)[2], int count) {
+    ai::Point p[16];
+    for (int i = 0; i < count; ++i) p[i] = at(points[i][0], points[i][1]);
+    ai::hbar(table);
+    ai::hline(table, p, uint16_t(count));
+    ai::hear(table);
+}
+
+// Filled figures: the star by the even-odd rule (its middle stays empty), a patterned
+// triangle, and a rectangle filled in exclusive or across two colours.
+void areas() {
+    int16_t filled_star[6][2];
+    for (int i = 0; i < 6; ++i) filled_star[i][0] = int16_t(star[i][0] - 240), filled_star[i][1] = int16_t(star[i][1] + 176);
+    ai::hscol(table, 14);
+    area(filled_star, 5);
+
+    static const int16_t triangle[3][2] = {{224, 464}, {320, 336}, {416, 464}};
+    ai::hscol(table, 15);
+    ai::hsbcol(table, 4);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
+    ai::hspatt(table, 8, 8, 0, diagonal);
+    area(triangle, 3);
+    ai::hspatt(table, 1, 1, 0, checkerboard);
+
+    halves(3, 5, 448, 336, 176, 128);
+    static const int16_t slanted[4][2] = {{464, 352}, {600, 368}, {608, 448}, {472, 456}};
+    ai::hsmx(table, ai::mix_xor, ai::mix_leave_alone);
+    ai::hscol(table, 12);
+    area(slanted, 4);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+}
+
+// Opens the adapter in `mode` and draws one of the two pictures.
+void draw(uint8_t mode, bool lines) {
+    out::text(lines ? "DEMO: lines, markers and areas, AI mode " : "DEMO: AI mode ");
     out::dec(mode);
     out::text("\r\n");
     ai::hopen(table, ai::open_keep_palette, mode);
@@ -151,6 +260,14 @@ void draw(uint8_t mode) {
     screen_width = m.width ? m.width : 640;  // a driver that gives no record: the smallest screen
     screen_height = m.height ? m.height : 480;
 
+    if (lines) {
+        line_types();
+        fan();
+        xor_star();
+        markers();
+        areas();
+        return;
+    }
     colour_strip();
     mixed_rectangles();
     patterned_rectangles();
@@ -164,7 +281,7 @@ void draw(uint8_t mode) {
 extern "C" int main(uint16_t psp) {
     uint8_t modes[8];
     int mode_count = 0;
-    bool close = false;
+    bool close = false, lines = false;
     const uint8_t tail_length = far::read8(psp, 0x80);
     for (uint8_t i = 0; i < tail_length; ++i) {
         const char c = char(far::read8(psp, uint16_t(0x81 + i)));
@@ -174,12 +291,15 @@ extern "C" int main(uint16_t psp) {
         } else if (c == '/' && i + 1 < tail_length && (far::read8(psp, uint16_t(0x82 + i)) | 0x20) == 'c') {
             close = true;
             ++i;
+        } else if (c == '/' && i + 1 < tail_length && (far::read8(psp, uint16_t(0x82 + i)) | 0x20) == 'l') {
+            lines = true;
+            ++i;
         } else {
-            out::text("usage: DEMO [mode 0 to 4]... [/C]\r\n");
+            out::text("usage: DEMO [/L] [mode 0 to 4]... [/C]\r\n");
             return 2;
         }
     }
-    const bool tour = mode_count == 0 && !close;
+    const bool tour = mode_count == 0 && !close && !lines;
     if (tour) {
         modes[0] = 0, modes[1] = 1, mode_count = 2;
         close = true;
@@ -191,10 +311,12 @@ extern "C" int main(uint16_t psp) {
         return 1;
     }
     const bool wait = tour && dos::input_is_console();
-    for (int i = 0; i < mode_count; ++i) {
-        draw(modes[i]);
-        if (wait) bios::wait_key();
-    }
+    for (int i = 0; i < mode_count; ++i)
+        for (int picture = 0; picture < 2; ++picture) {
+            if (!tour && lines != (picture == 1)) continue;
+            draw(modes[i], picture == 1);
+            if (wait) bios::wait_key();
+        }
     if (close) ai::hclose(table);
     return 0;
 }

@@ -30,9 +30,9 @@ inline void call(FarPtr table, int n, void* block) {
 
 // Entry-table numbers of those functions.
 enum Function : uint8_t {
-    HSCOL = 7, HOPEN = 8, HSMX = 9, HSBCOL = 10, HEGS = 13, HSPATTO = 17,
-    HSPATT = 18, HLDPAL = 19, HSHS = 20, HQMODE = 29, HQDPS = 31, HRECT = 32, HSBP = 33,
-    HCLOSE = 34, HINIT = 48,
+    HLINE = 0, HBAR = 5, HEAR = 6, HSCOL = 7, HOPEN = 8, HSMX = 9, HSBCOL = 10, HSLT = 11, HSLW = 12,
+    HEGS = 13, HSPATTO = 17, HSPATT = 18, HLDPAL = 19, HSHS = 20, HQMODE = 29, HQDPS = 31, HRECT = 32,
+    HSBP = 33, HCLOSE = 34, HINIT = 48, HMRK = 50, HSMARK = 52,
 };
 
 // AI mix codes (HSMX).
@@ -113,6 +113,35 @@ inline void hspatt(FarPtr t, uint8_t w, uint8_t h, uint8_t flags, const void* bi
     call(t, HSPATT, &b);
 }
 inline void hspatto(FarPtr t, int16_t x, int16_t y) { Words b{4, {x, y}}; call(t, HSPATTO, &b); }
+// Lines, areas and markers.
+struct Point {
+    int16_t x, y;
+};
+// HLINE through `count` points (at most 16).
+inline void hline(FarPtr t, const Point* points, uint16_t count) {
+    struct [[gnu::packed]] { uint16_t length; Point p[16]; } b;
+    b.length = uint16_t(4 * count);
+    for (uint16_t i = 0; i < count; ++i) b.p[i] = points[i];
+    call(t, HLINE, &b);
+}
+// HSLT with a predefined line type (1 to 8).
+inline void hslt(FarPtr t, uint8_t type) {
+    struct [[gnu::packed]] { uint16_t length; uint8_t type, unused; FarPtr user; } b{6, type, 0, FarPtr{0, 0}};
+    call(t, HSLT, &b);
+}
+inline void hslw(FarPtr t, uint8_t width) { Block2 b{2, width, 0}; call(t, HSLW, &b); }
+inline void hbar(FarPtr t) { uint16_t length = 0; call(t, HBAR, &length); }
+inline void hear(FarPtr t) { Block2 b{2, 0, 0}; call(t, HEAR, &b); }
+// HSMARK: a w x h marker shape of the caller's (and its colours when bit 7 of flags is set).
+inline void hsmark(FarPtr t, uint8_t w, uint8_t h, uint8_t flags, const void* shape,
+                   const void* colours = nullptr) {
+    struct [[gnu::packed]] { uint16_t length; uint8_t w, h, flags, unused; uint16_t unused2; FarPtr shape, colours; } b{
+        14, w, h, flags, 0, 0, far::own(shape), colours ? far::own(colours) : FarPtr{0, 0}};
+    call(t, HSMARK, &b);
+}
+// HMRK at one point.
+inline void hmrk(FarPtr t, int16_t x, int16_t y) { Words b{4, {x, y}}; call(t, HMRK, &b); }
+
 // HLDPAL from the caller's entries, and the default palette.
 struct [[gnu::packed]] LoadPaletteBlock {
     uint16_t length;
