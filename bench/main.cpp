@@ -115,13 +115,13 @@ struct FillProgram {
     unsigned erase_banks;  // 64 KB banks its erase clears in mode 0
 };
 
-// PELVO256 joins as {{"PELVO256", &board_1mb, "b1m"}, Layout::packed256, 16} once it draws.
 const FillProgram fill_programs[] = {
     {{"PELVO-16", &board_1mb, "b16"}, Layout::planar16, 2},
+    {{"PELVO256", &board_1mb, "b1m"}, Layout::packed256, 16},
 };
 
 // The attributes a row sets after the common set-up.
-enum class Attributes { overpaint, xor_mix, checker_pattern };
+enum class Attributes { overpaint, xor_mix, checker_pattern, add_where_equal };
 
 struct FillRow {
     const char* name;
@@ -129,6 +129,8 @@ struct FillRow {
     AiCall call;
     double (*floor_us)(const FillProgram&);  // the bus-bound time the ratio is taken against
     double target;                           // the ratio to stay within
+    double target_256 = 0;                   // PELVO256's, when it differs
+    bool only_256 = false;                   // a row of the 256-colour mixes
 };
 
 const Rect full_screen{0, 0, 1024, 768};
@@ -140,13 +142,20 @@ const FillRow fill_rows[] = {
     {"HEGS", Attributes::overpaint, {"HEGS", 13, {0}},
      [](const FillProgram& p) { return bench::erase_floor_us(p.erase_banks); }, 1.05},
     {"HRECT full screen", Attributes::overpaint, hrect(full_screen),
-     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, full_screen); }, 1.1},
+     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, full_screen); }, 1.1, 1.05},
     {"HRECT 1000 x 700 at (3, 20)", Attributes::overpaint, hrect(big_rect),
-     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, big_rect); }, 1.1},
+     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, big_rect); }, 1.1, 1.05},
     {"HRECT 1000 x 700 at (3, 20), XOR", Attributes::xor_mix, hrect(big_rect),
      [](const FillProgram& p) { return bench::mixing_fill_floor_us(p.layout, big_rect); }, 1.1},
+    // In 256 colours a patterned fill is held to the bus time of a mix.
     {"HRECT 1000 x 700 at (3, 20), 8 x 8 checker", Attributes::checker_pattern, hrect(big_rect),
-     [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, big_rect); }, 2.0},
+     [](const FillProgram& p) {
+         return p.layout == Layout::packed256 ? bench::mixing_fill_floor_us(p.layout, big_rect)
+                                              : bench::replacing_fill_floor_us(p.layout, big_rect);
+     },
+     2.0, 1.5},
+    {"HRECT 1000 x 700 at (3, 20), mix 8, comparison 6", Attributes::add_where_equal, hrect(big_rect),
+     [](const FillProgram& p) { return bench::mixing_fill_floor_us(p.layout, big_rect); }, 1.5, 1.5, true},
 };
 
 std::string dos_dir = PELVO_DOS_DIR;
@@ -253,6 +262,10 @@ void set_up_fill(InstalledDriver& d, Attributes attributes) {
     };
     for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
     if (attributes == Attributes::xor_mix) d.ai_call(9, block_bytes({2, 0x0204}));
+    if (attributes == Attributes::add_where_equal) {
+        d.ai_call(9, block_bytes({2, 0x0208}));
+        d.ai_call(15, {5, 0, 0, 0, 0, 0, 6});   // comparison colour 0 (the erased screen), function 6
+    }
     if (attributes == Attributes::checker_pattern) {
         const pcsim::FarPtr bits = d.put_data({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55});
         d.ai_call(18, block_bytes({14, 0x0808, 0, 0, bits.offset, bits.segment, 0, 0}));
@@ -283,6 +296,8 @@ void fills() {
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
     for (const FillProgram& p : fill_programs) {
         for (const FillRow& row : fill_rows) {
+            if (row.only_256 && p.layout != Layout::packed256) continue;
+            const double target = p.layout == Layout::packed256 && row.target_256 ? row.target_256 : row.target;
             InstalledDriver d = install(p.c);
             set_up_fill(d, row.attributes);
             const Counts n = d.ai_call(row.call.function, block_bytes(row.call.block), true);
@@ -291,8 +306,8 @@ void fills() {
             std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %.3f | %.2f | %s | %s |\n", p.c.program,
                         row.name, (unsigned long long)m.instructions, by_width(m.video.reads).c_str(),
                         by_width(m.video.writes).c_str(), (unsigned long long)m.ports,
-                        milliseconds(m.time_us).c_str(), milliseconds(floor).c_str(), ratio, row.target,
-                        m.video.total_writes() == 0 ? "(draws nothing)" : ratio <= row.target ? "yes" : "no",
+                        milliseconds(m.time_us).c_str(), milliseconds(floor).c_str(), ratio, target,
+                        m.video.total_writes() == 0 ? "(draws nothing)" : ratio <= target ? "yes" : "no",
                         n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
         }
     }

@@ -91,10 +91,13 @@ void expand_pattern_row(uint16_t r) {
     repeat_forwards(row_source + period, row_source, uint16_t(box.width - period));
 }
 
+// The runs of the two pattern colours.
+RunChoice fg, bg;
+
 // The box from the pattern.  The column and row phases are those of the top-left pixel.
 void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp_function) {
-    const RunChoice fg = choose_run(fg_mix, cmp_colour, cmp_function, false);
-    const RunChoice bg = choose_run(bg_mix, cmp_colour, cmp_function, false);
+    fg = choose_run(fg_mix, cmp_colour, cmp_function, false);
+    bg = choose_run(bg_mix, cmp_colour, cmp_function, false);
     if (!fg.loop && !bg.loop) return;
     const uint16_t height = pattern.height;
     const uint16_t groups = height < box.rows ? height : box.rows;
@@ -172,8 +175,7 @@ void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16
                 cmp_function);
 }
 
-// The colour-row pointer and the pattern height play no part in a monochrome span
-// beyond the row phase.
+// The colour row plays no part in a monochrome span.
 void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row, uint16_t width,
                           uint16_t height, FarPtr bits, FarPtr colour_row, uint16_t fg_colour, uint16_t bg_colour,
                           uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function) {

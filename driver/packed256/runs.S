@@ -74,7 +74,8 @@ run_copy:
 3:  NEXT_ROW 1b
 
 /* Exclusive-or with the colour: each instruction reads (loading the latches) and
-   writes the same byte or aligned word. */
+   writes the same byte or aligned word.  The words go four at a time, the loop
+   entered at the slot that leaves a multiple of four. */
     .globl run_xor
 run_xor:
     ENTER
@@ -85,14 +86,31 @@ run_xor:
     xor   %al, %es:(%di)
     inc   %di
 2:  mov   J_WORDS, %cx
-    jcxz  4f
+    jcxz  8f
+    mov   %cx, %bx
+    and   $3, %bx                       /* words of the first pass: 4, 1, 2 or 3 */
+    add   $3, %cx
+    shr   $2, %cx                       /* passes */
+    shl   $1, %bx
+    sub   xor_back(%bx), %di            /* the first pass starts part-way in */
+    jmp   *xor_entry(%bx)
 3:  xor   %ax, %es:(%di)
-    add   $2, %di
+4:  xor   %ax, %es:2(%di)
+5:  xor   %ax, %es:4(%di)
+6:  xor   %ax, %es:6(%di)
+    add   $8, %di
     loop  3b
-4:  testb $1, J_TAIL
-    jz    5f
+8:  testb $1, J_TAIL
+    jz    9f
     xor   %al, %es:(%di)
-5:  NEXT_ROW 1b
+9:  NEXT_ROW 1b
+    .section .rodata.xor_entry, "a"
+    .balign 2
+xor_entry:
+    .word 3b, 6b, 5b, 4b
+xor_back:
+    .word 0, 6, 4, 2
+    .text
 
 /* Every byte and word through the routines of the mix run_job names. */
     .globl run_mixed
