@@ -1,4 +1,4 @@
-// Marker cells cut to the screen.
+// Cells cut to the screen.
 #include "draw/cell_cut.h"
 
 #include "core/modes.h"

@@ -1,5 +1,6 @@
-// The part of a marker cell that lies on the screen, shared by both back ends so that
-// they draw the same pixels of a cell that reaches off the screen.
+// The part of a cell (a marker, a glyph, the alphanumeric erase and cursor) that lies on
+// the screen, shared by both back ends so that they draw the same pixels of a cell that
+// reaches off the screen.
 #pragma once
 #include <cstdint>
 

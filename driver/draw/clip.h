@@ -9,6 +9,14 @@ struct ClipRect {
 };
 extern ClipRect clipped;
 
+// Scissor edges, inclusive, in their order in the task state.
+struct Scissor {
+    int16_t left, right, bottom, top;
+};
+// The scissor of the current task state cut to the screen of the mode in force (left
+// beyond right, or top beyond bottom, when nothing of the screen is inside it).
+const Scissor& visible_scissor();
+
 // Clips the width x height rectangle at (x, y) (widths and heights of 0 or less are
 // empty) into `clipped`; false when nothing is left.  The sums are 32-bit, so no
 // corner wraps round, and a scissor larger than the screen (from a task state set up

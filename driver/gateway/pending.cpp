@@ -7,12 +7,3 @@ void HBBW() {}
 void HCBBW() {}
 void HBBR() {}
 void HBBCHN() {}
-// Alphanumerics.
-void ABLKMFI() {}
-void ABLKCGA() {}
-void AERASE() {}
-void ASCROLL() {}
-void ACURSOR() {}
-void ASCUR() {}
-void ASFONT() {}
-void AXLATE() {}

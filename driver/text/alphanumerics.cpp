@@ -1,0 +1,259 @@
+// Alphanumeric cells on the graphics screen: ABLKMFI and ABLKCGA write cells from the
+// application's buffer, AERASE and ASCROLL erase and move them, ACURSOR and ASCUR place
+// and shape the cursor, ASFONT and AXLATE choose the fonts and the colours.  Cells are
+// drawn in fixed colours with overpaint; the cursor is shown by inversion, and every
+// function here that changes the screen or the cursor takes it off first and puts it
+// back afterwards.  Shared by both programs.
+#include <cstdint>
+
+#include "core/far_copy.h"
+#include "core/modes.h"
+#include "core/task_state.h"
+#include "draw/cell_cut.h"
+#include "draw/clip.h"
+#include "gateway/backend.h"
+#include "gateway/call.h"
+#include "gateway/handlers.h"
+#include "text/cells.h"
+
+void toggle_cursor();
+
+namespace {
+
+constexpr uint8_t xor_mix = 4, no_comparison = 4;   // internal mix code, comparison function
+constexpr uint8_t cursor_hidden = 1;
+constexpr uint8_t keep_cursor_rows = 0xFF;
+
+// The attribute byte of a cell.
+namespace attribute {
+constexpr uint8_t slot = 0x03, transparent = 0x10, line = 0x20, reverse = 0x40, underline = 0x80;
+}
+
+// The block's fields from offset 2 on, `size` bytes, into `fields`: a block too short
+// for them gives what it holds and zeros after, so that nothing past it is read.
+void read_fields(void* fields, uint16_t size) {
+    uint8_t* bytes = static_cast<uint8_t*>(fields);
+    for (uint16_t i = 0; i < size; ++i) bytes[i] = 0;
+    const uint16_t length = block::length();
+    far_copy(far::own(fields), param_block + 2, length < size ? length : size);
+}
+
+// The mode's cell, read at the start of each function.
+uint8_t cw, ch;
+void load_cell_size() {
+    const ModeRecord& mode = mode_in_force();
+    cw = mode.cell_width;
+    ch = mode.cell_height;
+}
+
+// The cursor fields of the task state, in their order there.
+struct Cursor {
+    uint8_t type, top, bottom, column, row;
+};
+static_assert(TS(cursor_row) == TS(cursor_type) + 4);
+Cursor cursor;
+
+// A font slot as the cells use it: what kind of character it draws and where its
+// definitions are.
+enum class Kind : uint8_t { none, bitmap, strokes };
+struct Font {
+    Kind kind;
+    uint8_t width, height;        // the character set's own cell
+    uint8_t first, last;          // character codes in the set
+    FarPtr index, plane0;
+};
+Font font;
+uint8_t font_slot;                // the slot `font` was read from; FFh: none yet
+
+// The screen colours of the cell colour indexes: foreground, then background.
+uint8_t xlate[32];
+static_assert(TS(alpha_xlate_b) == TS(alpha_xlate_a) + 16);
+
+// The font of the slot, read from the character set that the slot points at when the
+// slot differs from the last one read.
+__attribute__((noinline)) const Font& font_in(uint8_t slot) {
+    if (slot == font_slot) return font;
+    font_slot = slot;
+    const FarPtr set = far::read_ptr(task_state.segment, uint16_t(TS(alpha_fonts) + 4 * slot));
+    font.kind = Kind::none;
+    if (set.is_null()) return font;
+    const uint8_t type = far::read8(set + 1);
+    font.kind = type == 0 ? Kind::bitmap : type == 3 ? Kind::strokes : Kind::none;
+    font.width = far::read8(set + 7);
+    font.height = far::read8(set + 8);
+    font.index = far::read_ptr(set.segment, uint16_t(set.offset + 14));
+    font.first = far::read8(set + 22);
+    font.last = far::read8(set + 23);
+    font.plane0 = far::read_ptr(set.segment, uint16_t(set.offset + 24));
+    return font;
+}
+
+// The definition of a character of the font; codes outside the set show its first.
+FarPtr definition(const Font& f, uint8_t code) {
+    if (code < f.first || code > f.last) code = f.first;
+    return f.plane0 + far::read16(f.index + uint16_t(2 * (code - f.first)));
+}
+
+// One cell with its top-left pixel at (x, y), wholly inside the scissor and the screen.
+__attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uint8_t colours, uint8_t attributes) {
+    if (attributes & attribute::reverse) colours = uint8_t(colours << 4 | colours >> 4);
+    const uint8_t fg = xlate[colours & 0x0F], bg = xlate[16 + (colours >> 4)];
+    const Font& f = font_in(attributes & attribute::slot);
+    const int16_t right = int16_t(x + cw - 1), baseline = int16_t(y + ch - 1);
+    const bool opaque = !(attributes & attribute::transparent);
+    if (f.kind == Kind::bitmap && opaque && f.width == cw && f.height == ch) {
+        // The character covers the cell: one opaque glyph paints its background too.
+        bk_draw_glyph(x, y, definition(f, code), cw, ch, fg, bg);
+    } else {
+        if (opaque) bk_fill_rect(x, y, right, baseline, bg);
+        if (f.kind == Kind::bitmap)
+            bk_draw_glyph_transparent(x, y, definition(f, code), f.width, f.height, fg);
+        else if (f.kind == Kind::strokes)
+            bk_draw_strokes(x, baseline, definition(f, code), f.width, f.height, fg);
+    }
+    if (attributes & attribute::underline) bk_fill_span(x, right, int16_t(baseline - 1), fg);
+    if (attributes & attribute::line) bk_line(right, y, x, baseline, fg, 1);
+}
+
+// The fields of ABLKMFI and ABLKCGA.
+struct __attribute__((packed)) CellBlock {
+    uint8_t column, row, width, height;
+    FarPtr buffer;
+    uint8_t row_length;           // cells from one buffer row to the next
+    uint8_t attributes;           // ABLKCGA: for every cell of the block
+};
+CellBlock cells;
+
+// Writes the block's cells from the buffer, `cell_size` bytes each (4: code, colours,
+// attributes; 2: code and colours, the attributes from the block); cells not wholly
+// inside the scissor and the screen are skipped.
+void write_cells(uint8_t cell_size) {
+    if (!ts::present()) return;
+    read_fields(&cells, cell_size == 4 ? sizeof cells - 1 : sizeof cells);
+    far_copy(far::own(xlate), task_state + TS(alpha_xlate_a), sizeof xlate);
+    const Scissor s = visible_scissor();
+    load_cell_size();
+    font_slot = 0xFF;
+    toggle_cursor();
+    for (uint8_t i = 0; i < cells.height; ++i) {
+        FarPtr at = cells.buffer + uint16_t(i * cells.row_length * cell_size);
+        const int16_t y = int16_t((cells.row + i) * ch);
+        for (uint8_t j = 0; j < cells.width; ++j, at = at + cell_size) {
+            const int16_t x = int16_t((cells.column + j) * cw);
+            if (!cell_inside_scissor(x, y, cw, ch, s.left, s.right, s.top, s.bottom)) continue;
+            const uint8_t attributes = cell_size == 4 ? far::read8(at + 2) : cells.attributes;
+            draw_cell(x, y, far::read8(at), far::read8(at + 1), attributes);
+        }
+    }
+    toggle_cursor();
+}
+
+}  // namespace
+
+// Inverts the cursor box (and the three-pixel mark of types 2 and 3 on the row above
+// it), as far as it lies on the screen; a second call restores the screen.  The mode's
+// cell is the one load_cell_size read.
+void toggle_cursor() {
+    far_copy(far::own(&cursor), task_state + TS(cursor_type), sizeof cursor);
+    const Cursor& c = cursor;
+    if (c.type == cursor_hidden || c.top > c.bottom) return;
+    const int16_t x = int16_t(c.column * cw), top = int16_t(c.row * ch + c.top);
+    if (cut_cell(x, top, cw, uint16_t(c.bottom - c.top + 1)))
+        bk_fill_rect_mixed(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1),
+                           0xFF, xor_mix, 0, no_comparison);
+    if (c.type != 2 && c.type != 3) return;
+    if (cut_cell(c.type == 2 ? x : int16_t(x + cw - 3), int16_t(top - 1), 3, 1))
+        bk_fill_span_mixed(cell.x, int16_t(cell.x + cell.columns - 1), cell.y, 0xFF, xor_mix, 0, no_comparison);
+}
+
+void ABLKMFI() { write_cells(4); }
+void ABLKCGA() { write_cells(2); }
+
+// The cells' pixel rectangle cut to the screen, in the colour of bits 4 to 7 of the
+// colour byte; neither the scissor nor the translation plays a part.
+void AERASE() {
+    if (!ts::present()) return;
+    static struct {
+        uint8_t column, row, width, height, colour;
+    } erase;
+    read_fields(&erase, sizeof erase);
+    load_cell_size();
+    toggle_cursor();
+    if (cut_cell(int16_t(erase.column * cw), int16_t(erase.row * ch), uint16_t(erase.width * cw),
+                 uint16_t(erase.height * ch)))
+        bk_fill_rect(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1),
+                     erase.colour >> 4);
+    toggle_cursor();
+}
+
+// Copies a rectangle of cells; the destination is clipped to the scissor and the screen
+// and the source moves with it.  The vacated cells stay as they were.
+void ASCROLL() {
+    if (!ts::present()) return;
+    static struct {
+        uint8_t column, row, width, height, to_column, to_row;
+    } scroll;
+    read_fields(&scroll, sizeof scroll);
+    load_cell_size();
+    const int16_t dx = int16_t(scroll.to_column * cw), dy = int16_t(scroll.to_row * ch);
+    if (!clip_rect(dx, dy, int16_t(scroll.width * cw), int16_t(scroll.height * ch))) return;
+    const ClipRect& r = clipped;
+    toggle_cursor();
+    bk_copy_rect(int16_t(scroll.column * cw + (r.x1 - dx)), int16_t(scroll.row * ch + (r.y1 - dy)), r.x1, r.y1,
+                 uint16_t(r.x2 - r.x1 + 1), uint16_t(r.y2 - r.y1 + 1));
+    toggle_cursor();
+}
+
+void ACURSOR() {
+    if (!ts::present()) return;
+    static uint8_t place[2];
+    read_fields(place, sizeof place);
+    load_cell_size();
+    toggle_cursor();
+    ts::write8<TS(cursor_column)>(place[0]);
+    ts::write8<TS(cursor_row)>(place[1]);
+    toggle_cursor();
+}
+
+// The cursor's type and rows; a last row above the first hides the cursor and keeps
+// the rows, a first row of FFh keeps them.
+void ASCUR() {
+    if (!ts::present()) return;
+    static struct {
+        uint8_t top, bottom, type;
+    } shape;
+    read_fields(&shape, sizeof shape);
+    load_cell_size();
+    toggle_cursor();
+    uint8_t type = shape.type & 3;
+    if (shape.top != keep_cursor_rows) {
+        if (shape.bottom < shape.top) {
+            type = cursor_hidden;
+        } else {
+            ts::write8<TS(cursor_top)>(shape.top);
+            ts::write8<TS(cursor_bottom)>(shape.bottom);
+        }
+    }
+    ts::write8<TS(cursor_type)>(type);
+    toggle_cursor();
+}
+
+// Stores the character set's pointer in the slot; the set is read when cells use it.
+void ASFONT() {
+    if (!ts::present()) return;
+    static struct __attribute__((packed)) {
+        uint8_t slot, unused;
+        FarPtr set;
+    } choice;
+    read_fields(&choice, sizeof choice);
+    far_copy(task_state + uint16_t(TS(alpha_fonts) + 4 * (choice.slot & 3)), far::own(&choice.set), 4);
+}
+
+// The low bytes of sixteen 4-byte entries for the foreground colours, then sixteen for
+// the background colours; entries past the end of a short block give colour 0.
+void AXLATE() {
+    if (!ts::present()) return;
+    const uint16_t length = block::length();
+    for (uint8_t i = 0; i < 32; ++i) xlate[i] = 4 * i < length ? block::read8(uint16_t(2 + 4 * i)) : 0;
+    far_copy(task_state + TS(alpha_xlate_a), far::own(xlate), sizeof xlate);
+}
