@@ -20,9 +20,9 @@ TEST_P(SceneDosbox, SameDumpsAsPcsim) {
 
     // The script goes onto DOSBox's drive from pcsim's, where it was just written.
     dosbox::Batch batch;
-    batch.files = {{dos_program("PELVO-16.COM"), ""}, {dos_program("SCENE.COM"), ""},
+    batch.files = {{dos_program(scene.program()), ""}, {dos_program("SCENE.COM"), ""},
                    {drive() / scene.script_file, scene.script_file}};
-    batch.commands = {{"PELVO-16.COM", true}, {"SCENE.COM " + scene.command_tail(), false}};
+    batch.commands = {{scene.program(), true}, {"SCENE.COM " + scene.command_tail(), false}};
     const dosbox::Result box = dosbox::run(batch);
     ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
     const auto file = box.files.find(scene.dump_file);

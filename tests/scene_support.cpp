@@ -42,6 +42,11 @@ std::string CompiledScene::summary() const {
     return "SCENE: " + std::to_string(calls) + " calls, " + std::to_string(dumps().size()) + " dumps\r\n";
 }
 
+std::string CompiledScene::program() const {
+    const bool packed = name.size() >= 3 && name.compare(name.size() - 3, 3, "256") == 0;
+    return packed ? "PELVO256.COM" : "PELVO-16.COM";
+}
+
 CompiledScene compile_scene(const std::string& name) {
     std::ifstream in(fs::path(SCENES_DIR) / (name + ".scene"), std::ios::binary);
     std::stringstream text;
@@ -94,7 +99,7 @@ std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene) 
         std::ofstream out(drive() / scene.script_file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
     }
-    run_ok(dos_program("PELVO-16.COM"), "");
+    run_ok(dos_program(scene.program()), "");
     const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
     EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;
     EXPECT_EQ(r.console, scene.summary());

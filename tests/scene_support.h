@@ -11,7 +11,8 @@
 
 namespace scene_test {
 
-// The stems of tests/scenes/*.scene, sorted ("rect" for rect.scene).
+// The stems of tests/scenes/*.scene, sorted ("rect" for rect.scene).  A scene whose
+// stem ends in "256" runs under PELVO256, every other under PELVO-16.
 std::vector<std::string> scene_names();
 
 // A scene compiled for a run: the binary script, its 8.3 file names and its steps.
@@ -25,6 +26,8 @@ struct CompiledScene {
     // The command line that runs it, and the console line SCENE ends with.
     std::string command_tail() const { return script_file + " " + dump_file; }
     std::string summary() const;
+    // The driver program it runs under: "PELVO-16.COM" or "PELVO256.COM".
+    std::string program() const;
 };
 CompiledScene compile_scene(const std::string& name);
 
@@ -37,7 +40,7 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 // One test per scene, named by it.
 class SceneFixture : public PcFixture, public testing::WithParamInterface<std::string> {
 protected:
-    // Writes the scene's script onto pcsim's drive, installs PELVO-16 and runs SCENE;
+    // Writes the scene's script onto pcsim's drive, installs its program and runs SCENE;
     // returns the dumps (failing the test when the run does not end as it should).
     std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene);
 };

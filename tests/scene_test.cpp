@@ -1,4 +1,4 @@
-// Every scene of tests/scenes runs to its end in pcsim under PELVO-16, with one dump
+// Every scene of tests/scenes runs to its end in pcsim under its program, with one dump
 // record per dump step.
 #include <gtest/gtest.h>
 
