@@ -29,12 +29,12 @@ extern uint8_t line_pattern_length;
 }
 
 // Describing state of an image transfer in progress, in the layout of its HBBW block.
-struct __attribute__((packed)) ImageWriteBlock {
+struct ImageWriteBlock {
     uint16_t length, format, image_width, image_height, x, y;
     uint16_t source_x, source_y, transfer_width, transfer_height;
 };
 // The same for HBBR.
-struct __attribute__((packed)) ImageReadBlock {
+struct ImageReadBlock {
     uint16_t length, format, image_width, image_height, colour_bit, x, y;
     uint16_t dest_x, dest_y, transfer_width, transfer_height;
 };

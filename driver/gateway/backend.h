@@ -98,6 +98,15 @@ void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t r
 void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
                          uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t colour_bit);
 
+// Byte n of image data that start at `data`: the offset's carry moves the segment on
+// by 1000h, as the image operations address their buffers.
+inline FarPtr image_byte(FarPtr data, uint32_t n) {
+    const uint32_t linear = uint32_t(data.offset) + n;
+    return FarPtr{uint16_t(linear), uint16_t(data.segment + (uint16_t(linear >> 16) << 12))};
+}
+// An image address in the video window, which names the off-screen save area.
+inline bool in_video_window(FarPtr p) { return (p.segment & 0xF000) == 0xA000; }
+
 // Screen copies; overlapping rectangles are copied as if through a temporary copy.
 void bk_copy_rect(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
                   uint16_t height);

@@ -1,5 +1,5 @@
 /* Row loops of the 16-colour block transfers (screen copies and images): moves of
-   bytes between the window and the driver's own row buffers.  Called from compiled
+   bytes between the window, the caller's images and the driver's own row buffers.  Called from compiled
    code with EAX = the address of a BlockJob (blocks.h); they keep EBX, ESI, EDI, EBP
    and the segment registers, and return with a 32-bit near return. */
     .code16
@@ -100,6 +100,156 @@ block_store:
     xchg  %al, %es:(%di)
     inc   %di
     loop  3b
+9:  LEAVE
+
+
+/* ---- Images ---- */
+
+/* ImageJob fields. */
+#define IMG_SOURCE   0   /* far pointer: offset, segment */
+#define IMG_SEGMENT  2
+#define IMG_LEAD     4   /* pixels of the first screen byte before the first pixel */
+#define IMG_COUNT    6   /* pixels */
+#define IMG_DEST     8   /* offset (segment at IMG_DEST_SEG) */
+#define IMG_DEST_SEG 10
+
+/* Plane rows: four buffers of 128 bytes, plane 0 first (images.cpp). */
+#define PLANE_ROW 128
+
+/* The 32-bit accumulator's four bytes into the plane rows at slot DI. */
+.macro STORE_SLOT
+    mov   %dl, plane_rows(%di)
+    mov   %dh, plane_rows+PLANE_ROW(%di)
+    roll  $16, %edx
+    mov   %dl, plane_rows+2*PLANE_ROW(%di)
+    mov   %dh, plane_rows+3*PLANE_ROW(%di)
+.endm
+
+/* Pixel k of eight from FS:SI into the accumulator: its colour's bit p goes to bit 0
+   of byte p after the bits so far move up one. */
+.macro GATHER_PIXEL k
+    movb  %fs:\k(%si), %bl
+    andb  $0x0F, %bl
+    .if \k
+    addl  %edx, %edx
+    orl   plane_bits(,%ebx,4), %edx
+    .else
+    movl  plane_bits(,%ebx,4), %edx
+    .endif
+.endm
+
+/* A row of byte pixels from the caller's buffer into the plane rows, aligned on the
+   screen's bytes: slot 0 is the screen byte of the first pixel, which lies IMG_LEAD
+   pixels into it.  Bits of the slots' pixels outside the row are 0. */
+    .globl gather_planes
+gather_planes:
+    ENTER
+    mov   IMG_SEGMENT(%bx), %fs
+    mov   IMG_SOURCE(%bx), %si
+    mov   IMG_COUNT(%bx), %bp
+    mov   IMG_LEAD(%bx), %cx
+    xorl  %ebx, %ebx
+    xorl  %edx, %edx
+    xor   %di, %di
+    test  %cl, %cl
+    jz    3f
+    /* One pixel at a time: the first screen byte, and the last when it is partial. */
+1:  test  %bp, %bp
+    jz    9f
+    movb  %fs:(%si), %bl
+    inc   %si
+    andb  $0x0F, %bl
+    addl  %edx, %edx
+    orl   plane_bits(,%ebx,4), %edx
+    dec   %bp
+    inc   %cl
+    cmp   $8, %cl
+    je    2f
+    test  %bp, %bp
+    jnz   1b
+    mov   $8, %ch
+    sub   %cl, %ch
+    mov   %ch, %cl
+    shll  %cl, %edx
+    STORE_SLOT
+    jmp   9f
+2:  STORE_SLOT
+    inc   %di
+    xorl  %edx, %edx
+    xor   %cl, %cl
+    /* Whole screen bytes, eight pixels each. */
+3:  cmp   $8, %bp
+    jb    1b
+    GATHER_PIXEL 0
+    GATHER_PIXEL 1
+    GATHER_PIXEL 2
+    GATHER_PIXEL 3
+    GATHER_PIXEL 4
+    GATHER_PIXEL 5
+    GATHER_PIXEL 6
+    GATHER_PIXEL 7
+    STORE_SLOT
+    xorl  %edx, %edx
+    inc   %di
+    add   $8, %si
+    sub   $8, %bp
+    jmp   3b
+9:  LEAVE
+
+/* Byte k of each plane row at slot SI into the pixels' colours: the nibble tables give
+   four pixels' bits of one plane, planes 3 to 0 shifted in one at a time. */
+.macro PLANE_NIBBLES p
+    movzbw plane_rows+\p*PLANE_ROW(%si), %bx
+    mov   %bx, %ax
+    shr   $4, %bx
+    and   $0x0F, %ax
+    .if \p < 3
+    addl  %edx, %edx
+    addl  %ebp, %ebp
+    orl   nibble_pixels(,%ebx,4), %edx
+    orl   nibble_pixels(,%eax,4), %ebp
+    .else
+    movl  nibble_pixels(,%ebx,4), %edx
+    movl  nibble_pixels(,%eax,4), %ebp
+    .endif
+.endm
+
+/* IMG_COUNT slots of the plane rows from slot IMG_SOURCE, eight colour bytes each, to
+   IMG_DEST_SEG:IMG_DEST. */
+    .globl combine_slots
+combine_slots:
+    ENTER
+    mov   IMG_DEST_SEG(%bx), %es
+    mov   IMG_DEST(%bx), %di
+    mov   IMG_SOURCE(%bx), %si
+    mov   IMG_COUNT(%bx), %cx
+    xorl  %eax, %eax
+    xorl  %ebx, %ebx
+    test  %cx, %cx
+    jz    9f
+1:  PLANE_NIBBLES 3
+    PLANE_NIBBLES 2
+    PLANE_NIBBLES 1
+    PLANE_NIBBLES 0
+    movl  %edx, %es:(%di)
+    movl  %ebp, %es:4(%di)
+    add   $8, %di
+    inc   %si
+    dec   %cx
+    jnz   1b
+9:  LEAVE
+
+/* The driver's bytes to the window in write mode 3: each `and` loads the latches and
+   gives the byte's 1 bits the Set/Reset colour, its 0 bits the latched pixels. */
+    .globl block_and
+block_and:
+    ENTER
+    mov   JOB_SEGMENT(%bx), %es
+    jcxz  9f
+1:  lodsb
+    and   %al, %es:(%di)
+    inc   %di
+    loop  1b
 9:  LEAVE
 
     .section .note.GNU-stack, "", @progbits

@@ -26,6 +26,9 @@ void block_store(const BlockJob*);
 // One planar row on its way between banks or between the screen and the driver, with
 // a byte to spare for the shift.
 extern uint8_t row_buffer[130];
+// Rectangles in the off-screen save area (images.cpp); a mode change or an open
+// empties it.
+extern uint8_t save_count;
 }
 
 namespace planar {
@@ -41,6 +44,15 @@ void fetch_bytes(uint32_t linear, uint8_t* dest, uint16_t count);
 // `count` bytes from `source` to linear address `linear` of the planes the Map Mask
 // enables; `combine`: each byte read first, so that the latches hold the screen.
 void store_bytes(const uint8_t* source, uint32_t linear, uint16_t count, bool combine);
+
+// `bytes` bytes from `source` to linear address `linear` in the planes the Map Mask
+// enables: the first and last byte under their masks after a latch-loading read (one
+// byte: `first_mask` alone), the bytes between whole, combined through the latches
+// when `combine`.
+void store_span(const uint8_t* source, uint32_t linear, uint16_t bytes, uint8_t first_mask, uint8_t last_mask,
+                bool combine);
+// `count` bytes at `bytes` in the driver's data exclusive-or `value`.
+void invert_bytes(uint8_t* bytes, uint16_t count, uint8_t value);
 
 // Rows crossed from linear address `linear` before the bank ends, stepping `pitch`
 // upwards (or downwards when `backward`).

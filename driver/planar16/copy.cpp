@@ -19,6 +19,8 @@ uint8_t row_buffer[130];
 
 namespace planar {
 
+using namespace vga;
+
 BlockJob block_job;
 
 void fetch_bytes(uint32_t linear, uint8_t* dest, uint16_t count) {
@@ -38,6 +40,27 @@ void store_bytes(const uint8_t* source, uint32_t linear, uint16_t count, bool co
     block_job.segment = display_vars.window_segment;
     block_job.flag = combine;
     block_store(&block_job);
+}
+
+void store_span(const uint8_t* source, uint32_t linear, uint16_t bytes, uint8_t first_mask, uint8_t last_mask,
+                bool combine) {
+    gc_write(gc::bit_mask, first_mask);
+    store_bytes(source, linear, 1, true);
+    if (bytes == 1) return;
+    if (bytes > 2) {
+        gc_write(gc::bit_mask, 0xFF);
+        store_bytes(source + 1, linear + 1, uint16_t(bytes - 2), combine);
+    }
+    gc_write(gc::bit_mask, last_mask);
+    store_bytes(source + bytes - 1, linear + bytes - 1, 1, true);
+}
+
+void invert_bytes(uint8_t* bytes, uint16_t count, uint8_t value) {
+    block_job.dest = uint16_t(uintptr_t(bytes));
+    block_job.count = count;
+    block_job.shift = 0;
+    block_job.invert = value;
+    block_shift(&block_job);
 }
 
 uint16_t rows_in_bank(uint32_t linear, bool backward) {
@@ -114,19 +137,10 @@ void fetch_row(int16_t y) {
     }
 }
 
-// row_buffer to destination row y in the planes the Map Mask enables: the edge bytes
-// under their masks after a latch-loading read, the bytes between whole.
+// row_buffer to destination row y in the planes the Map Mask enables.
 void store_row(int16_t y) {
-    const uint32_t linear = row_linear(y, copy.first_byte);
-    gc_write(gc::bit_mask, copy.first_mask);
-    store_bytes(row_buffer, linear, 1, true);
-    if (copy.bytes == 1) return;
-    if (copy.bytes > 2) {
-        gc_write(gc::bit_mask, 0xFF);
-        store_bytes(row_buffer + 1, linear + 1, uint16_t(copy.bytes - 2), copy.function != fn::replace);
-    }
-    gc_write(gc::bit_mask, copy.last_mask);
-    store_bytes(row_buffer + copy.bytes - 1, linear + copy.bytes - 1, 1, true);
+    store_span(row_buffer, row_linear(y, copy.first_byte), copy.bytes, copy.first_mask, copy.last_mask,
+               copy.function != fn::replace);
 }
 
 // One row of every enabled plane, plane by plane; the Map Mask back at plane_mask.
@@ -229,11 +243,7 @@ void copy_bit(uint8_t fg, uint8_t bg, uint8_t bit) {
             store_row(dy);
         }
         if (inverted) {
-            block_job.dest = uint16_t(uintptr_t(row_buffer));
-            block_job.count = copy.bytes;
-            block_job.shift = 0;
-            block_job.invert = 0xFF;
-            block_shift(&block_job);
+            invert_bytes(row_buffer, copy.bytes, 0xFF);
             seq_write(seq::map_mask, inverted);
             store_row(dy);
         }

@@ -4,6 +4,7 @@
 #include "common/display.h"
 #include "gateway/backend.h"
 #include "install/display_vars.h"
+#include "planar16/blocks.h"
 #include "planar16/frame.h"
 
 using namespace vga;
@@ -51,6 +52,7 @@ void record_text_state() {
 void graphics_in_force() {
     planar::establish_rest_state();
     drawing_enabled = 1;
+    save_count = 0;
 }
 
 }  // namespace

@@ -1,0 +1,306 @@
+// Image transfers of the 16-colour back end, and the off-screen save area.
+//
+// Byte images move a row at a time through the plane rows: a write gathers each
+// pixel's four colour bits into one byte per plane (a table gives a colour's bits as
+// one bit in each byte of a double word, eight pixels shifted in per screen byte) and
+// stores each plane's bytes under the edge masks; a read fetches the row of each plane
+// and spreads it back into colour bytes four pixels at a time.  One-bit images are
+// aligned on the screen's bytes in a staging row, their bits outside the rectangle
+// cleared, and written in write mode 3, so that 1 bits take the colour and 0 bits
+// leave the screen alone.
+//
+// A byte image read into, or written from, a buffer in the video window saves the
+// rectangle into offsets 8000h to FFFFh of bank 1, or restores the one saved last.
+#include "core/far_copy.h"
+#include "gateway/backend.h"
+#include "planar16/blocks.h"
+
+namespace {
+
+// Bit p of colour v at bit 0 of byte p.
+constexpr uint32_t planes_of(uint32_t v) { return (v & 1) | (v >> 1 & 1) << 8 | (v >> 2 & 1) << 16 | (v >> 3 & 1) << 24; }
+// Pixel j of nibble n (its bit 3 - j) at bit 0 of byte j.
+constexpr uint32_t pixels_of(uint32_t n) { return (n >> 3 & 1) | (n >> 2 & 1) << 8 | (n >> 1 & 1) << 16 | (n & 1) << 24; }
+#define SIXTEEN(f) f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12), f(13), f(14), f(15)
+
+// A job of the image loops (block_loops.S).
+struct ImageJob {
+    uint16_t source, segment;   // gather: the row's first pixel; combine: the first slot
+    uint16_t lead;              // gather: pixels of the first screen byte before the row
+    uint16_t count;             // gather: pixels; combine: slots
+    uint16_t dest, dest_segment;
+};
+
+}  // namespace
+
+extern "C" {
+uint8_t plane_rows[4 * 128 + 2];   // one row of screen bytes per plane, plane 0 first
+extern const uint32_t plane_bits[16] = {SIXTEEN(planes_of)};
+extern const uint32_t nibble_pixels[16] = {SIXTEEN(pixels_of)};
+uint8_t save_count = 0;            // rectangles saved and not yet restored
+uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] to save_offsets[k + 1]
+
+void gather_planes(const ImageJob*);
+void combine_slots(const ImageJob*);
+void block_and(const BlockJob*);
+}
+
+namespace {
+
+using namespace planar;
+using namespace vga;
+
+constexpr uint16_t plane_row = 128;
+constexpr uint8_t save_slots = 16;
+constexpr uint32_t save_bank = 0x10000;
+
+ImageJob image_job;
+uint8_t mono_row[136];   // a one-bit row with a zero byte before it and two after
+
+// The rectangle of the operation in progress.
+struct ImageRect {
+    FarPtr data;
+    int16_t x, y;
+    uint16_t width, rows, column, row;
+    uint32_t row_bytes;
+    uint16_t bytes;                 // screen bytes of a row
+    uint8_t first_mask, last_mask;
+};
+ImageRect im;
+
+bool set_rect(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
+              uint32_t row_bytes) {
+    if (!drawing_enabled || !width || !rows) return false;
+    im = ImageRect{data, x, y, width, rows, column, row, row_bytes, 0, 0, 0};
+    const int16_t last_x = int16_t(x + width - 1);
+    im.bytes = uint16_t((last_x >> 3) - (x >> 3) + 1);
+    im.first_mask = uint8_t(0xFF >> (x & 7));
+    im.last_mask = uint8_t(0xFF << (7 - (last_x & 7)));
+    if (im.bytes == 1) im.first_mask &= im.last_mask;
+    return true;
+}
+
+// Byte `offset` of image row i of the rectangle, with the offset below 16 so that a
+// row never wraps within its segment.
+FarPtr row_data(uint16_t i, uint32_t offset) {
+    const FarPtr p = image_byte(im.data, uint32_t(im.row + i) * im.row_bytes + offset);
+    return FarPtr{uint16_t(p.offset & 15), uint16_t(p.segment + (p.offset >> 4))};
+}
+uint32_t screen_row(uint16_t i) { return row_linear(int16_t(im.y + i), int16_t(im.x >> 3)); }
+
+// ---- Byte images ----
+
+// Each row gathered into the plane rows and stored plane by plane under the function.
+void write_bytes(uint8_t function, uint8_t invert) {
+    gc_reset_plain();
+    gc_write(gc::rotate, function);
+    for (uint16_t i = 0; i < im.rows; ++i) {
+        const FarPtr source = row_data(i, im.column);
+        image_job = ImageJob{source.offset, source.segment, uint16_t(im.x & 7), im.width, 0, 0};
+        gather_planes(&image_job);
+        if (invert) invert_bytes(plane_rows, uint16_t(3 * plane_row + im.bytes), invert);
+        const uint32_t linear = screen_row(i);
+        for (uint8_t p = 4; p--;) {
+            if (!(plane_mask & (1 << p))) continue;
+            seq_write(seq::map_mask, uint8_t(1 << p));
+            store_span(plane_rows + p * plane_row, linear, im.bytes, im.first_mask, im.last_mask,
+                       function != fn::replace);
+        }
+    }
+    gc_reset_plain();
+}
+
+// `count` colour bytes from pixel `first` of plane-row slot `slot` to `dest`.
+void combine_part(uint16_t slot, uint16_t first, uint16_t count, FarPtr dest) {
+    static uint8_t colours[8];
+    image_job = ImageJob{slot, 0, 0, 1, uint16_t(uintptr_t(colours)), far::own_segment()};
+    combine_slots(&image_job);
+    for (uint16_t k = 0; k < count; ++k) far::write8(dest + k, colours[first + k]);
+}
+
+void read_bytes() {
+    const uint16_t lead = uint16_t(im.x & 7);
+    const uint16_t full_first = lead ? 1 : 0, full_end = uint16_t((lead + im.width) >> 3);
+    for (uint16_t i = 0; i < im.rows; ++i) {
+        const uint32_t linear = screen_row(i);
+        for (uint8_t p = 0; p < 4; ++p) {
+            gc_write(gc::read_map, p);
+            fetch_bytes(linear, plane_rows + p * plane_row, im.bytes);
+        }
+        const FarPtr dest = row_data(i, im.column);
+        if (lead) {
+            const uint16_t n = uint16_t(8 - lead);
+            combine_part(0, lead, n < im.width ? n : im.width, dest);
+        }
+        if (full_end > full_first) {
+            image_job = ImageJob{full_first, 0, 0, uint16_t(full_end - full_first),
+                                 uint16_t(dest.offset + full_first * 8 - lead), dest.segment};
+            combine_slots(&image_job);
+        }
+        if (((lead + im.width) & 7) && full_end >= full_first) {
+            const uint16_t from = uint16_t(full_end * 8 - lead);
+            combine_part(full_end, 0, uint16_t(im.width - from), dest + from);
+        }
+    }
+    gc_write(gc::read_map, 0);
+}
+
+// ---- The save area ----
+
+// h rows of n bytes per plane between the screen at `screen` and bank 1 at `saved`,
+// through row_buffer; all four planes are saved, the enabled ones restored.
+void move_saved(uint32_t screen, uint32_t saved, uint16_t n, uint16_t h, bool restore) {
+    for (uint8_t p = 4; p--;) {
+        const uint8_t plane = uint8_t(1 << p);
+        if (restore && !(plane_mask & plane)) continue;
+        seq_write(seq::map_mask, plane);
+        gc_write(gc::read_map, p);
+        for (uint16_t i = 0; i < h; ++i) {
+            const uint32_t on_screen = screen + uint32_t(i) * pitch(), in_save = saved + uint32_t(i) * n;
+            fetch_bytes(restore ? in_save : on_screen, row_buffer, n);
+            store_bytes(row_buffer, restore ? on_screen : in_save, n, false);
+        }
+    }
+}
+
+// A save that does not fit, or one past the sixteenth, is an empty slot, so that saves
+// and restores stay paired.
+void save_rect() {
+    vga_restore_planar();
+    gc_reset_plain();
+    const uint8_t slot = save_count;
+    if (save_count < 0xFF) ++save_count;
+    if (slot >= save_slots) return;
+    const uint32_t start = save_offsets[slot], size = uint32_t(im.rows) * im.bytes;
+    const bool fits = start + size <= save_bank;
+    save_offsets[slot + 1] = fits ? start + size : start;
+    if (fits) move_saved(screen_row(0), save_bank + start, im.bytes, im.rows, false);
+    gc_reset_plain();
+}
+
+// The slot saved last, laid out by this call's rectangle but never read past its end.
+void restore_rect() {
+    vga_restore_planar();
+    gc_reset_plain();
+    if (save_count) {
+        const uint8_t slot = --save_count;
+        if (slot < save_slots) {
+            const uint32_t start = save_offsets[slot], held = (save_offsets[slot + 1] - start) / im.bytes;
+            move_saved(screen_row(0), save_bank + start, im.bytes, uint16_t(held < im.rows ? held : im.rows), true);
+        }
+    }
+    gc_reset_plain();
+}
+
+bool names_save_area() { return in_video_window(image_byte(im.data, uint32_t(im.row) * im.row_bytes + im.column)); }
+
+// ---- One-bit images ----
+
+void write_mono(uint8_t colour) {
+    const uint8_t mode = gc_setup_masked_colour(colour);
+    const uint16_t first_bit = uint16_t(im.column & 7), source_byte = uint16_t(im.column >> 3);
+    const uint16_t last = uint16_t(im.column + im.width - 1);
+    const uint16_t m = uint16_t((last >> 3) - source_byte + 1);
+    // Bit 7 of the first screen byte is bit 8 + first_bit - x mod 8 of the staging row.
+    const uint16_t start = uint16_t(8 + first_bit - (im.x & 7));
+    uint8_t* const aligned = mono_row + (start >> 3);
+    block_job.segment = display_vars.window_segment;
+    for (uint16_t i = 0; i < im.rows; ++i) {
+        mono_row[0] = 0;
+        far_copy(far::own(mono_row + 1), row_data(i, source_byte), m);
+        mono_row[m + 1] = mono_row[m + 2] = 0;
+        mono_row[1] &= uint8_t(0xFF >> first_bit);
+        mono_row[m] &= uint8_t(0xFF << (7 - (last & 7)));
+        block_job.dest = uint16_t(uintptr_t(aligned));
+        block_job.count = im.bytes;
+        block_job.shift = uint8_t(start & 7);
+        block_job.invert = 0;
+        block_shift(&block_job);
+        const uint32_t linear = screen_row(i);
+        select_bank(uint8_t(linear >> 16));
+        block_job.source = uint16_t(uintptr_t(aligned));
+        block_job.dest = uint16_t(linear);
+        block_job.count = im.bytes;
+        block_and(&block_job);
+    }
+    gc_write(gc::mode, mode);
+    gc_reset_plain();
+}
+
+// Bit `bit` of each pixel into bits column ... column + width - 1 of the image rows;
+// the other bits keep their values.
+void read_plane(uint8_t bit) {
+    gc_reset_plain();
+    gc_write(gc::read_map, uint8_t(bit & 3));
+    const uint16_t last = uint16_t(im.column + im.width - 1);
+    for (uint16_t i = 0; i < im.rows; ++i) {
+        if (bit > 3) __builtin_memset(row_buffer, 0, im.bytes + 1);
+        else fetch_bytes(screen_row(i), row_buffer, im.bytes);
+        row_buffer[im.bytes] = 0;
+        for (uint16_t d = uint16_t(im.column >> 3); d <= last >> 3; ++d) {
+            uint8_t mask = 0xFF;
+            if (d == im.column >> 3) mask &= uint8_t(0xFF >> (im.column & 7));
+            if (d == last >> 3) mask &= uint8_t(0xFF << (7 - (last & 7)));
+            // Screen bits from bit q of the fetched row, x mod 8 being its bit 0.
+            const int16_t q = int16_t((im.x & 7) + 8 * d - im.column);
+            uint8_t value;
+            if (q < 0) {
+                value = uint8_t(row_buffer[0] >> -q);
+            } else {
+                const uint16_t pair = uint16_t(row_buffer[q >> 3] << 8 | row_buffer[(q >> 3) + 1]);
+                value = uint8_t(pair >> (8 - (q & 7)));
+            }
+            const FarPtr p = row_data(i, d);
+            far::write8(p, uint8_t((far::read8(p) & ~mask) | (value & mask)));
+        }
+    }
+    gc_reset_plain();
+}
+
+}  // namespace
+
+extern "C" {
+
+void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
+                    uint16_t image_width, uint16_t) {
+    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
+    if (names_save_area()) return restore_rect();
+    write_bytes(fn::replace, 0);
+}
+
+// The foreground mix as a hardware function and a source inversion; the colours and
+// the comparison play no part in 16 colours.  The video window is no save area here.
+void bk_image_write_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
+                          uint16_t row, uint16_t image_width, uint16_t, uint16_t, uint16_t, uint16_t fg_mix, uint16_t,
+                          uint16_t, uint16_t) {
+    if (!set_rect(data, x, y, width, rows, column, row, image_width) || names_save_area()) return;
+    write_bytes(mix_function_select[fg_mix & 0x1F], mix_invert_source[fg_mix & 0x1F]);
+}
+
+void bk_image_write_mono(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
+                         uint16_t row, uint16_t image_width, uint16_t, uint16_t fg_colour) {
+    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8) || names_save_area()) return;
+    write_mono(uint8_t(fg_colour & 0x0F));
+}
+
+// As bk_image_write_mono: the background colour, the mixes and the comparison play no
+// part in 16 colours.
+void bk_image_write_mono_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
+                               uint16_t row, uint16_t image_width, uint16_t image_height, uint16_t fg_colour, uint16_t,
+                               uint16_t, uint16_t, uint16_t, uint16_t) {
+    bk_image_write_mono(data, x, y, width, rows, column, row, image_width, image_height, fg_colour);
+}
+
+void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
+                   uint16_t image_width, uint16_t) {
+    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
+    if (names_save_area()) return save_rect();
+    read_bytes();
+}
+
+void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
+                         uint16_t row, uint16_t image_width, uint16_t, uint16_t colour_bit) {
+    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8) || names_save_area()) return;
+    read_plane(uint8_t(colour_bit));
+}
+}
