@@ -11,7 +11,7 @@ namespace scene_test {
 
 namespace {
 
-constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28;
+constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33;
 
 
 std::string upper(std::string s) {
@@ -65,6 +65,7 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
     bool opened = false;
     bool text_known = false;           // the text screen, cursor and DAC are the same on both
     bool text_known_at_open = false;   // ... at the first HOPEN, which HCLOSE gives back
+    const bool packed = scene.program() == "PELVO256.COM";
     std::vector<bool> confirmable;
     for (const scene::Step& s : scene.steps.steps) {
         if (s.kind == scene::step_text_screen && display == Display::text) text_known = true;
@@ -79,6 +80,9 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
             } else if (s.arg == function_hclose && opened) {
                 display = Display::text;
                 text_known = text_known_at_open;
+            } else if (s.arg == function_hsbp && packed && s.data.size() > 2 && s.data[2] != 0xFF &&
+                       display == Display::erased) {
+                display = Display::unconfirmed;  // DOSBox's packed modes ignore the plane mask
             }
         }
         if (s.kind != scene::step_dump) continue;

@@ -34,7 +34,9 @@ CompiledScene compile_scene(const std::string& name);
 // Whether DOSBox confirms each dump of the scene, in dump order: blocks and buffers
 // always; the screen and the DAC after an erasing HOPEN (and mode changes after it); the
 // DAC, the text buffer and the cursor while a text screen the scene made (textscreen)
-// is shown, also when HCLOSE gives back the one found at the first HOPEN.
+// is shown, also when HCLOSE gives back the one found at the first HOPEN.  Under PELVO256
+// the screen is not confirmed after a plane mask other than FFh until the next erasing
+// HOPEN: DOSBox's 256-colour modes write video memory without the plane mask.
 std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 
 // One test per scene, named by it.
