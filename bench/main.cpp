@@ -406,6 +406,60 @@ void shapes() {
     std::printf("\n");
 }
 
+// ---- Alphanumerics under the cost model ----
+
+// The 8 x 14 bit-map set of codes 20h to 7Fh the text rows draw with, made here: the
+// index table and 96 definitions of 14 bytes (every row a different byte), then the
+// header that points at them.
+pcsim::FarPtr text_font(InstalledDriver& d) {
+    constexpr int first = 0x20, count = 96, height = 14, glyphs = 2 * count;
+    std::vector<uint8_t> tables(size_t(glyphs + count * height));
+    for (int c = 0; c < count; ++c) {
+        tables[size_t(2 * c)] = uint8_t(c * height);
+        tables[size_t(2 * c + 1)] = uint8_t((c * height) >> 8);
+        for (int r = 0; r < height; ++r) tables[size_t(glyphs + c * height + r)] = uint8_t(c * 37 + r * 11 + 0x5A);
+    }
+    const pcsim::FarPtr at = d.put_data(tables);
+    std::vector<uint8_t> header(42, 0);
+    auto put16 = [&](size_t i, uint16_t v) { header[i] = uint8_t(v); header[i + 1] = uint8_t(v >> 8); };
+    header[7] = 8;
+    header[8] = height;
+    put16(14, at.offset);
+    put16(16, at.segment);
+    header[22] = first;
+    header[23] = first + count - 1;
+    put16(24, uint16_t(at.offset + glyphs));
+    put16(26, at.segment);
+    return d.put_data(header);
+}
+
+// One alphanumeric screen of AI mode 1 (80 x 34 cells of 8 x 14) through one ABLKCGA
+// call, varied codes and colours, the cursor hidden.
+void alphanumerics() {
+    std::printf("### Alphanumerics under the cost model\n\n");
+    std::printf("AI mode 1 (640 x 480), the 8 x 14 bit-map set in slot 0, one ABLKCGA of 80 x 34 cells\n");
+    std::printf("(codes and colour bytes varied, block attribute 0, the cursor hidden); per cell pixel: the\n");
+    std::printf("modelled time over the 640 x 476 pixels of the cells.\n\n");
+    std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms "
+                "| µs per cell pixel | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    InstalledDriver d = install({"PELVO-16", &board_1mb, "b16"});
+    for (const AiCall& call : std::vector<AiCall>{{"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}})
+        d.ai_call(call.function, block_bytes(call.block));
+    const pcsim::FarPtr set = text_font(d);
+    d.ai_call(46, block_bytes({6, 0, set.offset, set.segment}));
+    std::vector<uint8_t> cells;
+    for (int k = 0; k < 80 * 34; ++k) cells.insert(cells.end(), {uint8_t(0x20 + k % 96), uint8_t(k * 0x35 + 0x1E)});
+    const pcsim::FarPtr buffer = d.put_data(cells);
+    const Counts n = d.ai_call(41, block_bytes({10, 0, 0x2250, buffer.offset, buffer.segment, 80}), true);
+    const bench::ModelledRun& m = *n.model;
+    std::printf("| PELVO-16 | ABLKCGA, 80 x 34 cells of 8 x 14 | %llu | %s | %s | %llu | %s | %.3f | %s |\n",
+                (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
+                (unsigned long long)m.ports, milliseconds(m.time_us).c_str(), m.time_us / (640.0 * 476),
+                n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -421,6 +475,7 @@ int main(int argc, char** argv) {
         board_routines();
         fills();
         shapes();
+        alphanumerics();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());
