@@ -23,6 +23,11 @@ bool cut_axis(int16_t first, uint16_t length, uint16_t limit, uint16_t* from, ui
 
 bool cut_cell(int16_t x, int16_t y, uint16_t width, uint16_t height) {
     const ModeRecord& mode = mode_in_force();
+    // Most cells lie wholly on the screen.
+    if (x >= 0 && y >= 0 && uint16_t(x) + width <= mode.width && uint16_t(y) + height <= mode.height) {
+        cell = CellCut{0, width, 0, height, x, y};
+        return width && height;
+    }
     if (!cut_axis(x, width, mode.width, &cell.column, &cell.columns) ||
         !cut_axis(y, height, mode.height, &cell.row, &cell.rows))
         return false;

@@ -16,14 +16,39 @@ namespace {
 using namespace planar;
 using namespace vga;
 
-// The shape of the marker in progress and the rows of its cut cell.
+// One marker cell's rows for the loops in marker_rows.S.
+struct MarkerJob {
+    uint16_t offset;
+    uint16_t rows;
+    uint16_t pitch;
+    uint16_t segment;
+    uint16_t middle;        // whole bytes between a row's first and last byte
+    uint8_t left, right;    // masks of the first and the last byte (one byte: both in left)
+    uint8_t bank;
+    uint8_t bytes;          // of a row
+    uint16_t shape;         // the shape's segment, so that its offset is below 16
+    uint16_t bit;           // the first row's first bit from that segment's start
+    uint16_t width;
+    uint16_t last;          // the shape's last byte from the segment's start
+    uint16_t keep;          // the top `width` bits
+    uint8_t shift;          // x mod 8 of the first pixel
+};
+static_assert(__builtin_offsetof(MarkerJob, bank) == 12 && __builtin_offsetof(MarkerJob, shift) == 24);
+MarkerJob job;
+
+extern "C" {
+// Every pixel of the cell in Set/Reset.
+void marker_fill_rows(const MarkerJob*);
+// The shape's set bits in Set/Reset, for rows of at most 9 pixels wholly on the screen.
+void marker_shape_rows(const MarkerJob*);
+}
+
+// The shape of the marker in progress, for the rasterisers written here.
 struct Marker {
     FarPtr shape, colours;
     uint16_t width;         // bits from one cell row to the next
     uint16_t shape_bytes;   // bytes the W x H bits occupy
     uint32_t linear;        // the first byte of the cut cell's first row
-    uint16_t bytes;         // bytes of each row
-    uint8_t left, right;    // masks of the first and the last byte (one byte: both in left)
 };
 Marker marker;
 
@@ -35,7 +60,8 @@ inline void masked_write(uint16_t offset, uint8_t data) {
 
 uint8_t shape_byte(uint16_t i) { return i < marker.shape_bytes ? far::read8(marker.shape + i) : 0; }
 
-// The rows of the cut cell as byte runs; the technique set up in the background colour.
+// The rows of the cut cell as byte runs, the bank of the first one selected, and the
+// technique set up in the background colour; returns the GC mode to put back.
 uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colours, uint16_t bg) {
     marker.shape = shape;
     marker.colours = colours;
@@ -43,25 +69,30 @@ uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colou
     marker.shape_bytes = uint16_t((uint32_t(width) * height + 7) >> 3);
     marker.linear = uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3);
     const uint16_t first = uint16_t(cell.x & 7), last = uint16_t(first + cell.columns - 1);
-    marker.bytes = uint16_t((last >> 3) + 1);
-    marker.left = uint8_t(0xFF >> first);
-    marker.right = uint8_t(0xFF << (7 - (last & 7)));
-    if (marker.bytes == 1) marker.left &= marker.right;
+    job.offset = uint16_t(marker.linear);
+    job.rows = cell.rows;
+    job.pitch = pitch();
+    job.segment = display_vars.window_segment;
+    job.bytes = uint8_t((last >> 3) + 1);
+    job.middle = uint16_t(job.bytes - 2);
+    job.left = uint8_t(0xFF >> first);
+    job.right = uint8_t(0xFF << (7 - (last & 7)));
+    if (job.bytes == 1) job.left &= job.right;
+    job.bank = uint8_t(marker.linear >> 16);
+    job.shape = uint16_t(shape.segment + (shape.offset >> 4));
+    job.bit = uint16_t(((shape.offset & 15) << 3) + cell.row * width);
+    job.width = width;
+    job.last = uint16_t((shape.offset & 15) + marker.shape_bytes - 1);
+    job.keep = uint16_t(0xFFFF << (16 - width));
+    job.shift = uint8_t(first);
+    select_bank(job.bank);
     return gc_setup_masked_colour(uint8_t(bg));
 }
 
-// Every pixel of the cut cell in Set/Reset.
-void fill_cell() {
-    uint32_t linear = marker.linear;
-    for (uint16_t r = cell.rows; r; --r, linear += pitch()) {
-        select_bank(uint8_t(linear >> 16));
-        const uint16_t offset = uint16_t(linear);
-        masked_write(offset, marker.left);
-        if (marker.bytes == 1) continue;
-        const uint16_t last = uint16_t(offset + marker.bytes - 1);
-        for (uint16_t o = uint16_t(offset + 1); o != last; ++o) masked_write(o, 0xFF);
-        masked_write(last, marker.right);
-    }
+// The cell's rows again from the first, in the bank of the first.
+void restart_rows() {
+    const uint8_t bank = uint8_t(marker.linear >> 16);
+    if (job.bank != bank) select_bank(job.bank = bank);
 }
 
 // The shape's set bits of the cut cell in Set/Reset.  Screen byte j of a row shows the
@@ -75,11 +106,11 @@ void fill_shape() {
         uint16_t i = uint16_t(position >> 3);   // FFFFh for the bits before the shape
         const uint8_t shift = uint8_t(8 - (position & 7));
         uint16_t pair = shape_byte(i);
-        for (uint16_t j = marker.bytes; j; --j, ++offset) {
+        for (uint16_t j = job.bytes; j; --j, ++offset) {
             pair = uint16_t(pair << 8 | shape_byte(++i));
             uint8_t bits = uint8_t(pair >> shift);
-            if (j == marker.bytes) bits &= marker.left;
-            else if (j == 1) bits &= marker.right;
+            if (j == job.bytes) bits &= job.left;
+            else if (j == 1) bits &= job.right;
             masked_write(offset, bits);
         }
     }
@@ -115,9 +146,11 @@ void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr sha
                uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
     if (!drawing_enabled || !cut_cell(x, y, width & 0xFF, height & 0xFF)) return;
     const uint8_t mode = begin_marker(width & 0xFF, height & 0xFF, shape, colours, bg_colour);
-    fill_cell();
+    marker_fill_rows(&job);
     gc_write(gc::set_reset, uint8_t(fg_colour));
-    fill_shape();
+    restart_rows();
+    if (marker.width <= 9 && cell.columns == marker.width) marker_shape_rows(&job);
+    else fill_shape();
     gc_write(gc::mode, mode);
 }
 
@@ -125,7 +158,7 @@ void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height
                            FarPtr colours, uint16_t, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
     if (!drawing_enabled || !cut_cell(x, y, width & 0xFF, height & 0xFF)) return;
     const uint8_t mode = begin_marker(width & 0xFF, height & 0xFF, shape, colours, bg_colour);
-    fill_cell();
+    marker_fill_rows(&job);
     fill_colours();
     gc_write(gc::mode, mode);
 }

@@ -1,0 +1,144 @@
+/* Row loops of the 16-colour markers, under the masked-colour technique (write mode 3,
+   read mode 1: `and` with a byte in the window loads the latches and writes the pixels
+   of its 1 bits in Set/Reset).  One marker cell's rows, `rows` rows a pitch apart from
+   `offset`; a row step that carries selects the next bank.  Called from compiled code
+   with EAX = the address of a MarkerJob (markers.cpp); they keep EBX, ESI, EDI, EBP and
+   ES, and return with a 32-bit near return. */
+    .code16
+    .text
+
+/* MarkerJob fields. */
+#define JOB_OFFSET  0   /* the first row's first byte */
+#define JOB_ROWS    2
+#define JOB_PITCH   4
+#define JOB_SEGMENT 6
+#define JOB_MIDDLE  8   /* whole bytes between the first and the last byte of a row */
+#define JOB_LEFT    10  /* byte: the first byte's mask (both ends when a row is one byte) */
+#define JOB_RIGHT   11  /* byte: the last byte's mask */
+#define JOB_BANK    12  /* byte: the bank selected now */
+#define JOB_BYTES   13  /* byte: bytes of a row */
+#define JOB_SHAPE   14  /* segment of the shape */
+#define JOB_BIT     16  /* the first row's first bit, counted from that segment's start */
+#define JOB_WIDTH   18  /* bits from one row to the next */
+#define JOB_LAST    20  /* the shape's last byte, from the segment's start */
+#define JOB_KEEP    22  /* the top `width` bits of a word */
+#define JOB_SHIFT   24  /* byte: x mod 8 of the cell's first pixel */
+
+.macro ENTER
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    push  %es
+    mov   %ax, %bx
+    mov   JOB_SEGMENT(%bx), %es
+    mov   JOB_OFFSET(%bx), %di
+    mov   JOB_ROWS(%bx), %bp
+.endm
+.macro LEAVE
+    pop   %es
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+.endm
+
+/* The next bank, selected through board routine 0; keeps every register. */
+next_bank:
+    pushl %eax
+    pushl %ecx
+    pushl %edx
+    incb  JOB_BANK(%bx)
+    movzbl JOB_BANK(%bx), %edx
+    movl  $display_vars, %eax
+    calll *board_routines
+    popl  %edx
+    popl  %ecx
+    popl  %eax
+    ret
+
+/* Steps DI down a row (the register holding the row's start), counts BP down and
+   loops to `again` while rows are left. */
+.macro NEXT_ROW reg, again
+    add   JOB_PITCH(%bx), \reg
+    jnc   8f
+    call  next_bank
+8:  dec   %bp
+    jnz   \again
+.endm
+
+/* Every pixel of the cell's rows in Set/Reset: the edge bytes under their masks, the
+   bytes between them written whole without reading. */
+    .globl marker_fill_rows
+marker_fill_rows:
+    ENTER
+    mov   JOB_LEFT(%bx), %ax            /* AL = left mask, AH = right mask */
+    cmpb  $2, JOB_BYTES(%bx)
+    je    2f
+    ja    3f
+1:  and   %al, %es:(%di)                /* rows of one byte */
+    NEXT_ROW %di, 1b
+    LEAVE
+2:  and   %al, %es:(%di)                /* rows of two bytes */
+    and   %ah, %es:1(%di)
+    NEXT_ROW %di, 2b
+    LEAVE
+3:  mov   %di, %dx                      /* longer rows */
+4:  mov   %dx, %di
+    and   %al, %es:(%di)
+    inc   %di
+    mov   JOB_MIDDLE(%bx), %cx
+    jcxz  6f
+5:  movb  $0xFF, %es:(%di)
+    inc   %di
+    loop  5b
+6:  and   %ah, %es:(%di)
+    NEXT_ROW %dx, 4b
+    LEAVE
+
+/* The loop of marker_shape_rows, for rows of two screen bytes or (`two` 0) one. */
+.macro SHAPE_ROWS two
+1:  mov   %dx, %si
+    shr   $3, %si
+    mov   %dl, %cl
+    and   $7, %cl
+    cmp   JOB_LAST(%bx), %si
+    jae   5f
+    mov   %fs:(%si), %ax
+    xchg  %al, %ah
+2:  shl   %cl, %ax
+    and   JOB_KEEP(%bx), %ax
+    mov   JOB_SHIFT(%bx), %cl
+    shr   %cl, %ax
+    and   %ah, %es:(%di)
+    .if \two
+    and   %al, %es:1(%di)
+    .endif
+    add   JOB_WIDTH(%bx), %dx
+    NEXT_ROW %di, 1b
+    jmp   6f
+5:  mov   %fs:(%si), %ah                /* the shape's last byte: nothing after it */
+    xor   %al, %al
+    jmp   2b
+6:
+.endm
+
+/* The shape's set bits of the cell's rows in Set/Reset, for cells whose rows are at
+   most 9 pixels and wholly on the screen: each row's bits come from the two shape
+   bytes that hold them (one when the row ends in the shape's last byte), shifted to the
+   cell's place in the screen bytes.  DX = the row's first bit. */
+    .globl marker_shape_rows
+marker_shape_rows:
+    ENTER
+    mov   JOB_SHAPE(%bx), %fs
+    mov   JOB_BIT(%bx), %dx
+    cmpb  $1, JOB_BYTES(%bx)
+    je    one_byte_rows
+    SHAPE_ROWS 1
+    LEAVE
+one_byte_rows:
+    SHAPE_ROWS 0
+    LEAVE
+
+    .section .note.GNU-stack, "", @progbits
