@@ -20,13 +20,21 @@ struct __attribute__((packed)) MarkerRecord {
 static_assert(sizeof(MarkerRecord) == 16);
 MarkerRecord marker;
 
+// What every marker of a call is drawn with.
+struct Painter {
+    void (*paint)(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t,
+                  uint16_t, uint16_t);
+    uint16_t half_width, half_height;
+};
+Painter painter;
+
 // One marker cell centred on (x, y): an odd size exactly, an even one half a pixel up
 // and to the left.
 void draw_marker(int16_t x, int16_t y) {
     const DrawAttributes& a = attributes;
-    const auto paint = marker.flags & multicolour_flag ? bk_marker_multicolour : bk_marker;
-    paint(int16_t(x - (marker.width >> 1)), int16_t(y - (marker.height >> 1)), marker.width, marker.height,
-          marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+    painter.paint(int16_t(x - painter.half_width), int16_t(y - painter.half_height), marker.width, marker.height,
+                  marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
+                  a.cmp_function);
 }
 
 // A marker on each point of the block (L / 4 of them: a partial last point does not
@@ -36,16 +44,19 @@ void draw_markers(bool at_current_position) {
     if (!ts::present()) return;
     load_attributes();
     far_copy(far::own(&marker), task_state + TS(marker_record), sizeof marker);
+    painter = Painter{marker.flags & multicolour_flag ? bk_marker_multicolour : bk_marker,
+                      uint16_t(marker.width >> 1), uint16_t(marker.height >> 1)};
     const uint16_t points = uint16_t(block::length() >> 2);
-    const bool visible = marker.width && marker.height;
-    if (visible && at_current_position)
-        draw_marker(int16_t(ts::read16<TS(cur_x)>()), int16_t(ts::read16<TS(cur_y)>()));
-    uint16_t offset = 2;
-    for (uint16_t k = 0; k < points; ++k, offset = uint16_t(offset + 4))
-        if (visible) draw_marker(block::read_signed(offset), block::read_signed(uint16_t(offset + 2)));
+    if (marker.width && marker.height) {
+        if (at_current_position) draw_marker(int16_t(ts::read16<TS(cur_x)>()), int16_t(ts::read16<TS(cur_y)>()));
+        FarPtr point = param_block + 2;
+        for (uint16_t k = points; k; --k, point.offset = uint16_t(point.offset + 4))
+            draw_marker(int16_t(far::read16(point)), int16_t(far::read16(point + 2)));
+    }
     if (points) {
-        ts::write16<TS(cur_x)>(block::read16(uint16_t(offset - 4)));
-        ts::write16<TS(cur_y)>(block::read16(uint16_t(offset - 2)));
+        const uint16_t last = uint16_t(points * 4 - 2);
+        ts::write16<TS(cur_x)>(block::read16(last));
+        ts::write16<TS(cur_y)>(block::read16(uint16_t(last + 2)));
     }
 }
 

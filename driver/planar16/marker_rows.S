@@ -23,6 +23,10 @@
 #define JOB_LAST    20  /* the shape's last byte, from the segment's start */
 #define JOB_KEEP    22  /* the top `width` bits of a word */
 #define JOB_SHIFT   24  /* byte: x mod 8 of the cell's first pixel */
+#define JOB_FIRST   25  /* byte: the bank of the first row */
+#define JOB_BG      26  /* byte: the background colour */
+#define JOB_FG      27  /* byte: the foreground colour */
+#define JOB_MODE    28  /* byte: the GC mode found */
 
 .macro ENTER
     pushl %ebx
@@ -57,6 +61,23 @@ next_bank:
     popl  %ecx
     popl  %eax
     ret
+
+/* The bank of the first row, selected again if a loop moved on from it. */
+first_bank:
+    mov   JOB_FIRST(%bx), %al
+    cmp   JOB_BANK(%bx), %al
+    je    1f
+    mov   %al, JOB_BANK(%bx)
+    pushl %eax
+    pushl %ecx
+    pushl %edx
+    movzbl %al, %edx
+    movl  $display_vars, %eax
+    calll *board_routines
+    popl  %edx
+    popl  %ecx
+    popl  %eax
+1:  ret
 
 /* Steps DI down a row (the register holding the row's start), counts BP down and
    loops to `again` while rows are left. */
@@ -97,7 +118,10 @@ marker_fill_rows:
     NEXT_ROW %dx, 4b
     LEAVE
 
-/* The loop of marker_shape_rows, for rows of two screen bytes or (`two` 0) one. */
+/* The shape's set bits of the cell's rows in Set/Reset, for rows of two screen bytes
+   or (`two` 0) one: each row's bits come from the two shape bytes that hold them (one
+   when the row starts in the shape's last byte), shifted to the cell's place in the
+   screen bytes.  DX = the row's first bit. */
 .macro SHAPE_ROWS two
 1:  mov   %dx, %si
     shr   $3, %si
@@ -124,21 +148,57 @@ marker_fill_rows:
 6:
 .endm
 
-/* The shape's set bits of the cell's rows in Set/Reset, for cells whose rows are at
-   most 9 pixels and wholly on the screen: each row's bits come from the two shape
-   bytes that hold them (one when the row ends in the shape's last byte), shifted to the
-   cell's place in the screen bytes.  DX = the row's first bit. */
-    .globl marker_shape_rows
-marker_shape_rows:
+/* A whole single-colour cell whose rows are at most 9 pixels and wholly on the
+   screen, the bank of its first row selected: the masked-colour technique set up
+   (Enable Set/Reset plays no part in write mode 3), every pixel in the background
+   colour, then the set bits in the foreground colour, and the GC mode put back. */
+    .globl marker_cell
+marker_cell:
     ENTER
+    mov   $0x3CE, %dx
+    xor   %al, %al                      /* Set/Reset: the background colour */
+    mov   JOB_BG(%bx), %ah
+    out   %ax, %dx
+    mov   $0xFF08, %ax                  /* Bit Mask */
+    out   %ax, %dx
+    mov   $0x0007, %ax                  /* Colour Don't Care */
+    out   %ax, %dx
+    mov   $5, %al                       /* GC mode: write mode 3, read mode 1 */
+    out   %al, %dx
+    inc   %dx
+    in    %dx, %al
+    mov   %al, JOB_MODE(%bx)
+    or    $0x0B, %al
+    out   %al, %dx
+    mov   JOB_LEFT(%bx), %ax            /* AL = left mask, AH = right mask */
+    cmpb  $1, JOB_BYTES(%bx)
+    je    2f
+1:  and   %al, %es:(%di)
+    and   %ah, %es:1(%di)
+    NEXT_ROW %di, 1b
+    jmp   3f
+2:  and   %al, %es:(%di)
+    NEXT_ROW %di, 2b
+3:  mov   $0x3CE, %dx                   /* Set/Reset: the foreground colour */
+    xor   %al, %al
+    mov   JOB_FG(%bx), %ah
+    out   %ax, %dx
+    call  first_bank
+    mov   JOB_OFFSET(%bx), %di
+    mov   JOB_ROWS(%bx), %bp
     mov   JOB_SHAPE(%bx), %fs
     mov   JOB_BIT(%bx), %dx
     cmpb  $1, JOB_BYTES(%bx)
-    je    one_byte_rows
+    je    cell_one_byte_rows
     SHAPE_ROWS 1
-    LEAVE
-one_byte_rows:
+    jmp   cell_done
+cell_one_byte_rows:
     SHAPE_ROWS 0
+cell_done:
+    mov   $0x3CE, %dx
+    mov   $5, %al
+    mov   JOB_MODE(%bx), %ah
+    out   %ax, %dx
     LEAVE
 
     .section .note.GNU-stack, "", @progbits

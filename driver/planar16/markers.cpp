@@ -32,15 +32,19 @@ struct MarkerJob {
     uint16_t last;          // the shape's last byte from the segment's start
     uint16_t keep;          // the top `width` bits
     uint8_t shift;          // x mod 8 of the first pixel
+    uint8_t first_bank;
+    uint8_t bg, fg;
+    uint8_t mode;           // the GC mode found
 };
-static_assert(__builtin_offsetof(MarkerJob, bank) == 12 && __builtin_offsetof(MarkerJob, shift) == 24);
+static_assert(__builtin_offsetof(MarkerJob, bank) == 12 && __builtin_offsetof(MarkerJob, mode) == 28);
 MarkerJob job;
 
 extern "C" {
 // Every pixel of the cell in Set/Reset.
 void marker_fill_rows(const MarkerJob*);
-// The shape's set bits in Set/Reset, for rows of at most 9 pixels wholly on the screen.
-void marker_shape_rows(const MarkerJob*);
+// A whole single-colour cell of rows of at most 9 pixels wholly on the screen, from
+// the register rest state back to it.
+void marker_cell(MarkerJob*);
 }
 
 // The shape of the marker in progress, for the rasterisers written here.
@@ -60,16 +64,11 @@ inline void masked_write(uint16_t offset, uint8_t data) {
 
 uint8_t shape_byte(uint16_t i) { return i < marker.shape_bytes ? far::read8(marker.shape + i) : 0; }
 
-// The rows of the cut cell as byte runs, the bank of the first one selected, and the
-// technique set up in the background colour; returns the GC mode to put back.
-uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colours, uint16_t bg) {
-    marker.shape = shape;
-    marker.colours = colours;
-    marker.width = width;
-    marker.shape_bytes = uint16_t((uint32_t(width) * height + 7) >> 3);
-    marker.linear = uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3);
+// The rows of the cut cell as byte runs for the loops, and the bank of the first one.
+void set_job(uint16_t width, uint16_t height, FarPtr shape, uint16_t fg, uint16_t bg) {
+    const uint32_t linear = uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3);
     const uint16_t first = uint16_t(cell.x & 7), last = uint16_t(first + cell.columns - 1);
-    job.offset = uint16_t(marker.linear);
+    job.offset = uint16_t(linear);
     job.rows = cell.rows;
     job.pitch = pitch();
     job.segment = display_vars.window_segment;
@@ -78,21 +77,32 @@ uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colou
     job.left = uint8_t(0xFF >> first);
     job.right = uint8_t(0xFF << (7 - (last & 7)));
     if (job.bytes == 1) job.left &= job.right;
-    job.bank = uint8_t(marker.linear >> 16);
+    job.bank = job.first_bank = uint8_t(linear >> 16);
     job.shape = uint16_t(shape.segment + (shape.offset >> 4));
     job.bit = uint16_t(((shape.offset & 15) << 3) + cell.row * width);
     job.width = width;
-    job.last = uint16_t((shape.offset & 15) + marker.shape_bytes - 1);
+    job.last = uint16_t((shape.offset & 15) + ((width * height - 1) >> 3));
     job.keep = uint16_t(0xFFFF << (16 - width));
     job.shift = uint8_t(first);
+    job.bg = uint8_t(bg);
+    job.fg = uint8_t(fg);
     select_bank(job.bank);
-    return gc_setup_masked_colour(uint8_t(bg));
+}
+
+// For the rasterisers written here: the shape, and the technique set up in the
+// background colour; returns the GC mode to put back.
+uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colours) {
+    marker.shape = shape;
+    marker.colours = colours;
+    marker.width = width;
+    marker.shape_bytes = uint16_t((uint32_t(width) * height + 7) >> 3);
+    marker.linear = uint32_t(job.first_bank) << 16 | job.offset;
+    return gc_setup_masked_colour(job.bg);
 }
 
 // The cell's rows again from the first, in the bank of the first.
 void restart_rows() {
-    const uint8_t bank = uint8_t(marker.linear >> 16);
-    if (job.bank != bank) select_bank(job.bank = bank);
+    if (job.bank != job.first_bank) select_bank(job.bank = job.first_bank);
 }
 
 // The shape's set bits of the cut cell in Set/Reset.  Screen byte j of a row shows the
@@ -144,20 +154,26 @@ extern "C" {
 
 void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
                uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    if (!drawing_enabled || !cut_cell(x, y, width & 0xFF, height & 0xFF)) return;
-    const uint8_t mode = begin_marker(width & 0xFF, height & 0xFF, shape, colours, bg_colour);
+    width &= 0xFF;
+    height &= 0xFF;
+    if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
+    set_job(width, height, shape, fg_colour, bg_colour);
+    if (width <= 9 && cell.columns == width) return marker_cell(&job);
+    const uint8_t mode = begin_marker(width, height, shape, colours);
     marker_fill_rows(&job);
-    gc_write(gc::set_reset, uint8_t(fg_colour));
+    gc_write(gc::set_reset, job.fg);
     restart_rows();
-    if (marker.width <= 9 && cell.columns == marker.width) marker_shape_rows(&job);
-    else fill_shape();
+    fill_shape();
     gc_write(gc::mode, mode);
 }
 
 void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
                            FarPtr colours, uint16_t, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    if (!drawing_enabled || !cut_cell(x, y, width & 0xFF, height & 0xFF)) return;
-    const uint8_t mode = begin_marker(width & 0xFF, height & 0xFF, shape, colours, bg_colour);
+    width &= 0xFF;
+    height &= 0xFF;
+    if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
+    set_job(width, height, shape, 0, bg_colour);
+    const uint8_t mode = begin_marker(width, height, shape, colours);
     marker_fill_rows(&job);
     fill_colours();
     gc_write(gc::mode, mode);
