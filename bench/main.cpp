@@ -316,11 +316,11 @@ void fills() {
 
 // ---- Markers and areas under the cost model ----
 
-// 1000 markers of 7 x 7 whose left edges lie at x mod 8 = `align`: 100 a row, 10 rows.
+// 1000 markers of 7 x 7 at points with x mod 8 = `align`: 100 a row, 10 rows.
 std::vector<uint16_t> marker_points(int align) {
     std::vector<uint16_t> words = {4000};
     for (int k = 0; k < 1000; ++k) {
-        words.push_back(uint16_t(16 + (k % 100) * 8 + align + 3));
+        words.push_back(uint16_t(16 + (k % 100) * 8 + align));
         words.push_back(uint16_t(20 + (k / 100) * 9 + 3));
     }
     return words;
@@ -362,8 +362,8 @@ void shapes() {
                 "| Ratio | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
     const ShapeRow rows[] = {
-        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 0", {}, {"HMRK", 50, marker_points(0)}, 49000, 1.5},
-        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 3", {}, {"HMRK", 50, marker_points(3)}, 49000, 1.5},
+        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 0 (cells two bytes wide)", {}, {"HMRK", 50, marker_points(0)}, 49000, 1.5},
+        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 3 (cells in one byte)", {}, {"HMRK", 50, marker_points(3)}, 49000, 1.5},
         {"HEAR, 1000 x 700 four-vertex figure at (3, 20)", polyline({{3, 20}, {1002, 20}, {1002, 719}, {3, 719}}),
          {"HEAR", 6, {1, 0}}, 0, 1.7},
         {"HEAR, five-pointed star", polyline(star_points()), {"HEAR", 6, {1, 0}}, 0, 0},

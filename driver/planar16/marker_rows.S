@@ -7,6 +7,8 @@
     .code16
     .text
 
+#include "install/display_vars.h"
+
 /* MarkerJob fields. */
 #define JOB_OFFSET  0   /* the first row's first byte */
 #define JOB_ROWS    2
@@ -200,5 +202,117 @@ cell_done:
     mov   JOB_MODE(%bx), %ah
     out   %ax, %dx
     LEAVE
+
+/* bk_marker for a cell of at most 9 x 255 pixels that lies wholly on the screen: the
+   job set up here and the cell drawn by marker_cell; any other cell (and a call while
+   no graphics mode is in force) goes to marker_general with the same arguments.
+   EAX = x, EDX = y, ECX = width; on the stack height, shape, colours, foreground and
+   background colour, the mixes and the comparison (popped on return). */
+#define SCREEN_WIDTH  10    /* in a mode record */
+#define SCREEN_HEIGHT 12
+#define MODE_RECORD   20
+    .globl bk_marker
+bk_marker:
+    cmpb  $0, drawing_enabled
+    je    marker_general
+    cmp   $9, %cl
+    ja    marker_general
+    test  %cl, %cl
+    jz    marker_general
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    /* the stack arguments from 16(%esp): height, shape, colours, fg, bg */
+    movzbl 16(%esp), %ebx
+    test  %bx, %bx
+    jz    9f
+    test  %ax, %ax
+    js    9f
+    test  %dx, %dx
+    js    9f
+    imul  $MODE_RECORD, current_mode, %si
+    movzbl %cl, %edi
+    add   %ax, %di
+    cmp   mode_table+SCREEN_WIDTH(%si), %di
+    ja    9f
+    mov   %dx, %di
+    add   %bx, %di
+    cmp   mode_table+SCREEN_HEIGHT(%si), %di
+    ja    9f
+    /* wholly on the screen */
+    movzbl %cl, %ecx
+    mov   %cx, marker_job+JOB_WIDTH
+    mov   %bx, marker_job+JOB_ROWS
+    movzwl display_vars+DV_BYTES_PER_LINE, %esi
+    mov   %si, marker_job+JOB_PITCH
+    movzwl %dx, %edx
+    imul  %esi, %edx
+    movzwl %ax, %edi
+    shr   $3, %edi
+    add   %edi, %edx                    /* y * pitch + x / 8 */
+    mov   %dx, marker_job+JOB_OFFSET
+    shr   $16, %edx
+    mov   %dl, marker_job+JOB_BANK
+    mov   %dl, marker_job+JOB_FIRST
+    mov   display_vars+DV_WINDOW_SEGMENT, %si
+    mov   %si, marker_job+JOB_SEGMENT
+    and   $7, %al                       /* s = x mod 8 */
+    mov   %al, marker_job+JOB_SHIFT
+    mov   %cl, %ch                      /* CH = width */
+    mov   %al, %cl
+    mov   $0xFF, %dl
+    shr   %cl, %dl                      /* DL = the left mask */
+    add   %ch, %al
+    dec   %al                           /* AL = s + width - 1 */
+    mov   %al, %ah
+    shr   $3, %ah
+    inc   %ah
+    mov   %ah, marker_job+JOB_BYTES
+    mov   %al, %cl
+    not   %cl
+    and   $7, %cl
+    mov   $0xFF, %dh
+    shl   %cl, %dh                      /* DH = the right mask */
+    cmp   $1, %ah
+    jne   1f
+    and   %dh, %dl
+1:  mov   %dx, marker_job+JOB_LEFT
+    mov   $16, %cl
+    sub   %ch, %cl
+    mov   $0xFFFF, %dx
+    shl   %cl, %dx
+    mov   %dx, marker_job+JOB_KEEP
+    mov   20(%esp), %dx                 /* the shape's offset: below 16 in its segment */
+    mov   %dx, %di
+    and   $15, %dx
+    shr   $4, %di
+    add   22(%esp), %di
+    mov   %di, marker_job+JOB_SHAPE
+    mov   %dx, %di
+    shl   $3, %di
+    mov   %di, marker_job+JOB_BIT
+    movzbl %ch, %eax
+    imul  %bx, %ax
+    dec   %ax
+    shr   $3, %ax
+    add   %dx, %ax
+    mov   %ax, marker_job+JOB_LAST
+    mov   28(%esp), %al
+    mov   %al, marker_job+JOB_FG
+    mov   32(%esp), %al
+    mov   %al, marker_job+JOB_BG
+    movzbl marker_job+JOB_BANK, %edx
+    movl  $display_vars, %eax
+    calll *board_routines
+    movl  $marker_job, %eax
+    calll marker_cell
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl  $36
+9:  popl  %edi
+    popl  %esi
+    popl  %ebx
+    jmp   marker_general
 
     .section .note.GNU-stack, "", @progbits

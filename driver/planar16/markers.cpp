@@ -37,7 +37,15 @@ struct MarkerJob {
     uint8_t mode;           // the GC mode found
 };
 static_assert(__builtin_offsetof(MarkerJob, bank) == 12 && __builtin_offsetof(MarkerJob, mode) == 28);
-MarkerJob job;
+}  // namespace
+
+// The cell in progress; bk_marker (marker_rows.S) sets it up for cells wholly on the screen.
+extern "C" MarkerJob marker_job;
+MarkerJob marker_job;
+
+namespace {
+
+MarkerJob& job = marker_job;
 
 extern "C" {
 // Every pixel of the cell in Set/Reset.
@@ -152,8 +160,9 @@ void fill_colours() {
 
 extern "C" {
 
-void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-               uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
+// bk_marker (marker_rows.S) for the cells it does not draw itself.
+void marker_general(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
+                    uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
     width &= 0xFF;
     height &= 0xFF;
     if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
