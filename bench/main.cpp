@@ -2,6 +2,7 @@
 // pcsim, printed as Markdown tables.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -457,6 +458,109 @@ void alphanumerics() {
                 (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
                 (unsigned long long)m.ports, milliseconds(m.time_us).c_str(), m.time_us / (640.0 * 476),
                 n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+
+// ---- Images and copies under the cost model ----
+
+// The bytes of a 256 x 256 image: every colour value, high nibbles set too.
+std::vector<uint8_t> bench_image(size_t bytes) {
+    std::vector<uint8_t> data(bytes);
+    for (size_t i = 0; i < bytes; ++i) data[i] = uint8_t(i * 7 + i / 251);
+    return data;
+}
+
+struct BlockRow {
+    const char* name;
+    uint8_t mode;                   // AI mode of the HOPEN
+    AiCall describe;                // HBBW or HBBR (none: HBBC is the call)
+    std::vector<uint16_t> chunks;   // bytes of each HBBCHN, all measured; empty for HBBC
+    AiCall copy;
+    uint64_t pixels;                // for the time per pixel; 0: against the bus-bound rectangle
+    Rect floor_rect;                // the bytes whose 8-bit read and write are the floor
+    double target;                  // µs per pixel, or the ratio to the bus-bound time (0: reported)
+};
+
+AiCall hbbw(uint16_t format, int x) { return {"HBBW", 21, {10, format, 256, 256, uint16_t(x), 20}}; }
+AiCall hbbr(int x) { return {"HBBR", 23, {12, 8, 256, 256, 0, uint16_t(x), 20}}; }
+AiCall hbbc(int sx, int sy, int dx, int dy, int w, int h) {
+    return {"HBBC", 25, {16, 8, uint16_t(w), uint16_t(h), 0, uint16_t(sx), uint16_t(sy), uint16_t(dx), uint16_t(dy)}};
+}
+
+void blocks() {
+    std::printf("### Images and copies under the cost model\n\n");
+    std::printf("The fills' set-up and cost model, in the AI mode the row names. Images: HBBW or HBBR of a\n");
+    std::printf("256 x 256 image, then the HBBCHN calls measured together (a chunk holds at most 65535\n");
+    std::printf("bytes, so the byte images go as two chunks of 128 rows), the time per pixel against its\n");
+    std::printf("target; one-bit writes and copies against the bus-bound time of an 8-bit read and write\n");
+    std::printf("per destination byte (all planes at once through the latches for copies).\n\n");
+    std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Per pixel µs "
+                "| Ratio | Target | Met | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    const std::vector<uint16_t> halves = {32768, 32768};
+    const BlockRow rows[] = {
+        {"byte-image write 256 x 256 at (3, 20)", 0, hbbw(8, 3), halves, {}, 65536, {}, 1.0},
+        {"byte-image write 256 x 256 at (8, 20)", 0, hbbw(8, 8), halves, {}, 65536, {}, 1.0},
+        {"byte-image read 256 x 256 at (3, 20)", 0, hbbr(3), halves, {}, 65536, {}, 0.8},
+        {"byte-image read 256 x 256 at (8, 20)", 0, hbbr(8), halves, {}, 65536, {}, 0.8},
+        {"one-bit write 256 x 256 at (8, 20)", 0, hbbw(0, 8), {8192}, {}, 0, {8, 20, 256, 256}, 1.5},
+        {"one-bit write 256 x 256 at (3, 20)", 0, hbbw(0, 3), {8192}, {}, 0, {3, 20, 256, 256}, 1.5},
+        {"HBBC 200 x 200 from (3, 20) to (403, 300)", 0, {}, {}, hbbc(3, 20, 403, 300, 200, 200), 0,
+         {403, 300, 200, 200}, 0},
+        {"HBBC rows 100 to 199 up by 10, whole rows", 0, {}, {}, hbbc(0, 100, 0, 90, 1024, 100), 0,
+         {0, 90, 1024, 100}, 1.05},
+        {"HBBC scroll by one cell row (14 rows), mode 1", 1, {}, {}, hbbc(0, 14, 0, 0, 640, 466), 0,
+         {0, 0, 640, 466}, 1.05},
+    };
+    for (const FillProgram& p : fill_programs) {
+        for (const BlockRow& row : rows) {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            if (row.mode) d.ai_call(8, block_bytes({3, uint16_t(row.mode << 8)}));
+            bench::ModelledRun m;
+            std::optional<unsigned> stack;
+            auto add = [&](const Counts& n) {
+                m.instructions += n.model->instructions;
+                for (int w = 0; w < 3; ++w) {
+                    m.video.reads[w] += n.model->video.reads[w];
+                    m.video.writes[w] += n.model->video.writes[w];
+                }
+                m.ports += n.model->ports;
+                m.time_us += n.model->time_us;
+                if (n.stack_bytes && (!stack || *n.stack_bytes > *stack)) stack = unsigned(*n.stack_bytes);
+            };
+            if (row.chunks.empty()) {
+                add(d.ai_call(row.copy.function, block_bytes(row.copy.block), true));
+            } else {
+                const pcsim::FarPtr data = d.put_data(bench_image(65536));
+                d.ai_call(row.describe.function, block_bytes(row.describe.block));
+                uint32_t from = 0;
+                for (uint16_t size : row.chunks) {
+                    const pcsim::FarPtr at{uint16_t(data.segment + (from >> 4)), 0};
+                    add(d.ai_call(24, block_bytes({6, at.offset, at.segment, size}), true));
+                    from += size;
+                }
+            }
+            char per_pixel[32] = "", ratio[32] = "", target[32] = "", met[32] = "";
+            bool within = true;
+            if (row.pixels) {
+                const double us = m.time_us / double(row.pixels);
+                std::snprintf(per_pixel, sizeof per_pixel, "%.3f", us);
+                std::snprintf(target, sizeof target, "%.2f µs", row.target);
+                within = us <= row.target;
+            } else {
+                const double r = m.time_us / bench::mixing_fill_floor_us(Layout::planar16, row.floor_rect);
+                std::snprintf(ratio, sizeof ratio, "%.3f", r);
+                if (row.target > 0) std::snprintf(target, sizeof target, "%.2f", row.target);
+                within = r <= row.target;
+            }
+            if (row.target > 0) std::snprintf(met, sizeof met, "%s", within ? "yes" : "no");
+            if (m.video.total_writes() == 0 && m.video.reads[0] + m.video.reads[1] + m.video.reads[2] == 0)
+                std::snprintf(met, sizeof met, "(moves nothing)");
+            std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %s | %s | %s | %s |\n", p.c.program, row.name,
+                        (unsigned long long)m.instructions, by_width(m.video.reads).c_str(),
+                        by_width(m.video.writes).c_str(), (unsigned long long)m.ports, milliseconds(m.time_us).c_str(),
+                        per_pixel, ratio, target, met, stack ? std::to_string(*stack).c_str() : "none");
+        }
+    }
     std::printf("\n");
 }
 
@@ -476,6 +580,7 @@ int main(int argc, char** argv) {
         fills();
         shapes();
         alphanumerics();
+        blocks();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());
