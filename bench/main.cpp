@@ -458,6 +458,8 @@ void alphanumerics() {
                 (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
                 (unsigned long long)m.ports, milliseconds(m.time_us).c_str(), m.time_us / (640.0 * 476),
                 n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+    std::printf("\n");
+}
 
 // ---- Images and copies under the cost model ----
 
