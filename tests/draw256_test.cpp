@@ -186,6 +186,53 @@ TEST_P(Fills, PatternsTileAcrossNeighbours) {
     }
 }
 
+// Areas with the colour pattern: a 1 bit takes its cell's colour under the foreground
+// mix, a 0 bit the background colour under the background mix, unless the comparison
+// holds.  The figures are rectangles (every pixel of their edges filled) across a bank
+// end, put into the area buffer as the polylines record them.
+TEST_P(Fills, ColourPatternAreasTakeEachCellsColour) {
+    const FillPattern pattern{3, 2, 0x80, {0xB4}};   // cells 101 101 with their colours
+    hspatt(pattern);
+    hsbcol(0x96);
+    const bool wide = format().width == 1024;
+    const int x0 = wide ? 900 : 200, x1 = wide ? 1010 : 300, y_step = 12;
+    const struct {
+        uint8_t fg_mix, bg_mix, cmp_colour, cmp_function;
+    } cases[] = {{2, 2, 0, 4}, {8, 5, 0, 4}, {4, 11, 0, 4}, {2, 9, 0x80, 7}};
+    int y0 = wide ? 60 : 98;
+    for (const auto& c : cases) {
+        hsmx(c.fg_mix, c.bg_mix);
+        hscmp(c.cmp_colour, c.cmp_function);
+        const int y1 = y0 + 8;
+        call_ai(5, words({0}));   // HBAR
+        set_global16("area_figures", 4, 2);
+        const int corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int k = 0; k < 4; ++k) {
+            set_global16("area_vertices", uint16_t(corners[k][0]), uint16_t((2 + k) * 16));
+            set_global16("area_vertices", uint16_t(corners[k][1]), uint16_t((2 + k) * 16 + 2));
+        }
+        set_global16("area_vertex_count", 6);
+        set_global16("area_figure", 1);
+        call_ai(6, {1, 0, 0});    // HEAR
+        expect_rest_state("HEAR");
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int col = (x + 2) % 3, row = ((y - 1) % 2 + 2) % 2;   // origin (2, -1)
+                const bool on = pattern.cell(col, row);
+                // The fixture's colour array holds i % 15 + 1 at cell i.
+                const uint8_t source = on ? uint8_t((row * 3 + col) % 15 + 1) : model.bg_colour;
+                uint8_t& pixel = model.screen.at(x, y);
+                if (comparison_holds(c.cmp_function, pixel, c.cmp_colour)) continue;
+                const uint8_t result = mix_256(internal_mix(on ? c.fg_mix : c.bg_mix), pixel, source);
+                pixel = uint8_t((pixel & ~plane_mask) | (result & plane_mask));
+            }
+        std::ostringstream what;
+        what << "colour pattern, mixes " << int(c.fg_mix) << " and " << int(c.bg_mix);
+        if (!check_case(what.str())) return;
+        y0 += y_step;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Packed256, Fills,
                          testing::Values(FillSetup{board_512kb, 0xFF}, FillSetup{board_512kb, 0x3C},
                                          FillSetup{board_1mb_640, 0xFF}, FillSetup{board_1mb_1024, 0xFF},
