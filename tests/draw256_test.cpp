@@ -58,16 +58,18 @@ protected:
 };
 
 // Every code 0 to 63 (taken modulo 32) against the table of the mixes, from an odd
-// column so that the rows start and end with a single byte, with two source colours.
+// column so that the rows start and end with a single byte, with two source colours:
+// one row goes through the mix's routines, two rows (enough pixels to pay for it)
+// through the table of results the routines build.
 TEST_P(Draw256Setups, EveryMixCodeOnEveryDestinationValue) {
     hsmx(4, 2);   // a mix other than overpaint: HRECT takes the mixed fill
     for (int code = 0; code < 64; ++code)
         for (uint8_t source : {uint8_t(0x5A), uint8_t(0xE7)}) {
-            const int y = 3 + code * 7 + (source == 0xE7) * 3;
-            every_value_row(3, y);
+            const int y = 3 + code * 7 + (source == 0xE7) * 3, rows = source == 0xE7 ? 2 : 1;
+            for (int r = 0; r < rows; ++r) every_value_row(3, y + r);
             write_fg_mix(uint8_t(code));
             hscol(source);
-            hrect(3, int16_t(y), 256, 1);
+            hrect(3, int16_t(y), 256, int16_t(rows));
             std::ostringstream what;
             what << "mix code " << code << ", source " << std::hex << int(source) << "h";
             if (!check_case(what.str())) return;

@@ -52,12 +52,15 @@ void repeat_forwards(uint8_t* to, const uint8_t* from, uint16_t count) {
 
 // The box in `colour` under the mix and comparison.
 void fill_solid(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function) {
-    const RunChoice choice = choose_run(mix, cmp_colour, cmp_function, true);
+    RunChoice choice = choose_run(mix, cmp_colour, cmp_function, true);
     if (!choice.loop) return;
     run_job.colour = uint16_t(colour * 0x0101);
-    if (reads_sources(choice))
-        for (uint16_t i = 0; i < box.width; ++i) row_source[i] = colour;
     run_job.source = uint16_t(uintptr_t(row_source));
+    if (reads_sources(choice)) {
+        const uint16_t bytes = box.width > 256 ? box.width : 256;   // the table takes 256
+        for (uint16_t i = 0; i < bytes; ++i) row_source[i] = colour;
+        choice = through_table(choice, colour, uint32_t(box.width) * box.rows);
+    }
     fill_run(choice, linear_address(box.x1, box.y1), box.width, box.rows, pitch());
 }
 

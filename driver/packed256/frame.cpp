@@ -8,7 +8,10 @@ void run_store();   // direct word stores of run_job.colour
 void run_copy();    // direct word stores of the source bytes
 void run_xor();     // each word combined with run_job.colour by one read-and-write
 void run_mixed();   // each byte or word through the mix's routines
+void run_table();   // each byte through mix_table
+void build_mix_table();
 packed::RunJob run_job;
+uint8_t mix_table[256];
 }
 
 namespace packed {
@@ -74,6 +77,29 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
 }
 
 bool reads_sources(const RunChoice& choice) { return choice.loop == run_mixed || choice.loop == run_copy; }
+
+namespace {
+// What mix_table holds: the mix, colour and comparison range it was built for.
+struct TableKey {
+    const MixRoutines* mix;
+    uint8_t colour, cmp_low, cmp_length;
+    bool operator==(const TableKey&) const = default;
+};
+TableKey table_key;   // mix null: nothing held
+constexpr uint32_t table_worth = 512;   // pixels from which a table pays for its 256 entries
+}  // namespace
+
+RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels) {
+    if (choice.loop != run_mixed) return choice;
+    const TableKey key{choice.mix, colour, run_job.cmp_low, run_job.cmp_length};
+    if (!(key == table_key)) {
+        if (pixels < table_worth) return choice;
+        run_job.mix = choice.mix;
+        build_mix_table();
+        table_key = key;
+    }
+    return RunChoice{run_table, choice.mix};
+}
 
 namespace {
 

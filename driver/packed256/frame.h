@@ -101,6 +101,11 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
 // Whether the choice reads its sources from memory (a solid run then needs its colour
 // spread over the row's source bytes).
 bool reads_sources(const RunChoice& choice);
+// For a solid fill of `pixels` pixels in `colour` whose choice goes through the mix
+// routines: a lookup table of the mix's result for each destination value instead,
+// when one is held for this mix, colour and comparison or the fill is big enough to
+// pay for building it (from 256 bytes of the colour at run_job.source).
+RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels);
 
 // Runs the choice over `count` pixels of `rows` rows `stride` bytes apart from linear
 // address `start`, the sources of every row from run_job.source on; rows are split

@@ -132,6 +132,61 @@ run_mixed:
     callw *(%bx)
 4:  NEXT_ROW 1b
 
+/* Every byte through mix_table, which holds the result of the mix and comparison for
+   each destination value (one colour for every pixel): a lookup per pixel. */
+    .globl run_table
+run_table:
+    ENTER
+    xor   %bx, %bx
+1:  mov   %bp, %di
+    testb $1, J_LEAD
+    jz    2f
+    mov   %es:(%di), %bl
+    mov   mix_table(%bx), %al
+    stosb
+2:  mov   J_WORDS, %cx
+    jcxz  4f
+3:  mov   %es:(%di), %ax
+    mov   %al, %bl
+    mov   mix_table(%bx), %al
+    mov   %ah, %bl
+    mov   mix_table(%bx), %ah
+    stosw
+    loop  3b
+4:  testb $1, J_TAIL
+    jz    5f
+    mov   %es:(%di), %bl
+    mov   mix_table(%bx), %al
+    stosb
+5:  NEXT_ROW 1b
+
+/* mix_table from the mix run_job names: each value 0 to 255 as the destination, the
+   256 source bytes from run_job.source on. */
+    .globl build_mix_table
+build_mix_table:
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    push  %es
+    push  %ds
+    pop   %es
+    mov   $mix_table, %di
+    mov   $256, %cx
+    xor   %al, %al
+1:  stosb
+    inc   %al
+    loop  1b
+    mov   $mix_table, %di
+    mov   J_SOURCE, %si
+    mov   $128, %cx
+    mov   J_MIX, %bx
+    callw *2(%bx)
+    pop   %es
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+
 /* ---- The mixes: D (register r) becomes f(D, S) with S in register s. ---- */
 .macro OP_keep r, s
 .endm
