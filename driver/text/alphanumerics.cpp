@@ -4,6 +4,7 @@
 // drawn in fixed colours with overpaint; the cursor is shown by inversion, and every
 // function here that changes the screen or the cursor takes it off first and puts it
 // back afterwards.  Shared by both programs.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/far_copy.h"
@@ -29,21 +30,22 @@ namespace attribute {
 constexpr uint8_t slot = 0x03, transparent = 0x10, line = 0x20, reverse = 0x40, underline = 0x80;
 }
 
-// The block's fields from offset 2 on, `size` bytes, into `fields`: a block too short
-// for them gives what it holds and zeros after, so that nothing past it is read.
-void read_fields(void* fields, uint16_t size) {
+// The mode's cell, set by read_fields at the start of each function.
+uint8_t cw, ch;
+
+// The block's fields from offset 2 on, `size` bytes, into `fields`, and the mode's cell;
+// false when there is no task state.  A block too short for its fields gives what it
+// holds and zeros after, so that nothing past it is read.
+bool read_fields(void* fields, uint16_t size) {
+    if (!ts::present()) return false;
     uint8_t* bytes = static_cast<uint8_t*>(fields);
     for (uint16_t i = 0; i < size; ++i) bytes[i] = 0;
     const uint16_t length = block::length();
     far_copy(far::own(fields), param_block + 2, length < size ? length : size);
-}
-
-// The mode's cell, read at the start of each function.
-uint8_t cw, ch;
-void load_cell_size() {
     const ModeRecord& mode = mode_in_force();
     cw = mode.cell_width;
     ch = mode.cell_height;
+    return true;
 }
 
 // The cursor fields of the task state, in their order there.
@@ -56,12 +58,14 @@ Cursor cursor;
 // A font slot as the cells use it: what kind of character it draws and where its
 // definitions are.
 enum class Kind : uint8_t { none, bitmap, strokes };
-struct Font {
+struct __attribute__((packed)) Font {
     Kind kind;
     uint8_t width, height;        // the character set's own cell
+    FarPtr index, spacing;        // the set's bytes 14 to 27
     uint8_t first, last;          // character codes in the set
-    FarPtr index, plane0;
+    FarPtr plane0;
 };
+static_assert(offsetof(Font, plane0) - offsetof(Font, index) == 24 - 14);
 Font font;
 uint8_t font_slot;                // the slot `font` was read from; FFh: none yet
 
@@ -79,12 +83,8 @@ __attribute__((noinline)) const Font& font_in(uint8_t slot) {
     if (set.is_null()) return font;
     const uint8_t type = far::read8(set + 1);
     font.kind = type == 0 ? Kind::bitmap : type == 3 ? Kind::strokes : Kind::none;
-    font.width = far::read8(set + 7);
-    font.height = far::read8(set + 8);
-    font.index = far::read_ptr(set.segment, uint16_t(set.offset + 14));
-    font.first = far::read8(set + 22);
-    font.last = far::read8(set + 23);
-    font.plane0 = far::read_ptr(set.segment, uint16_t(set.offset + 24));
+    far_copy(far::own(&font.width), set + 7, 2);
+    far_copy(far::own(&font.index), set + 14, 14);
     return font;
 }
 
@@ -101,15 +101,17 @@ __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uin
     const Font& f = font_in(attributes & attribute::slot);
     const int16_t right = int16_t(x + cw - 1), baseline = int16_t(y + ch - 1);
     const bool opaque = !(attributes & attribute::transparent);
+    FarPtr glyph{};
+    if (f.kind != Kind::none) glyph = definition(f, code);
     if (f.kind == Kind::bitmap && opaque && f.width == cw && f.height == ch) {
         // The character covers the cell: one opaque glyph paints its background too.
-        bk_draw_glyph(x, y, definition(f, code), cw, ch, fg, bg);
+        bk_draw_glyph(x, y, glyph, cw, ch, fg, bg);
     } else {
         if (opaque) bk_fill_rect(x, y, right, baseline, bg);
         if (f.kind == Kind::bitmap)
-            bk_draw_glyph_transparent(x, y, definition(f, code), f.width, f.height, fg);
+            bk_draw_glyph_transparent(x, y, glyph, f.width, f.height, fg);
         else if (f.kind == Kind::strokes)
-            bk_draw_strokes(x, baseline, definition(f, code), f.width, f.height, fg);
+            bk_draw_strokes(x, baseline, glyph, f.width, f.height, fg);
     }
     if (attributes & attribute::underline) bk_fill_span(x, right, int16_t(baseline - 1), fg);
     if (attributes & attribute::line) bk_line(right, y, x, baseline, fg, 1);
@@ -128,11 +130,9 @@ CellBlock cells;
 // attributes; 2: code and colours, the attributes from the block); cells not wholly
 // inside the scissor and the screen are skipped.
 void write_cells(uint8_t cell_size) {
-    if (!ts::present()) return;
-    read_fields(&cells, cell_size == 4 ? sizeof cells - 1 : sizeof cells);
+    if (!read_fields(&cells, cell_size == 4 ? sizeof cells - 1 : sizeof cells)) return;
     far_copy(far::own(xlate), task_state + TS(alpha_xlate_a), sizeof xlate);
     const Scissor s = visible_scissor();
-    load_cell_size();
     font_slot = 0xFF;
     toggle_cursor();
     for (uint8_t i = 0; i < cells.height; ++i) {
@@ -152,7 +152,7 @@ void write_cells(uint8_t cell_size) {
 
 // Inverts the cursor box (and the three-pixel mark of types 2 and 3 on the row above
 // it), as far as it lies on the screen; a second call restores the screen.  The mode's
-// cell is the one load_cell_size read.
+// cell is the one read_fields read.
 void toggle_cursor() {
     far_copy(far::own(&cursor), task_state + TS(cursor_type), sizeof cursor);
     const Cursor& c = cursor;
@@ -172,12 +172,10 @@ void ABLKCGA() { write_cells(2); }
 // The cells' pixel rectangle cut to the screen, in the colour of bits 4 to 7 of the
 // colour byte; neither the scissor nor the translation plays a part.
 void AERASE() {
-    if (!ts::present()) return;
     static struct {
         uint8_t column, row, width, height, colour;
     } erase;
-    read_fields(&erase, sizeof erase);
-    load_cell_size();
+    if (!read_fields(&erase, sizeof erase)) return;
     toggle_cursor();
     if (cut_cell(int16_t(erase.column * cw), int16_t(erase.row * ch), uint16_t(erase.width * cw),
                  uint16_t(erase.height * ch)))
@@ -189,12 +187,10 @@ void AERASE() {
 // Copies a rectangle of cells; the destination is clipped to the scissor and the screen
 // and the source moves with it.  The vacated cells stay as they were.
 void ASCROLL() {
-    if (!ts::present()) return;
     static struct {
         uint8_t column, row, width, height, to_column, to_row;
     } scroll;
-    read_fields(&scroll, sizeof scroll);
-    load_cell_size();
+    if (!read_fields(&scroll, sizeof scroll)) return;
     const int16_t dx = int16_t(scroll.to_column * cw), dy = int16_t(scroll.to_row * ch);
     if (!clip_rect(dx, dy, int16_t(scroll.width * cw), int16_t(scroll.height * ch))) return;
     const ClipRect& r = clipped;
@@ -205,10 +201,8 @@ void ASCROLL() {
 }
 
 void ACURSOR() {
-    if (!ts::present()) return;
     static uint8_t place[2];
-    read_fields(place, sizeof place);
-    load_cell_size();
+    if (!read_fields(place, sizeof place)) return;
     toggle_cursor();
     ts::write8<TS(cursor_column)>(place[0]);
     ts::write8<TS(cursor_row)>(place[1]);
@@ -218,12 +212,10 @@ void ACURSOR() {
 // The cursor's type and rows; a last row above the first hides the cursor and keeps
 // the rows, a first row of FFh keeps them.
 void ASCUR() {
-    if (!ts::present()) return;
     static struct {
         uint8_t top, bottom, type;
     } shape;
-    read_fields(&shape, sizeof shape);
-    load_cell_size();
+    if (!read_fields(&shape, sizeof shape)) return;
     toggle_cursor();
     uint8_t type = shape.type & 3;
     if (shape.top != keep_cursor_rows) {
@@ -240,12 +232,11 @@ void ASCUR() {
 
 // Stores the character set's pointer in the slot; the set is read when cells use it.
 void ASFONT() {
-    if (!ts::present()) return;
     static struct __attribute__((packed)) {
         uint8_t slot, unused;
         FarPtr set;
     } choice;
-    read_fields(&choice, sizeof choice);
+    if (!read_fields(&choice, sizeof choice)) return;
     far_copy(task_state + uint16_t(TS(alpha_fonts) + 4 * (choice.slot & 3)), far::own(&choice.set), 4);
 }
 
