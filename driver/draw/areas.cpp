@@ -17,13 +17,13 @@
 #include "core/modes.h"
 #include "core/task_state.h"
 #include "draw/area_buffer.h"
+#include "draw/fill_pattern.h"
 #include "gateway/backend.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
 namespace {
 
-constexpr uint8_t colour_pattern_flag = 0x80;
 constexpr uint16_t no_edge = 0xFFFF;
 
 // A vertex entry while its figure is filled: the edge from it to the next vertex.
@@ -116,14 +116,6 @@ constexpr uint16_t by_x = 0, by_top = 2;
 
 namespace {
 
-// The pattern record as the task state holds it.
-struct __attribute__((packed)) PatternRecord {
-    uint16_t length;
-    uint8_t width, height, flags, unused[3];
-    FarPtr bits, colours;
-};
-static_assert(sizeof(PatternRecord) == 16);
-
 // What the spans of the figures are filled with, read once when the fill starts.
 enum class FillKind : uint8_t { solid, mixed, pattern, colour_pattern };
 struct Fill {
@@ -135,45 +127,32 @@ struct Fill {
 };
 Fill fill;
 
-// a mod n in 0 to n - 1, also for a negative a.
-uint16_t phase(int32_t a, uint16_t n) {
-    const int32_t r = a % n;
-    return uint16_t(r < 0 ? r + n : r);
-}
-
 // Rows y1 to y2 of columns x1 to x2 (on the screen) in the figure's fill: one span
-// operation for one row, a rectangle for several.
+// operation for one row, a rectangle for several (a colour pattern a span a row).
 void fill_rows(int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
     const DrawAttributes& a = attributes;
     const PatternRecord& p = fill.pattern;
-    switch (fill.kind) {
-        case FillKind::solid:
-            if (y1 == y2) bk_fill_span(x1, x2, y1, fill.colour);
-            else bk_fill_rect(x1, y1, x2, y2, fill.colour);
-            return;
-        case FillKind::mixed:
-            if (y1 == y2) bk_fill_span_mixed(x1, x2, y1, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-            else bk_fill_rect_mixed(x1, y1, x2, y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-            return;
-        default: break;
-    }
-    const uint16_t column = phase(int32_t(x1) + fill.origin_x, p.width);
-    uint16_t row = phase(int32_t(y1) + fill.origin_y, p.height);
-    if (fill.kind == FillKind::pattern) {
-        const auto span_or_rect = [&](auto op) {
-            op(x1, y1, x2, y2, column, row, p.width, p.height, p.bits, p.colours + uint16_t(p.width * row),
-               a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
-        };
-        if (y1 == y2) span_or_rect([](int16_t l, int16_t y, int16_t r, int16_t, auto... rest) {
-            bk_fill_pattern_span(l, r, y, rest...);
-        });
-        else span_or_rect(bk_fill_pattern_rect);
+    if (fill.kind == FillKind::solid) {
+        if (y1 == y2) bk_fill_span(x1, x2, y1, fill.colour);
+        else bk_fill_rect(x1, y1, x2, y2, fill.colour);
         return;
     }
-    for (int16_t y = y1;; ++y) {
-        bk_fill_colour_pattern_span(x1, x2, y, column, row, p.width, p.height, p.bits,
+    if (fill.kind == FillKind::mixed) {
+        if (y1 == y2) bk_fill_span_mixed(x1, x2, y1, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+        else bk_fill_rect_mixed(x1, y1, x2, y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+        return;
+    }
+    const uint16_t column = pattern_phase(int32_t(x1) + fill.origin_x, p.width);
+    uint16_t row = pattern_phase(int32_t(y1) + fill.origin_y, p.height);
+    const bool colour = fill.kind == FillKind::colour_pattern;
+    if (!colour && y1 != y2)
+        return bk_fill_pattern_rect(x1, y1, x2, y2, column, row, p.width, p.height, p.bits,
                                     p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.fg_mix,
                                     a.bg_mix, a.cmp_colour, a.cmp_function);
+    const auto span = colour ? bk_fill_colour_pattern_span : bk_fill_pattern_span;
+    for (int16_t y = y1;; ++y) {
+        span(x1, x2, y, column, row, p.width, p.height, p.bits, p.colours + uint16_t(p.width * row), a.fg_colour,
+             a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
         if (y == y2) return;
         if (++row == p.height) row = 0;
     }

@@ -5,30 +5,19 @@
 #include "core/far_copy.h"
 #include "core/globals.h"
 #include "draw/clip.h"
+#include "draw/fill_pattern.h"
 #include "core/task_state.h"
 #include "gateway/backend.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
-namespace {
-
-constexpr uint8_t colour_pattern_flag = 0x80;
-
-// a mod n in 0 to n - 1, also for a negative a.
-uint16_t phase(int32_t a, uint16_t n) {
+uint16_t pattern_phase(int32_t a, uint16_t n) {
     const int32_t r = a % n;
     return uint16_t(r < 0 ? r + n : r);
 }
 
-// The pattern record as the task state holds it.
-struct __attribute__((packed)) PatternRecord {
-    uint16_t length;
-    uint8_t width, height, flags, unused[3];
-    FarPtr bits, colours;
-};
-static_assert(sizeof(PatternRecord) == 16);
+namespace {
 PatternRecord pattern;
-
 }  // namespace
 
 // The rectangle is clipped to the scissor and the screen; a monochrome pattern fills
@@ -44,9 +33,9 @@ void HRECT() {
     // A pattern without cells (a task state switched in by HSYNC may hold one while
     // the flag stays) fills solid.
     if ((draw_flags & draw_flag::pattern_has_clear) && pattern.width && pattern.height) {
-        const uint16_t row = phase(int32_t(r.y1) + int16_t(ts::read16<TS(pattern_origin_y)>()), pattern.height);
+        const uint16_t row = pattern_phase(int32_t(r.y1) + int16_t(ts::read16<TS(pattern_origin_y)>()), pattern.height);
         bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2,
-                             phase(int32_t(r.x1) + int16_t(ts::read16<TS(pattern_origin_x)>()), pattern.width), row,
+                             pattern_phase(int32_t(r.x1) + int16_t(ts::read16<TS(pattern_origin_x)>()), pattern.width), row,
                              pattern.width, pattern.height, pattern.bits, pattern.colours + uint16_t(pattern.width * row),
                              a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
     } else if (draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) {
