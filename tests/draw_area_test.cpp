@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int HBAR = 5, HEAR = 6;
+constexpr int HLINE = 0, HCLINE = 1, HSCP = 4, HBAR = 5, HEAR = 6, HMRK = 50, HSMARK = 52;
 
 struct Point {
     int x, y;
@@ -341,6 +341,45 @@ TEST_P(Area, FigureZeroAndTheBuffersLimits) {
     model_fill(many, [&](int x, int y) { put(x, y, model.fg_colour); });
     hear(0);
     check_case("127 figures filling the buffer");
+}
+
+// The polylines record while an area is open: the figure HEAR fills is the one they
+// describe, and markers drawn meanwhile go out at once.
+TEST_P(Area, ThroughThePolylines) {
+    const auto points = [](std::initializer_list<Point> ps) {
+        std::vector<uint16_t> w = {uint16_t(ps.size() * 4)};
+        for (const Point& p : ps) w.insert(w.end(), {uint16_t(p.x), uint16_t(p.y)});
+        std::vector<uint8_t> block;
+        for (uint16_t v : w) block.insert(block.end(), {uint8_t(v), uint8_t(v >> 8)});
+        return block;
+    };
+    // HSCP after HBAR starts a figure at the position; HCLINE continues it.
+    hbar();
+    call_ai(HSCP, words({4, 10, 10}));
+    call_ai(HCLINE, points({{50, 10}, {30, 40}}));
+    model_fill({{{10, 10}, {50, 10}, {30, 40}}}, [&](int x, int y) { put(x, y, model.fg_colour); });
+    hear(0);
+    if (!check_case("HSCP, then HCLINE to (50, 10) and (30, 40)")) return;
+    // Without the HSCP the two points go into figure 0 alone: nothing to fill.
+    call_ai(HSCP, words({4, 10, 60}));
+    hbar();
+    call_ai(HCLINE, points({{50, 60}, {30, 90}}));
+    hear(0);
+    if (!check_case("HCLINE without HSCP after HBAR")) return;
+    // HLINE figures; a marker between HBAR and HEAR is drawn at once.
+    hbar();
+    call_ai(HLINE, points({{100, 20}, {160, 30}, {120, 80}}));
+    const std::vector<uint8_t> dot = {0xFF};
+    const uint16_t shape = dos().allocate(1);
+    write(shape, 0, dot);
+    call_ai(HSMARK, words({14, 0x0101, 0, 0, 0, shape, 0, 0}));
+    call_ai(HMRK, points({{300, 300}}));
+    model.screen.at(300, 300) = model.fg_colour;
+    call_ai(HLINE, points({{200, 20}, {260, 20}, {260, 50}}));
+    model_fill({{{100, 20}, {160, 30}, {120, 80}}, {{200, 20}, {260, 20}, {260, 50}}},
+               [&](int x, int y) { put(x, y, model.fg_colour); });
+    hear(0);
+    check_case("HLINE figures and a marker in between");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Area, ::testing::Values(0, 1), ModeTestName());
