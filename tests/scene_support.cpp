@@ -51,9 +51,13 @@ CompiledScene compile_scene(const std::string& name) {
     std::ifstream in(fs::path(SCENES_DIR) / (name + ".scene"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    return compile_text(name, text.str());
+}
+
+CompiledScene compile_text(const std::string& name, const std::string& text) {
     CompiledScene c;
     c.name = name;
-    c.script = scene::compile(text.str());
+    c.script = scene::compile(text);
     c.script_file = upper(name) + ".SCN";
     c.dump_file = upper(name) + ".DMP";
     c.steps = scene::read_script(c.script);

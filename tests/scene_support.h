@@ -30,6 +30,8 @@ struct CompiledScene {
     std::string program() const;
 };
 CompiledScene compile_scene(const std::string& name);
+// The same for a scene given as text (`name` at most 8 letters, for its file names).
+CompiledScene compile_text(const std::string& name, const std::string& text);
 
 // Whether DOSBox confirms each dump of the scene, in dump order: blocks and buffers
 // always; the screen and the DAC after an erasing HOPEN (and mode changes after it); the

@@ -2,6 +2,9 @@
 // record per dump step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "pcsim/vga/vga.h"
 #include "scene_support.h"
 
 namespace {
@@ -19,6 +22,60 @@ TEST_P(Scene, RunsToTheEndInPcsim) {
         EXPECT_EQ(dumps[i].line, steps[i]->line);
         EXPECT_EQ(dumps[i].kind, steps[i]->arg) << "line " << dumps[i].line;
     }
+}
+
+// SCENE reads the screen through the read map, read mode 0 and the read bank, and must
+// leave them and the bank register as it found them: the driver keeps a record of the
+// bank and relies on its rest state.  After a dump, an exclusive-or fill (which reads
+// the latches) and the registers must be what they are without the dump.
+class SceneDump : public SceneFixture {
+protected:
+    // The registers the driver keeps at rest, the bank register and all four planes of
+    // the 1024 x 768 screen.
+    std::vector<uint8_t> display_state() {
+        const pcsim::vga::Vga& vga = pc().vga();
+        std::vector<uint8_t> state{vga.bank_register()};
+        for (uint8_t i = 0; i <= 8; ++i) state.push_back(vga.gc(i));
+        for (uint8_t i = 0; i <= 4; ++i) state.push_back(vga.seq(i));
+        for (int p = 0; p < 4; ++p)
+            for (uint32_t offset = 0; offset < 128 * 768; ++offset) state.push_back(vga.plane(p, offset));
+        return state;
+    }
+};
+
+TEST_F(SceneDump, HoldsThePlanesOfTheVisibleScreen) {
+    const std::vector<scene::Dump> dumps = run_in_pcsim(compile_text(
+        "planes", "buffer ts size=183\ncall HOPEN flags=0 mode=0\ncall HINIT segment=@ts\n"
+                  "call HSCOL colour=5\ncall HRECT x=3 y=500 width=300 height=30\n"
+                  "call HSCOL colour=10\ncall HRECT x=700 y=0 width=30 height=768\ndump screen\n"));
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].planes, 4);
+    EXPECT_EQ(dumps[0].row_bytes, 128);
+    EXPECT_EQ(dumps[0].rows, 768);
+    const std::vector<uint8_t> state = display_state();
+    EXPECT_TRUE(std::equal(dumps[0].bytes.begin(), dumps[0].bytes.end(), state.end() - 4 * 128 * 768));
+}
+
+TEST_F(SceneDump, LeavesTheDriversRegistersAndBankAsTheyWere) {
+    const std::string start =
+        "buffer ts size=183\n"
+        "call HOPEN flags=0 mode=0\n"
+        "call HINIT segment=@ts\n"
+        "call HSCOL colour=6\n"
+        "call HRECT x=0 y=600 width=64 height=20\n"   // bank 1
+        "call HSCOL colour=9\n"
+        "call HRECT x=0 y=0 width=64 height=20\n";    // bank 0, the bank the driver records
+    const std::string rest =
+        "call HSMX foreground_mix=4 background_mix=5\n"
+        "call HSCOL colour=15\n"
+        "call HRECT x=8 y=4 width=40 height=10\n"
+        "call HSMX foreground_mix=2 background_mix=5\n"
+        "call HRECT x=8 y=604 width=40 height=10\n";
+    const std::vector<scene::Dump> dumps = run_in_pcsim(compile_text("dumped", start + "dump screen\n" + rest));
+    const std::vector<uint8_t> with_dump = display_state();
+    ASSERT_EQ(dumps.size(), 1u);
+    run_in_pcsim(compile_text("plain", start + rest));
+    EXPECT_TRUE(with_dump == display_state());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Scene, testing::ValuesIn(scene_names()),
