@@ -254,6 +254,23 @@ TEST_P(Area, PatternedFills) {
     }
 }
 
+TEST_P(Area, PatternWithoutCellsFillsSolid) {
+    // A task state switched in by HSYNC may hold a record of width or height 0 while the
+    // pattern flag stays: the fill is solid then, in the foreground colour.
+    constexpr uint16_t record_width = 0xA7 + 2;
+    const Figure f{{30, 30}, {90, 35}, {60, 90}};
+    for (const FillPattern& p : {FillPattern{5, 3, 0, {0xB3, 0x70}}, FillPattern{3, 2, 0x80, {0xB4}}})
+        for (const uint8_t cells : {uint8_t(0), uint8_t(1)}) {
+            hspatt(p);
+            // Width 0, or height 0 (the byte after the width).
+            write(current_task_state, uint16_t(record_width + cells), {0});
+            fill_solid({f});
+            if (!check_case(std::string(p.flags ? "colour" : "monochrome") + " pattern with " +
+                            (cells ? "height" : "width") + " 0"))
+                return;
+        }
+}
+
 TEST_P(Area, DroppedNegativeLastVertex) {
     const std::vector<Figure> cases = {{{0, 0}, {20, 0}, {20, 20}, {-5, 10}}, {{30, 5}, {60, 5}, {45, 30}, {40, -1}}};
     for (const Figure& f : cases) {
