@@ -1,5 +1,6 @@
 // pelvo-bench: exact instruction, port and memory counts of both driver programs in
 // pcsim, printed as Markdown tables.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -434,6 +435,53 @@ pcsim::FarPtr text_font(InstalledDriver& d) {
     return d.put_data(header);
 }
 
+// A screen of 8 x 14 characters in AI mode 1 (34 rows of 80 codes through HCHST), the
+// first cell at x = 0 or 3, opaque (mixes 2, 2), foreground 14 on background 1; the
+// scissor is the screen, so at x = 3 each row's last cell is left out.
+void text() {
+    std::printf("### Text under the cost model\n\n");
+    std::printf("AI mode 1 (640 x 480), an 8 x 14 bit-map character set made by the benchmark, foreground\n");
+    std::printf("14 on background 1, mixes (2, 2); 34 HCHST calls of 80 codes each, summed. Per cell\n");
+    std::printf("pixel: the modelled time over the pixels of the cells drawn (at x = 3 the last cell of\n");
+    std::printf("each row crosses the scissor and is skipped).\n\n");
+    std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Cells "
+                "| µs per cell pixel | Target | Met | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    for (const int x0 : {0, 3}) {
+        InstalledDriver d = install({"PELVO-16", &board_1mb, "b16"});
+        const std::vector<AiCall> common = {
+            {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
+            {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, 0x0202}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
+        };
+        for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
+        const pcsim::FarPtr set = text_font(d);
+        d.ai_call(37, block_bytes({4, set.offset, set.segment}));
+        bench::ModelledRun total;
+        unsigned deepest = 0;
+        for (int row = 0; row < 34; ++row) {
+            std::vector<uint8_t> block = block_bytes({84, uint16_t(x0), uint16_t(row * 14 + 13)});
+            for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + (row * 80 + i) % 96));
+            const Counts n = d.ai_call(38, block, true);
+            total.instructions += n.model->instructions;
+            total.ports += n.model->ports;
+            total.time_us += n.model->time_us;
+            for (int k = 0; k < 3; ++k) {
+                total.video.reads[k] += n.model->video.reads[k];
+                total.video.writes[k] += n.model->video.writes[k];
+            }
+            if (n.stack_bytes) deepest = std::max(deepest, *n.stack_bytes);
+        }
+        const int cells = 34 * ((640 - x0) / 8);
+        const double per_pixel = total.time_us / (cells * 8 * 14), target = x0 == 0 ? 0.4 : 0.85;
+        std::printf("| PELVO-16 | HCHST, 8 x 14 cells at x = %d | %llu | %s | %s | %llu | %s | %d | %.3f | %.2f | %s | %u |\n",
+                    x0, (unsigned long long)total.instructions, by_width(total.video.reads).c_str(),
+                    by_width(total.video.writes).c_str(), (unsigned long long)total.ports,
+                    milliseconds(total.time_us).c_str(), cells, per_pixel, target, per_pixel <= target ? "yes" : "no",
+                    deepest);
+    }
+    std::printf("\n");
+}
+
 // One alphanumeric screen of AI mode 1 (80 x 34 cells of 8 x 14) through one ABLKCGA
 // call, varied codes and colours, the cursor hidden.
 void alphanumerics() {
@@ -581,6 +629,7 @@ int main(int argc, char** argv) {
         board_routines();
         fills();
         shapes();
+        text();
         alphanumerics();
         blocks();
     } catch (const std::exception& e) {

@@ -59,7 +59,8 @@ struct FontCase {
     int width, height;
 };
 const FontCase bitmap_sizes[] = {{"8x14", 8, 14}, {"12x12", 12, 12}, {"16x10", 16, 10},
-                                 {"3x5", 3, 5},   {"17x9", 17, 9},   {"1x1", 1, 1}};
+                                 {"3x5", 3, 5},   {"17x9", 17, 9},   {"1x1", 1, 1},
+                                 {"8x40", 8, 40}};
 
 class Text : public DrawFixture {
 protected:

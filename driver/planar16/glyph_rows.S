@@ -1,99 +1,187 @@
-/* Row loops of the 16-colour glyphs: the rows of one cell within one bank, `rows`
-   rows `pitch` bytes apart from `offset` in the window, the definition at
-   source_segment:source.  Write mode 3 is set up (glyphs.cpp).  Called from compiled
-   code with EAX = the address of a GlyphJob; they keep EBX, ESI, EDI, EBP and ES,
-   leave `source` past the rows drawn and return with a 32-bit near return. */
+/* The 8-pixel-wide opaque bit-map cell of the 16-colour back end, in write mode 3:
+   bk_draw_glyph's own path for the cell of most character sets. */
+#include "install/display_vars.h"
     .code16
     .text
 
-/* GlyphJob fields. */
-#define JOB_OFFSET      0
-#define JOB_ROWS        2
-#define JOB_PITCH       4
-#define JOB_SOURCE      6
-#define JOB_SOURCE_SEG  8
-#define JOB_SOURCE_SKIP 10
-#define JOB_BYTES       12
-#define JOB_SEGMENT     14
-#define JOB_SHIFT       16
-#define JOB_LEFT_MASK   17
-#define JOB_RIGHT_MASK  18
+/* The rows (BP of them, DI at the first) by unrolled copies of the row code, \size
+   bytes each: entered at the copy that leaves as many as there are rows before the
+   end, at most 16 rows at a time.  With \source, SI is first moved past the chunk's
+   definition bytes, which the copies address backwards from it (`back` is the
+   displacement of the copy's byte). */
+#define UNROLLED 16
+.macro UNROLL size, label, source=0
+1:  mov   %bp, %ax
+    cmp   $UNROLLED, %ax
+    jbe   2f
+    mov   $UNROLLED, %ax
+2:  sub   %ax, %bp
+    .if \source
+    add   %ax, %si
+    .endif
+    imul  $-\size, %ax, %ax
+    add   $3f, %ax
+    jmp   *%ax
+4:  .set  back, -UNROLLED
+    .rept UNROLLED
+    \label
+    .set  back, back + 1
+    .endr
+3:  .if (3b - 4b) - \size * UNROLLED
+    .error "the row code is not \size bytes"
+    .endif
+    test  %bp, %bp
+    jnz   1b
+.endm
 
-.macro ENTER
+/* The cell's pixels of both bytes of each row take Set/Reset; the latches, loaded by
+   the read of each byte, keep the pixels beside the cell. */
+.macro MASKS_ROW
+    mov   %es:(%di), %al
+    mov   %cl, %es:(%di)
+    mov   %es:1(%di), %al
+    mov   %ch, %es:1(%di)
+    add   %dx, %di
+.endm
+/* bk_draw_glyph: the 8-pixel-wide opaque cell of most character sets, when it lies
+   wholly on the screen and in one bank, from the rest state to the rest state: write
+   mode 3 with the background in Set/Reset, then at x mod 8 = 0 one byte a row (the
+   latches loaded with the background from the first byte), else the two bytes of
+   each row by their masks and then the definition byte split across them in the
+   foreground.  Every other cell goes to draw_glyph_general, with the arguments as
+   they came: x in AX, top in DX, the definition in ECX (offset low), then on the
+   stack the cell width and height and the two colours (the callee pops them). */
+#define MODE_WIDTH  10      /* ModeRecord fields */
+#define MODE_HEIGHT 12
+#define ARG_HEIGHT  26(%esp)   /* after the 18 bytes the entry pushes */
+#define ARG_FG      30(%esp)
+#define ARG_BG      34(%esp)
+
+.macro GC_OUT index, source
+    mov   \source, %ah
+    mov   $\index, %al
+    out   %ax, %dx
+.endm
+.macro CELL_WHOLE_ROW
+    movsb %fs:(%si), %es:(%di)
+    add   %dx, %di
+.endm
+/* The byte b rotated right by x mod 8 as a word: AL = b >> s (left byte), AH = the
+   bits shifted out (right byte). */
+.macro CELL_BITS_ROW
+    movzbw %fs:back(%si), %ax
+    ror   %cl, %ax
+    mov   %es:(%di), %ch
+    mov   %al, %es:(%di)
+    mov   %es:1(%di), %ch
+    mov   %ah, %es:1(%di)
+    add   %dx, %di
+.endm
+
+    .globl bk_draw_glyph
+bk_draw_glyph:
+    cmpb  $8, 4(%esp)               /* cell width */
+    jne   draw_glyph_general
+    cmpb  $0, drawing_enabled
+    je    draw_glyph_general
     pushl %ebx
     pushl %esi
     pushl %edi
     pushl %ebp
     push  %es
-    mov   %ax, %bx
-    mov   JOB_SEGMENT(%bx), %es
-    mov   JOB_SOURCE_SEG(%bx), %fs
-    mov   JOB_OFFSET(%bx), %di
-    mov   JOB_SOURCE(%bx), %si
-    mov   JOB_ROWS(%bx), %bp
-    mov   JOB_PITCH(%bx), %dx
-.endm
-.macro LEAVE
-    mov   %si, JOB_SOURCE(%bx)
+    /* On the screen (unsigned compares: negative x or top fail too), not empty, and
+       in one bank; AX, CX and DX stay as they came until then. */
+    movzbw ARG_HEIGHT, %bp
+    imul  $20, current_mode, %bx
+    mov   mode_table+MODE_WIDTH(%bx), %si
+    sub   $8, %si
+    cmp   %si, %ax
+    ja    9f
+    mov   mode_table+MODE_HEIGHT(%bx), %si
+    sub   %bp, %si
+    cmp   %si, %dx
+    ja    9f
+    test  %bp, %bp
+    jz    9f
+    mov   display_vars+DV_BYTES_PER_LINE, %bx
+    movzwl %dx, %edi
+    movzwl %bx, %esi
+    imul  %esi, %edi
+    mov   %ax, %si
+    shr   $3, %si
+    add   %esi, %edi                /* EDI = the first byte's linear offset */
+    lea   -1(%bp), %si
+    imul  %bx, %si
+    add   %di, %si                  /* the last row's byte carries into the next bank */
+    jc    9f
+    and   $7, %al
+    mov   %al, cell_shift
+    mov   %edi, %edx
+    shr   $16, %edx
+    cmp   display_vars+DV_CURRENT_BANK, %dl
+    je    1f
+    mov   $display_vars, %eax
+    calll *board_routines           /* routine 0, select_bank: keeps every register */
+1:  mov   %cx, %si
+    shr   $16, %ecx
+    mov   %cx, %fs
+    mov   display_vars+DV_WINDOW_SEGMENT, %es
+    mov   ARG_FG, %al
+    mov   %al, cell_fg
+    mov   $0x3CE, %dx
+    mov   saved_gc_mode, %ah
+    and   $0xF4, %ah
+    mov   %ah, cell_mode
+    or    $0x03, %ah
+    mov   $0x05, %al
+    out   %ax, %dx
+    GC_OUT 0x00, ARG_BG
+    mov   $0xFF08, %ax
+    out   %ax, %dx
+    cmpb  $0, cell_shift
+    jne   6f
+    movb  $0xFF, %es:(%di)
+    mov   %es:(%di), %al
+    GC_OUT 0x00, cell_fg
+    mov   %bx, %dx
+    dec   %dx
+    UNROLL 4, CELL_WHOLE_ROW
+    jmp   7f
+6:  push  %di
+    push  %bp
+    mov   cell_shift, %cl
+    mov   $0xFF, %ch
+    shr   %cl, %ch
+    mov   %ch, %cl
+    not   %ch
+    mov   %bx, %dx
+    UNROLL 16, MASKS_ROW
+    pop   %bp
+    pop   %di
+    mov   $0x3CE, %dx
+    GC_OUT 0x00, cell_fg
+    mov   %bx, %dx
+    mov   cell_shift, %cl
+    UNROLL 23, CELL_BITS_ROW, 1
+7:  mov   $0x3CE, %dx
+    GC_OUT 0x05, cell_mode
     pop   %es
     popl  %ebp
     popl  %edi
     popl  %esi
     popl  %ebx
-    retl
-.endm
+    retl  $16
+9:  pop   %es                       /* not for this loop: the general path */
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    jmp   draw_glyph_general
 
-/* Each row's whole bytes copied from the definition: 1 bits take Set/Reset (the
-   foreground), 0 bits the latches (the background); no read. */
-    .globl glyph_whole_rows
-glyph_whole_rows:
-    ENTER
-    sub   JOB_BYTES(%bx), %dx
-    cmpw  $1, JOB_BYTES(%bx)
-    jne   2f
-1:  lodsb %fs:(%si)                 /* one byte a row: the 8-pixel cell */
-    stosb
-    add   JOB_SOURCE_SKIP(%bx), %si
-    add   %dx, %di
-    dec   %bp
-    jnz   1b
-    LEAVE
-2:  mov   JOB_BYTES(%bx), %cx
-    rep movsb %fs:(%si), %es:(%di)
-    add   JOB_SOURCE_SKIP(%bx), %si
-    add   %dx, %di
-    dec   %bp
-    jnz   2b
-    LEAVE
-
-/* The cell's pixels of both bytes of each row take Set/Reset; the latches, loaded by
-   each read, keep the pixels beside the cell. */
-    .globl glyph_split_masks
-glyph_split_masks:
-    ENTER
-    mov   JOB_LEFT_MASK(%bx), %al
-    mov   JOB_RIGHT_MASK(%bx), %ah
-1:  and   %al, %es:(%di)
-    and   %ah, %es:1(%di)
-    add   %dx, %di
-    dec   %bp
-    jnz   1b
-    LEAVE
-
-/* Each row's definition byte shifted across the two bytes: its 1 bits take Set/Reset. */
-    .globl glyph_split_bits
-glyph_split_bits:
-    ENTER
-    mov   JOB_SHIFT(%bx), %cl
-1:  movb  %fs:(%si), %ah
-    xor   %al, %al
-    shr   %cl, %ax
-    and   %ah, %es:(%di)
-    and   %al, %es:1(%di)
-    add   JOB_SOURCE_SKIP(%bx), %si    /* the row's length: the skip counts its byte */
-    add   %dx, %di
-    dec   %bp
-    jnz   1b
-    LEAVE
+    .bss
+cell_shift: .byte 0
+cell_fg:    .byte 0
+cell_mode:  .byte 0                 /* GC 5 at rest */
+    .text
 
     .section .note.GNU-stack, "", @progbits

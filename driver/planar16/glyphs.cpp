@@ -2,51 +2,27 @@
 //
 // Every glyph is drawn with the masked-colour technique (write mode 3, read mode 1):
 // Set/Reset holds a colour and each byte written selects the pixels that take it.
-// The cell's rows are realigned to the screen's bytes; a byte shared with the
-// neighbours is read first (the latches keep their pixels) and written once per
-// colour.  The common opaque cells have fast loops (glyph_rows.S): a cell of whole
-// bytes is one write per byte with the latches holding the background, an 8-pixel
-// cell across two bytes the background by its masks and then the foreground bits.
-// Only the part of a cell on the screen is drawn (draw/cell_cut.h): a cell that
+// The cell's rows are realigned to the screen's bytes; each byte is read first (the
+// latches keep the pixels beside the cell) and written once per colour.  The opaque
+// 8-pixel cell of most character sets has its own path (bk_draw_glyph in
+// glyph_rows.S).  Only the part of a cell on the screen is drawn (draw/cell_cut.h): a cell that
 // reaches past it (a scissor from another mode, a font larger than the mode's cells)
 // shows its on-screen pixels as without the cut.
 #include "core/modes.h"
 #include "gateway/backend.h"
-#include "planar16/frame.h"
 #include "draw/cell_cut.h"
+#include "planar16/frame.h"
 
 namespace {
 
 using namespace planar;
 using namespace vga;
 
-// Rows of a cell within one bank, for the loops in glyph_rows.S.
-struct GlyphJob {
-    uint16_t offset;          // window offset of the first row's first byte
-    uint16_t rows;
-    uint16_t pitch;
-    uint16_t source;          // the first row's first definition byte; left past the rows drawn
-    uint16_t source_segment;
-    uint16_t source_skip;     // from after a row's last definition byte to the next row's first
-    uint16_t bytes;           // whole bytes in each row
-    uint16_t segment;
-    uint8_t shift;            // x mod 8
-    uint8_t left_mask, right_mask;
-};
-static_assert(__builtin_offsetof(GlyphJob, segment) == 14 && __builtin_offsetof(GlyphJob, right_mask) == 18);
-
-extern "C" {
-// Whole bytes copied from the definition: the latches hold the background, Set/Reset
-// the foreground.
-void glyph_whole_rows(GlyphJob*);
-// The two bytes an 8-pixel cell covers: the masks written (one colour over the cell's
-// pixels), or the definition byte split across them (the foreground bits).
-void glyph_split_masks(GlyphJob*);
-void glyph_split_bits(GlyphJob*);
+// The bank of a byte, selected unless it is the one recorded.
+void select_bank_of(uint32_t linear) {
+    const uint8_t bank = uint8_t(linear >> 16);
+    if (bank != display_vars.current_bank) select_bank(bank);
 }
-using GlyphLoop = void (*)(GlyphJob*);
-
-GlyphJob job;
 
 // The glyph being drawn: its screen bytes (its part on the screen is `cell`) and its
 // definitions.
@@ -75,25 +51,6 @@ bool set_glyph(int16_t x, int16_t top, uint16_t width, uint16_t height) {
     return true;
 }
 
-uint32_t first_byte() { return uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3); }
-
-// Runs `loop` over the drawn rows, a bank at a time, the definition from `source`.
-void walk_rows(GlyphLoop loop, uint16_t source) {
-    uint32_t linear = first_byte();
-    uint16_t rows = cell.rows;
-    job.pitch = pitch();
-    job.segment = display_vars.window_segment;
-    job.source = source;
-    while (rows) {
-        select_bank(uint8_t(linear >> 16));
-        job.offset = uint16_t(linear);
-        const uint32_t in_bank = (0x10000u - job.offset + job.pitch - 1) / job.pitch;
-        job.rows = in_bank < rows ? uint16_t(in_bank) : rows;
-        loop(&job);
-        rows = uint16_t(rows - job.rows);
-        linear += uint32_t(job.rows) * job.pitch;
-    }
-}
 
 // The 8 definition bits of plane p from bit `bit` on (may be negative), reading only
 // the bytes that hold bits start to end - 1 of the row; the others count as 0.
@@ -124,9 +81,9 @@ void value_pass(uint8_t colour, uint8_t function, uint8_t values) {
     const CellCut& g = cell;
     gc_write(gc::set_reset, colour);
     gc_write(gc::rotate, function);
-    uint32_t linear = first_byte();
+    uint32_t linear = uint32_t(uint16_t(g.y)) * pitch() + (uint16_t(g.x) >> 3);
     for (uint16_t r = 0; r < g.rows; ++r, linear += pitch()) {
-        select_bank(uint8_t(linear >> 16));
+        select_bank_of(linear);
         const uint16_t start = uint16_t((g.row + r) * glyph.width + g.column), end = uint16_t(start + g.columns);
         for (uint16_t j = 0; j < glyph.out_bytes; ++j) {
             const int32_t bit = int32_t(start) + 8 * j - glyph.shift;
@@ -143,44 +100,12 @@ void value_pass(uint8_t colour, uint8_t function, uint8_t values) {
 
 constexpr uint8_t zero_bits = 0x01, one_bits = 0x02;   // the values of a bit-map cell
 
-// An opaque bit-map cell whose rows start on byte boundaries: its fast loops.
-bool fast_opaque(uint8_t fg, uint8_t bg) {
-    const CellCut& g = cell;
-    if ((glyph.width | g.column) & 7) return false;
-    job.source_segment = glyph.plane[0].segment;
-    const uint16_t source = uint16_t(glyph.plane[0].offset + (g.row * glyph.width + g.column) / 8);
-    if (glyph.shift == 0 && (g.columns & 7) == 0) {
-        // Latches loaded with the background from the first byte, written in it first.
-        job.bytes = uint16_t(g.columns / 8);
-        job.source_skip = uint16_t((glyph.width - g.columns) / 8);
-        const uint32_t linear = first_byte();
-        select_bank(uint8_t(linear >> 16));
-        far::write8(display_vars.window_segment, uint16_t(linear), 0xFF);
-        far::read8(display_vars.window_segment, uint16_t(linear));
-        gc_write(gc::set_reset, fg);
-        walk_rows(glyph_whole_rows, source);
-        return true;
-    }
-    if (g.columns == 8 && glyph.out_bytes == 2) {
-        job.shift = glyph.shift;
-        job.left_mask = glyph.left_mask;
-        job.right_mask = glyph.right_mask;
-        job.source_skip = uint16_t(glyph.width / 8);
-        walk_rows(glyph_split_masks, source);
-        gc_write(gc::set_reset, fg);
-        walk_rows(glyph_split_bits, source);
-        return true;
-    }
-    (void)bg;
-    return false;
-}
-
-// Opaque cell: the fast loops where they apply, else the background pixels and then
-// the foreground pixels by the general loop.
+// Opaque cell by the general loop: the background pixels, then the foreground pixels.
 void opaque(uint8_t fg, uint8_t bg) {
-    if (fast_opaque(fg, bg)) return;
+    const uint8_t mode = gc_setup_masked_colour(bg);
     value_pass(bg, fn::replace, zero_bits);
     value_pass(fg, fn::replace, one_bits);
+    gc_write(gc::mode, mode);
 }
 
 // The stroke directions, y growing downwards.
@@ -191,13 +116,13 @@ const int8_t step_y[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 
 extern "C" {
 
-void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                   uint16_t fg_colour, uint16_t bg_colour) {
+// bk_draw_glyph (glyph_rows.S) draws the common 8-pixel cell itself and hands every
+// other cell on to this.
+void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
+                        uint16_t fg_colour, uint16_t bg_colour) {
     if (!set_glyph(x, top, cell_width, cell_height)) return;
     glyph.plane[0] = definition;
-    const uint8_t mode = gc_setup_masked_colour(uint8_t(bg_colour));
     opaque(uint8_t(fg_colour), uint8_t(bg_colour));
-    gc_write(gc::mode, mode);
 }
 
 // Each colour under the hardware function of its own mix, as the solid fills reduce
@@ -210,13 +135,11 @@ void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cel
     const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
     if (!(fg.draw || bg.draw) || !set_glyph(x, top, cell_width, cell_height)) return;
     glyph.plane[0] = definition;
+    if (fg.draw && bg.draw && fg.function == fn::replace && bg.function == fn::replace)
+        return opaque(fg.colour, bg.colour);
     const uint8_t mode = gc_setup_masked_colour(bg.colour);
-    if (fg.draw && bg.draw && fg.function == fn::replace && bg.function == fn::replace) {
-        opaque(fg.colour, bg.colour);
-    } else {
-        if (bg.draw) value_pass(bg.colour, bg.function, zero_bits);
-        if (fg.draw) value_pass(fg.colour, fg.function, one_bits);
-    }
+    if (bg.draw) value_pass(bg.colour, bg.function, zero_bits);
+    if (fg.draw) value_pass(fg.colour, fg.function, one_bits);
     gc_write(gc::mode, mode);
 }
 
@@ -280,7 +203,7 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
         for (uint8_t n = c & 0x0F; n; --n) {
             if ((c & 0x10) && px >= 0 && py >= 0 && px < screen.width && py < screen.height) {
                 const uint32_t linear = uint32_t(py) * pitch() + uint32_t(px >> 3);
-                select_bank(uint8_t(linear >> 16));
+                select_bank_of(linear);
                 far::and8(display_vars.window_segment, uint16_t(linear), pixel_mask(int16_t(px)));
             }
             px += step_x[d];

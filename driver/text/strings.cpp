@@ -45,24 +45,14 @@ struct Scissor {
 static_assert(TS(scissor_right) == TS(scissor_left) + 2 && TS(scissor_top) == TS(scissor_left) + 6);
 Scissor scissor;
 
-// A character's definition offset (index-table entry) and spacing.
-struct Glyph {
-    uint16_t entry;
-    int8_t shift, reduction;   // a: drawn that far left of the pen; b: the advance is width - b
-};
-
 FarPtr char_set() { return FarPtr{ts::read16<TS(char_set)>(), ts::read16<TS(char_set) + 2>()}; }
 
-Glyph glyph_of(uint8_t code) {
-    if (code < font.h.first || code > font.h.last) code = font.h.first;
-    const uint16_t i = uint16_t(code - font.h.first);
-    Glyph g{far::read16(font.h.index + uint16_t(2 * i)), 0, 0};
-    if (font.h.flags & proportional_flag) {
-        const uint16_t s = far::read16(font.h.spacing + uint16_t(2 * i));
-        g.shift = int8_t(s);
-        g.reduction = int8_t(s >> 8);
-    }
-    return g;
+// A character's place in the set: code c outside first to last counts as first.
+inline __attribute__((always_inline)) uint16_t index_of(uint8_t code) { return code < font.h.first || code > font.h.last ? 0 : uint16_t(code - font.h.first); }
+// The spacing pair of character i: a in the low byte, b in the high byte (0 without
+// the spacing table).
+uint16_t spacing_of(uint16_t i) {
+    return font.h.flags & proportional_flag ? far::read16(font.h.spacing + uint16_t(2 * i)) : 0;
 }
 
 // Reads the selected set's header; false when there is nothing to draw with it.
@@ -89,17 +79,13 @@ Method choose_method(bool strokes) {
     return Method::glyph_mixed;
 }
 
-// The background box of a stroke string of `count` codes at `codes` in the block,
-// from pen x along baseline y, clipped to the scissor and the screen.
-void background_box(int16_t x, int16_t y, uint16_t codes, uint16_t count) {
+// The background box of a stroke string of `count` codes at `codes`, from pen x
+// along baseline y, clipped to the scissor and the screen.
+void background_box(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     const DrawAttributes& a = attributes;
-    int32_t left = x, extent = int32_t(count) * font.width;
-    if (font.h.flags & proportional_flag) {
-        const Glyph first = glyph_of(block::read8(codes));
-        left -= first.shift;
-        extent = first.shift;
-        for (uint16_t i = 0; i < count; ++i) extent += font.width - glyph_of(block::read8(uint16_t(codes + i))).reduction;
-    }
+    const int8_t first_shift = int8_t(spacing_of(index_of(far::read8(codes))));
+    int32_t left = int32_t(x) - first_shift, extent = first_shift;
+    for (uint16_t i = 0; i < count; ++i) extent += font.width - int8_t(spacing_of(index_of(far::read8(codes + i))) >> 8);
     // Only the part from 0 to 32766 can meet the screen; so cut, the sums stay in 16 bits.
     int32_t right = left + extent - 1, top = int32_t(y) - font.height + 1;
     if (left < 0) left = 0;
@@ -114,49 +100,56 @@ void background_box(int16_t x, int16_t y, uint16_t codes, uint16_t count) {
         bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.bg_colour, a.bg_mix, a.cmp_colour, a.cmp_function);
 }
 
-// Draws the `count` codes at offset `codes` of the block from pen x with baseline y.
-void draw_string(int16_t x, int16_t y, uint16_t codes, uint16_t count) {
+// One character cell at (x, top) by the string's method; baseline y.
+void draw_cell(Method method, int16_t x, int16_t top, int16_t y, uint16_t entry) {
+    const DrawAttributes& a = attributes;
+    const uint16_t w = font.width, h = font.height;
+    const FarPtr p0 = font.h.plane0 + entry;
+    if (method == Method::glyph) return bk_draw_glyph(x, top, p0, w, h, a.fg_colour, a.bg_colour);
+    const FarPtr xlate = task_state + TS(colour_xlate);
+    switch (method) {
+        case Method::glyph: break;
+        case Method::strokes: return bk_draw_strokes(x, y, p0, w, h, a.fg_colour);
+        case Method::strokes_mixed:
+            return bk_draw_strokes_mixed(x, y, p0, w, h, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+        case Method::planes:
+            return bk_draw_glyph_planes(x, top, p0, font.plane1 + entry, font.plane2 + entry, xlate, w, h,
+                                        a.fg_colour, a.bg_colour, default_colour_flag);
+        case Method::planes_mixed:
+            return bk_draw_glyph_planes_mixed(x, top, p0, font.plane1 + entry, font.plane2 + entry, xlate, w, h,
+                                              a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
+                                              a.cmp_function, default_colour_flag);
+        case Method::glyph_transparent: return bk_draw_glyph_transparent(x, top, p0, w, h, a.fg_colour);
+        case Method::glyph_mixed:
+            return bk_draw_glyph_mixed(x, top, p0, w, h, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix,
+                                       a.cmp_colour, a.cmp_function);
+    }
+}
+
+// Draws the `count` codes at `codes` (in the block) from pen x with baseline y.
+void draw_string(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     if (!read_font(char_set()) || count == 0) return;
     load_attributes();
-    const DrawAttributes& a = attributes;
     const bool strokes = font.type == stroke_type;
     const Method method = choose_method(strokes);
     if (strokes && (draw_flags & (draw_flag::bg_mix_not_leave | draw_flag::comparison)))
         background_box(x, y, codes, count);
     far_copy(far::own(&scissor), task_state + TS(scissor_left), sizeof scissor);
-    const uint16_t w = font.width, h = font.height;
-    const int32_t top = int32_t(y) - h + 1;
-    const FarPtr xlate = task_state + TS(colour_xlate);
+    const uint16_t w = font.width;
+    const int32_t top = int32_t(y) - font.height + 1;
+    const bool proportional = font.h.flags & proportional_flag;
     int32_t pen = x;
     for (uint16_t i = 0; i < count; ++i) {
-        const Glyph g = glyph_of(block::read8(uint16_t(codes + i)));
-        const int32_t left = pen - g.shift;
-        pen += w - g.reduction;
-        if (!cell_inside_scissor(left, top, w, h, scissor.left, scissor.right, scissor.top, scissor.bottom))
-            continue;
-        const int16_t cx = int16_t(left), cy = int16_t(top);
-        const FarPtr p0 = font.h.plane0 + g.entry;
-        switch (method) {
-            case Method::strokes: bk_draw_strokes(cx, y, p0, w, h, a.fg_colour); break;
-            case Method::strokes_mixed:
-                bk_draw_strokes_mixed(cx, y, p0, w, h, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-                break;
-            case Method::planes:
-                bk_draw_glyph_planes(cx, cy, p0, font.plane1 + g.entry, font.plane2 + g.entry, xlate, w, h,
-                                     a.fg_colour, a.bg_colour, default_colour_flag);
-                break;
-            case Method::planes_mixed:
-                bk_draw_glyph_planes_mixed(cx, cy, p0, font.plane1 + g.entry, font.plane2 + g.entry, xlate, w, h,
-                                           a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
-                                           a.cmp_function, default_colour_flag);
-                break;
-            case Method::glyph: bk_draw_glyph(cx, cy, p0, w, h, a.fg_colour, a.bg_colour); break;
-            case Method::glyph_transparent: bk_draw_glyph_transparent(cx, cy, p0, w, h, a.fg_colour); break;
-            case Method::glyph_mixed:
-                bk_draw_glyph_mixed(cx, cy, p0, w, h, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
-                                    a.cmp_function);
-                break;
+        const uint16_t k = index_of(far::read8(codes + i));
+        int32_t left = pen;
+        if (proportional) {
+            const uint16_t spacing = spacing_of(k);
+            left -= int8_t(spacing);
+            pen -= int8_t(spacing >> 8);
         }
+        pen += w;
+        if (cell_inside_scissor(left, top, w, font.height, scissor.left, scissor.right, scissor.top, scissor.bottom))
+            draw_cell(method, int16_t(left), int16_t(top), y, far::read16(font.h.index + uint16_t(2 * k)));
     }
 }
 
@@ -185,11 +178,11 @@ void HCHST() {
     const int16_t x = block::read_signed(2), y = block::read_signed(4);
     ts::write16<TS(cur_x)>(uint16_t(x));
     ts::write16<TS(cur_y)>(uint16_t(y));
-    draw_string(x, y, 6, uint16_t(length - 4));
+    draw_string(x, y, param_block + 6, uint16_t(length - 4));
 }
 
 // From the current position, which stays where it is.
 void HCCHST() {
     if (no_char_set()) return;
-    draw_string(int16_t(ts::read16<TS(cur_x)>()), int16_t(ts::read16<TS(cur_y)>()), 2, block::length());
+    draw_string(int16_t(ts::read16<TS(cur_x)>()), int16_t(ts::read16<TS(cur_y)>()), param_block + 2, block::length());
 }
