@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "pcsim/vga/vga.h"
 #include "scene_support.h"
@@ -77,6 +78,41 @@ TEST_F(SceneDump, LeavesTheDriversRegistersAndBankAsTheyWere) {
     run_in_pcsim(compile_text("plain", start + rest));
     EXPECT_TRUE(with_dump == display_state());
 }
+
+// SCENE's refusals: each ends the run with exit code 1 and one line naming the fault.
+struct Refusal {
+    const char* label;
+    bool install;         // the driver resident first
+    size_t script_bytes;  // of the compiled scene below written as S.SCN (0: no file)
+    const char* console;
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
+
+const Refusal refusals[] = {
+    {"NoDriver", false, 1000, "SCENE: no AI driver answers on INT 7Fh\r\n"},
+    {"NoScript", true, 0, "SCENE: cannot open the script\r\n"},
+    {"CutInsideTheHeader", true, 3, "SCENE: script file ends early\r\n"},
+    {"CutInsideAStep", true, 20, "SCENE: line 2: script file ends early\r\n"},
+};
+
+class SceneRefusal : public PcFixture, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(SceneRefusal, NamesTheFault) {
+    const Refusal& r = GetParam();
+    const CompiledScene scene = compile_text("s", "buffer ts size=183\ncall HSCOL colour=1\ncall HSCOL colour=2\n");
+    if (r.script_bytes) {
+        std::ofstream out(drive() / "S.SCN", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(scene.script.data()),
+                  std::streamsize(std::min(r.script_bytes, scene.script.size())));
+    }
+    if (r.install) run_ok(dos_program("PELVO-16.COM"), "");
+    const pcsim::RunResult result = run(dos_program("SCENE.COM"), "S.SCN S.DMP");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.console, r.console);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SceneRefusal, testing::ValuesIn(refusals),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Scene, testing::ValuesIn(scene_names()),
                          [](const auto& info) { return info.param; });

@@ -30,11 +30,14 @@ int script = files::no_handle;
 int dump = files::no_handle;
 uint16_t line;  // of the step being run
 
-// Ends the run with a message naming the script line.
+// Ends the run with a message naming the script line (once steps run).
 [[noreturn]] void fail(const char* what) {
-    out::text("SCENE: line ");
-    out::dec(line);
-    out::text(": ");
+    out::text("SCENE: ");
+    if (line) {
+        out::text("line ");
+        out::dec(line);
+        out::text(": ");
+    }
     out::text(what);
     out::text("\r\n");
     dos::exit(1);
