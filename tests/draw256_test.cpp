@@ -235,6 +235,52 @@ TEST_P(Fills, ColourPatternAreasTakeEachCellsColour) {
     }
 }
 
+// Solid and mixed area spans: a right triangle whose long edge has a slope of 1 gives a
+// span one pixel longer on each row (spans, not one rectangle), across a bank end.
+// Its first and last rows, a vertex and a horizontal edge, follow the rules of the
+// shared area fill that its own tests pin down; the model takes them as drawn.
+TEST_P(Fills, SolidAndMixedAreaSpans) {
+    const bool wide = format().width == 1024;
+    const int x0 = wide ? 700 : 230, height = 24;
+    const struct {
+        uint8_t fg_mix, cmp_colour, cmp_function;
+    } cases[] = {{2, 0, 4}, {4, 0, 4}, {8, 0, 4}, {10, 0x40, 5}};
+    int y0 = wide ? 50 : 90;
+    uint8_t colour = 0x6D;
+    for (const auto& c : cases) {
+        hsmx(c.fg_mix, 2);
+        hscmp(c.cmp_colour, c.cmp_function);
+        hscol(colour);
+        const int y1 = y0 + height;
+        call_ai(5, words({0}));   // HBAR
+        set_global16("area_figures", 3, 2);
+        const int corners[3][2] = {{x0, y0}, {x0 + height, y1}, {x0, y1}};
+        for (int k = 0; k < 3; ++k) {
+            set_global16("area_vertices", uint16_t(corners[k][0]), uint16_t((2 + k) * 16));
+            set_global16("area_vertices", uint16_t(corners[k][1]), uint16_t((2 + k) * 16 + 2));
+        }
+        set_global16("area_vertex_count", 5);
+        set_global16("area_figure", 1);
+        call_ai(6, {1, 0, 0});    // HEAR
+        expect_rest_state("HEAR");
+        for (int y = y0 + 1; y < y1; ++y)
+            for (int x = x0; x <= x0 + (y - y0); ++x) {
+                uint8_t& pixel = model.screen.at(x, y);
+                if (comparison_holds(c.cmp_function, pixel, c.cmp_colour)) continue;
+                const uint8_t result = mix_256(internal_mix(c.fg_mix), pixel, colour);
+                pixel = uint8_t((pixel & ~plane_mask) | (result & plane_mask));
+            }
+        const Image drawn = screen();
+        for (int y : {y0, y1})
+            for (int x = x0 - 2; x <= x0 + height + 2; ++x) model.screen.at(x, y) = drawn.at(x, y);
+        std::ostringstream what;
+        what << "area spans, mix " << int(c.fg_mix) << ", comparison " << int(c.cmp_function);
+        if (!check_case(what.str())) return;
+        y0 += height + 3;
+        colour = uint8_t(colour + 0x35);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Packed256, Fills,
                          testing::Values(FillSetup{board_512kb, 0xFF}, FillSetup{board_512kb, 0x3C},
                                          FillSetup{board_1mb_640, 0xFF}, FillSetup{board_1mb_1024, 0xFF},
