@@ -94,81 +94,109 @@ void HBBR() {
     set_current_position(image_read_block.x, image_read_block.y);
 }
 
+namespace {
+
+// The chunk in progress: what HBBCHN works out and hands to the back end.
+struct Chunk {
+    FarPtr data;
+    uint32_t row_bytes;
+    int16_t x, y;
+    uint16_t width, rows, column, row, image_width, image_height;
+    bool one_bit;
+};
+Chunk c;
+
 // The rows the chunk holds whole: size / bytes per row (a one-bit row is ceil(width /
 // 8) bytes), so that nothing is read or written past the chunk.  In the long form the
 // rows before the source row are skipped, across chunks when the first holds fewer;
-// the transfer width is limited to the image's rows.  The rectangle is then cut to the
-// screen: a read clears the part of its buffer rectangle that lies off the screen.
+// the transfer width is limited to the image's rows.  False when nothing moves.
+bool take_rows(uint16_t* b, uint16_t at, bool long_form) {
+    c.image_width = b[2];
+    if (c.image_width == 0) return false;
+    c.one_bit = b[1] == 0;
+    c.row_bytes = c.one_bit ? (uint32_t(c.image_width) + 7) / 8 : c.image_width;
+    c.data = far::read_ptr(param_block.segment, uint16_t(param_block.offset + 2));
+    uint16_t held = uint16_t(block::read16(6) / c.row_bytes);
+    uint16_t& to_go = b[long_form ? at + 5 : 3];
+    c.column = c.row = 0;
+    c.width = c.image_width;
+    if (long_form) {
+        uint16_t& skip = b[at + 3];
+        if (held <= skip) {
+            skip = uint16_t(skip - held);
+            return false;
+        }
+        held = uint16_t(held - skip);
+        c.row = skip;
+        skip = 0;
+        c.column = b[at + 2];
+        const uint16_t left = c.column >= c.image_width ? 0 : uint16_t(c.image_width - c.column);
+        c.width = b[at + 4] < left ? b[at + 4] : left;
+    }
+    c.rows = held < to_go ? held : to_go;
+    to_go = uint16_t(to_go - c.rows);
+    c.image_height = long_form ? b[3] : c.rows;
+    c.x = int16_t(b[at]);
+    c.y = int16_t(b[at + 1]);
+    b[at + 1] = uint16_t(c.y + c.rows);
+    return c.rows && c.width;
+}
+
+// The rectangle cut to the screen, its image column and row moved along; false when
+// nothing of it is on the screen.  A read into memory clears what lies off it first.
+bool cut_to_screen(bool clear) {
+    const ModeRecord& mode = mode_in_force();
+    const int32_t x1 = max32(c.x, 0), y1 = max32(c.y, 0);
+    const int32_t x2 = min32(int32_t(c.x) + c.width - 1, mode.width - 1);
+    const int32_t y2 = min32(int32_t(c.y) + c.rows - 1, mode.height - 1);
+    if (clear && (x1 != c.x || y1 != c.y || x2 - x1 + 1 != c.width || y2 - y1 + 1 != c.rows))
+        clear_image_rect(c.data, c.row_bytes, c.one_bit, c.column, c.row, c.width, c.rows);
+    if (x1 > x2 || y1 > y2) return false;
+    c.column = uint16_t(c.column + (x1 - c.x));
+    c.row = uint16_t(c.row + (y1 - c.y));
+    c.x = int16_t(x1);
+    c.y = int16_t(y1);
+    c.width = uint16_t(x2 - x1 + 1);
+    c.rows = uint16_t(y2 - y1 + 1);
+    return true;
+}
+
+}  // namespace
+
+// The rows the chunk holds go to the back end, cut to the screen; only the byte-image
+// read and the overpaint byte-image write know the save area, the others move nothing
+// from or to a buffer in the video window.
 void HBBCHN() {
     if (!ts::present()) return;
     const bool writing = image_direction;
     // The two blocks share their layout but for the colour bit of HBBR at word 4.
     uint16_t* const b = writing ? &image_write_block.length : &image_read_block.length;
-    const uint16_t at = writing ? 4 : 5;   // x, y, column, row, transfer width, transfer height
-    const uint16_t format = b[1], image_width = b[2];
-    if (image_width == 0) return;
-    const bool one_bit = format == 0;
-    const uint32_t row_bytes = one_bit ? (uint32_t(image_width) + 7) / 8 : image_width;
-    const FarPtr chunk = far::read_ptr(param_block.segment, uint16_t(param_block.offset + 2));
-    uint16_t held = uint16_t(block::read16(6) / row_bytes);
-    uint16_t rows, width, column = 0, row = 0, image_height;
-    if (b[0] > (writing ? 10 : 12)) {
-        uint16_t& skip = b[at + 3];
-        if (held <= skip) {
-            skip = uint16_t(skip - held);
-            return;
-        }
-        held = uint16_t(held - skip);
-        rows = held < b[at + 5] ? held : b[at + 5];
-        b[at + 5] = uint16_t(b[at + 5] - rows);
-        row = skip;
-        skip = 0;
-        column = b[at + 2];
-        width = column >= image_width ? 0 : min32(b[at + 4], image_width - column);
-        image_height = b[3];
-    } else {
-        rows = held < b[3] ? held : b[3];
-        b[3] = uint16_t(b[3] - rows);
-        width = image_width;
-        image_height = rows;
-    }
-    const int16_t x = int16_t(b[at]), y = int16_t(b[at + 1]);
-    b[at + 1] = uint16_t(y + rows);
-    if (!rows || !width) return;
-
+    if (!take_rows(b, writing ? 4 : 5, b[0] > (writing ? 10 : 12))) return;
     load_attributes();
     const DrawAttributes& a = attributes;
-    const bool video = in_video_window(image_byte(chunk, row * row_bytes + (one_bit ? column >> 3 : column)));
-    // Only the byte-image read and the overpaint byte-image write know the save area.
-    const bool knows_save_area = writing ? format == byte_format &&
-                                               !(draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison))
-                                         : !one_bit;
+    const bool overpaint = !(draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison));
+    const bool knows_save_area = writing ? b[1] == byte_format && overpaint : !c.one_bit;
+    const bool video =
+        in_video_window(image_byte(c.data, c.row * c.row_bytes + (c.one_bit ? c.column >> 3 : c.column)));
     if (video && !knows_save_area) return;
-    const ModeRecord& mode = mode_in_force();
-    const int32_t x1 = max32(x, 0), y1 = max32(y, 0);
-    const int32_t x2 = min32(int32_t(x) + width - 1, mode.width - 1), y2 = min32(int32_t(y) + rows - 1, mode.height - 1);
-    if (!writing && !video && (x1 != x || y1 != y || x2 - x1 + 1 != width || y2 - y1 + 1 != rows))
-        clear_image_rect(chunk, row_bytes, one_bit, column, row, width, rows);
-    if (x1 > x2 || y1 > y2) return;
-    column = uint16_t(column + (x1 - x));
-    row = uint16_t(row + (y1 - y));
-    const int16_t sx = int16_t(x1), sy = int16_t(y1);
-    const uint16_t w = uint16_t(x2 - x1 + 1), h = uint16_t(y2 - y1 + 1);
+    if (!cut_to_screen(!writing && !video)) return;
     if (!writing) {
-        if (one_bit)
-            bk_image_read_plane(chunk, sx, sy, w, h, column, row, image_width, image_height, uint8_t(b[4]));
+        if (c.one_bit)
+            bk_image_read_plane(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
+                                uint8_t(b[4]));
         else
-            bk_image_read(chunk, sx, sy, w, h, column, row, image_width, image_height);
-    } else if (!one_bit) {
+            bk_image_read(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height);
+    } else if (!c.one_bit) {
         if (knows_save_area)
-            bk_image_write(chunk, sx, sy, w, h, column, row, image_width, image_height);
+            bk_image_write(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height);
         else
-            bk_image_write_mixed(chunk, sx, sy, w, h, column, row, image_width, image_height, a.fg_colour, a.bg_colour,
-                                 a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
-    } else if (!(draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::bg_mix_not_leave | draw_flag::comparison))) {
-        bk_image_write_mono(chunk, sx, sy, w, h, column, row, image_width, image_height, a.fg_colour);
+            bk_image_write_mixed(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
+                                 a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+    } else if (overpaint && !(draw_flags & draw_flag::bg_mix_not_leave)) {
+        bk_image_write_mono(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
+                            a.fg_colour);
     } else {
-        bk_image_write_mono_mixed(chunk, sx, sy, w, h, column, row, image_width, image_height, a.fg_colour, a.bg_colour,
-                                  a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+        bk_image_write_mono_mixed(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
+                                  a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
     }
 }

@@ -239,17 +239,118 @@ combine_slots:
     jnz   1b
 9:  LEAVE
 
-/* The driver's bytes to the window in write mode 3: each `and` loads the latches and
-   gives the byte's 1 bits the Set/Reset colour, its 0 bits the latched pixels. */
-    .globl block_and
-block_and:
+/* A double word loaded from memory turned big-endian: its first byte on top. */
+.macro SWAP w, d
+    rol   $8, %\w
+    roll  $16, %\d
+    rol   $8, %\w
+.endm
+
+/* Fields of mono_job (images.cpp). */
+#define MONO_SOURCE   0   /* far pointer to the first source byte of the first row */
+#define MONO_SEGMENT  2
+#define MONO_STRIDE   4   /* bytes from one image row to the next */
+#define MONO_DWORDS   6   /* source bytes of a row: double words, */
+#define MONO_TAIL     8   /* and bytes after them */
+#define MONO_LAST_AT  10  /* offset in mono_row of the last source byte */
+#define MONO_FIRST    12  /* byte: the first source byte's bits inside the rectangle */
+#define MONO_LAST     13  /* byte: the last source byte's */
+#define MONO_DEST     14  /* window offset of the first row's first screen byte */
+#define MONO_SHIFT    16  /* byte: bits of the aligned byte before the first screen pixel */
+#define MONO_EIGHTS   17  /* byte: screen bytes of a row / 8 */
+#define MONO_REST     18  /* screen bytes of a row mod 8 */
+#define MONO_ROWS     20
+#define MONO_PITCH    22
+#define MONO_WINDOW   24
+#define MONO_ALIGNED  26  /* offset of the staged byte whose bits start the first screen byte */
+
+/* The big-endian double word's four bytes into the window (GS) at DI + k under `and`. */
+.macro PUT4 h, l, d, k
+    and   %\h, %gs:\k+2(%di)
+    and   %\l, %gs:\k+3(%di)
+    shrl  $16, %\d
+    and   %\h, %gs:\k(%di)
+    and   %\l, %gs:\k+1(%di)
+.endm
+
+/* Screen bytes of one-bit rows in write mode 3, all rows in one bank (mono_job): each
+   row's source bytes are staged in mono_row (bits outside the rectangle cleared, zeros
+   around), then eight screen bytes at a time take the staged bits from the shift
+   onwards, SHLD joining each big-endian group with the next; each `and` loads the
+   latches and gives the pixels of 1 bits the Set/Reset colour. */
+    .globl mono_rows
+mono_rows:
     ENTER
-    mov   JOB_SEGMENT(%bx), %es
-    jcxz  9f
-1:  lodsb
-    and   %al, %es:(%di)
+    mov   mono_job+MONO_SEGMENT, %fs
+    mov   mono_job+MONO_WINDOW, %gs
+    mov   mono_job+MONO_SOURCE, %si
+    mov   mono_job+MONO_DEST, %bp
+1:  push  %si
+    /* Stage the row: a zero byte, the source bytes, eight zero bytes. */
+    mov   $mono_row, %di
+    xorl  %eax, %eax
+    stosb
+    mov   mono_job+MONO_DWORDS, %cx
+    rep movsl %fs:(%si), %es:(%di)
+    mov   mono_job+MONO_TAIL, %cx
+    rep movsb %fs:(%si), %es:(%di)
+    stosl
+    stosl
+    mov   mono_job+MONO_FIRST, %al
+    andb  %al, mono_row+1
+    mov   mono_job+MONO_LAST_AT, %bx
+    mov   mono_job+MONO_LAST, %al
+    andb  %al, (%bx)
+    mov   %bp, %di
+    mov   mono_job+MONO_ALIGNED, %bx
+    mov   mono_job+MONO_SHIFT, %cx      /* CL the shift, CH the eights */
+    movl  (%bx), %eax
+    SWAP  ax, eax
+    test  %ch, %ch
+    jz    4f
+3:  movl  4(%bx), %edx
+    SWAP  dx, edx
+    shldl %cl, %edx, %eax
+    PUT4  ah, al, eax, 0
+    movl  8(%bx), %eax
+    SWAP  ax, eax
+    shldl %cl, %eax, %edx
+    PUT4  dh, dl, edx, 4
+    add   $8, %bx
+    add   $8, %di
+    dec   %ch
+    jnz   3b
+    /* Four more, then the last one to three from the group and the byte after it. */
+4:  mov   mono_job+MONO_REST, %si
+    cmp   $4, %si
+    jb    5f
+    movl  4(%bx), %edx
+    SWAP  dx, edx
+    shldl %cl, %edx, %eax
+    PUT4  ah, al, eax, 0
+    movl  %edx, %eax
+    add   $4, %bx
+    add   $4, %di
+    sub   $4, %si
+5:  test  %si, %si
+    jz    6f
+    movzbl 4(%bx), %edx
+    shll  $24, %edx
+    shldl %cl, %edx, %eax
+51: roll  $8, %eax
+    and   %al, %gs:(%di)
     inc   %di
-    loop  1b
-9:  LEAVE
+    dec   %si
+    jnz   51b
+6:  pop   %si
+    add   mono_job+MONO_STRIDE, %si
+    jnc   7f
+    mov   %fs, %ax
+    add   $0x1000, %ax
+    mov   %ax, %fs
+7:  add   mono_job+MONO_PITCH, %bp
+    decw  mono_job+MONO_ROWS
+    jnz   1b
+    LEAVE
 
     .section .note.GNU-stack, "", @progbits

@@ -31,6 +31,22 @@ struct ImageJob {
     uint16_t dest, dest_segment;
 };
 
+// The one-bit rows of mono_rows (block_loops.S), which reads them from mono_job.
+struct MonoJob {
+    FarPtr source;          // the first row's first source byte
+    uint16_t stride;        // bytes of an image row
+    uint16_t dwords, tail;  // source bytes of a row: double words and bytes after them
+    uint16_t last_at;       // where the last source byte lies in mono_row
+    uint8_t first, last;    // bits of the first and last source byte inside the rectangle
+    uint16_t dest;          // window offset of the first row's first screen byte
+    uint8_t shift, eights;  // bits of the aligned byte before the first pixel; screen bytes / 8
+    uint16_t rest;          // screen bytes mod 8
+    uint16_t rows;
+    uint16_t pitch;
+    uint16_t window;
+    uint16_t aligned;       // the staged byte whose bits from `shift` start the first screen byte
+};
+static_assert(__builtin_offsetof(MonoJob, dest) == 14 && __builtin_offsetof(MonoJob, aligned) == 26);
 }  // namespace
 
 extern "C" {
@@ -42,7 +58,10 @@ uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] t
 
 void gather_planes(const ImageJob*);
 void combine_slots(const ImageJob*);
-void block_and(const BlockJob*);
+void mono_rows();
+// One-bit rows staged with a zero byte before them and eight after.
+uint8_t mono_row[140];
+MonoJob mono_job;
 }
 
 namespace {
@@ -55,7 +74,6 @@ constexpr uint8_t save_slots = 16;
 constexpr uint32_t save_bank = 0x10000;
 
 ImageJob image_job;
-uint8_t mono_row[136];   // a one-bit row with a zero byte before it and two after
 
 // The rectangle of the operation in progress.
 struct ImageRect {
@@ -196,32 +214,35 @@ bool names_save_area() { return in_video_window(image_byte(im.data, uint32_t(im.
 
 // ---- One-bit images ----
 
+// The rows a bank at a time through mono_rows (block_loops.S).
 void write_mono(uint8_t colour) {
     const uint8_t mode = gc_setup_masked_colour(colour);
-    const uint16_t first_bit = uint16_t(im.column & 7), source_byte = uint16_t(im.column >> 3);
-    const uint16_t last = uint16_t(im.column + im.width - 1);
-    const uint16_t m = uint16_t((last >> 3) - source_byte + 1);
+    const uint16_t first_bit = uint16_t(im.column & 7), last = uint16_t(im.column + im.width - 1);
     // Bit 7 of the first screen byte is bit 8 + first_bit - x mod 8 of the staging row.
     const uint16_t start = uint16_t(8 + first_bit - (im.x & 7));
-    uint8_t* const aligned = mono_row + (start >> 3);
-    block_job.segment = display_vars.window_segment;
-    for (uint16_t i = 0; i < im.rows; ++i) {
-        mono_row[0] = 0;
-        far_copy(far::own(mono_row + 1), row_data(i, source_byte), m);
-        mono_row[m + 1] = mono_row[m + 2] = 0;
-        mono_row[1] &= uint8_t(0xFF >> first_bit);
-        mono_row[m] &= uint8_t(0xFF << (7 - (last & 7)));
-        block_job.dest = uint16_t(uintptr_t(aligned));
-        block_job.count = im.bytes;
-        block_job.shift = uint8_t(start & 7);
-        block_job.invert = 0;
-        block_shift(&block_job);
-        const uint32_t linear = screen_row(i);
+    const uint16_t bytes = uint16_t((last >> 3) - (im.column >> 3) + 1);
+    mono_job.stride = uint16_t(im.row_bytes);
+    mono_job.dwords = uint16_t(bytes >> 2);
+    mono_job.tail = uint16_t(bytes & 3);
+    mono_job.last_at = uint16_t(uintptr_t(mono_row) + bytes);
+    mono_job.first = uint8_t(0xFF >> first_bit);
+    mono_job.last = uint8_t(0xFF << (7 - (last & 7)));
+    mono_job.shift = uint8_t(start & 7);
+    mono_job.eights = uint8_t(im.bytes >> 3);
+    mono_job.rest = uint16_t(im.bytes & 7);
+    mono_job.pitch = pitch();
+    mono_job.window = display_vars.window_segment;
+    mono_job.aligned = uint16_t(uintptr_t(mono_row) + (start >> 3));
+    for (uint16_t done = 0; done < im.rows;) {
+        const uint32_t linear = screen_row(done);
+        const uint16_t in_bank = rows_in_bank(linear, false), left = uint16_t(im.rows - done);
+        const FarPtr source = row_data(done, im.column >> 3);
+        mono_job.source = source;
+        mono_job.dest = uint16_t(linear);
+        mono_job.rows = in_bank < left ? in_bank : left;
+        done = uint16_t(done + mono_job.rows);
         select_bank(uint8_t(linear >> 16));
-        block_job.source = uint16_t(uintptr_t(aligned));
-        block_job.dest = uint16_t(linear);
-        block_job.count = im.bytes;
-        block_and(&block_job);
+        mono_rows();
     }
     gc_write(gc::mode, mode);
     gc_reset_plain();
