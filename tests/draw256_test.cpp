@@ -7,6 +7,8 @@
 // call and that nothing changed outside the visible screen.
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "draw_fixture.h"
 
@@ -144,6 +146,19 @@ protected:
         hsbp(GetParam().plane_mask);
         hspatto(2, -1);
     }
+    // HBAR, one figure put into the area buffer as the polylines record it, HEAR.
+    void fill_area(const std::vector<std::pair<int, int>>& vertices) {
+        call_ai(5, words({0}));   // HBAR
+        set_global16("area_figures", uint16_t(vertices.size()), 2);
+        for (size_t k = 0; k < vertices.size(); ++k) {
+            set_global16("area_vertices", uint16_t(vertices[k].first), uint16_t((2 + k) * 16));
+            set_global16("area_vertices", uint16_t(vertices[k].second), uint16_t((2 + k) * 16 + 2));
+        }
+        set_global16("area_vertex_count", uint16_t(2 + vertices.size()));
+        set_global16("area_figure", 1);
+        call_ai(6, {1, 0, 0});    // HEAR
+        expect_rest_state("HEAR");
+    }
 };
 
 TEST_P(Fills, EveryTechniqueAcrossTheBankEnds) {
@@ -206,17 +221,7 @@ TEST_P(Fills, ColourPatternAreasTakeEachCellsColour) {
         hsmx(c.fg_mix, c.bg_mix);
         hscmp(c.cmp_colour, c.cmp_function);
         const int y1 = y0 + 8;
-        call_ai(5, words({0}));   // HBAR
-        set_global16("area_figures", 4, 2);
-        const int corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        for (int k = 0; k < 4; ++k) {
-            set_global16("area_vertices", uint16_t(corners[k][0]), uint16_t((2 + k) * 16));
-            set_global16("area_vertices", uint16_t(corners[k][1]), uint16_t((2 + k) * 16 + 2));
-        }
-        set_global16("area_vertex_count", 6);
-        set_global16("area_figure", 1);
-        call_ai(6, {1, 0, 0});    // HEAR
-        expect_rest_state("HEAR");
+        fill_area({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const int col = (x + 2) % 3, row = ((y - 1) % 2 + 2) % 2;   // origin (2, -1)
@@ -252,17 +257,7 @@ TEST_P(Fills, SolidAndMixedAreaSpans) {
         hscmp(c.cmp_colour, c.cmp_function);
         hscol(colour);
         const int y1 = y0 + height;
-        call_ai(5, words({0}));   // HBAR
-        set_global16("area_figures", 3, 2);
-        const int corners[3][2] = {{x0, y0}, {x0 + height, y1}, {x0, y1}};
-        for (int k = 0; k < 3; ++k) {
-            set_global16("area_vertices", uint16_t(corners[k][0]), uint16_t((2 + k) * 16));
-            set_global16("area_vertices", uint16_t(corners[k][1]), uint16_t((2 + k) * 16 + 2));
-        }
-        set_global16("area_vertex_count", 5);
-        set_global16("area_figure", 1);
-        call_ai(6, {1, 0, 0});    // HEAR
-        expect_rest_state("HEAR");
+        fill_area({{x0, y0}, {x0 + height, y1}, {x0, y1}});
         for (int y = y0 + 1; y < y1; ++y)
             for (int x = x0; x <= x0 + (y - y0); ++x) {
                 uint8_t& pixel = model.screen.at(x, y);
