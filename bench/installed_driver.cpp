@@ -61,24 +61,26 @@ InstalledDriver::InstalledDriver(const std::string& dos_dir, const std::string& 
     for (const pcsim::McbEntry& block : pc_->dos().mcb_chain())
         if (block.segment + 1 == run.psp) resident_bytes_ = uint32_t(block.size) * 16;
     pcsim::Machine& m = pc_->machine();
-    stack_top_ = m.read16(pcsim::PhysicalMemory::linear(segment_, uint16_t(symbol("driver_stack") + 2)));
 
     // A 64 KB caller stack (its SP stays above any SP the driver's stack reaches), a
     // parameter block and the board-routine trampoline, all in blocks above the
-    // resident copy (the trampoline within reach of the driver's segment).
+    // resident copy (the trampoline within reach of the driver's code segment).
     const uint16_t trampoline_block = pc_->dos().allocate(1);
     block_segment_ = pc_->dos().allocate(1);
     caller_stack_ = pc_->dos().allocate(0x1000);
-    if (uint32_t(trampoline_block - segment_) * 16 > 0xFFF0)
-        throw std::runtime_error("no memory for the trampoline inside the driver's segment");
-    trampoline_ = uint16_t((trampoline_block - segment_) * 16);
 
     pcsim::Registers in = caller_registers();
     in.set_ax(0x0105);
     const pcsim::Registers out = m.interrupt(0x7F, in);
     entry_table_ = {out.cx(), out.dx()};
-    if (out.carry() || entry_table_ != pcsim::FarPtr{segment_, symbol("entry_table")})
+    code_ = entry_table_.segment;
+    if (out.carry() || entry_table_.offset != symbol("entry_table") ||
+        m.read16(pcsim::PhysicalMemory::linear(code_, symbol("driver_data"))) != segment_)
         throw std::runtime_error(program + ": INT 7Fh did not return the entry table");
+    stack_top_ = m.read16(pcsim::PhysicalMemory::linear(code_, uint16_t(symbol("driver_stack") + 2)));
+    if (uint32_t(trampoline_block - code_) * 16 > 0xFFF0)
+        throw std::runtime_error("no memory for the trampoline inside the driver's code segment");
+    trampoline_ = uint16_t((trampoline_block - code_) * 16);
 }
 
 pcsim::Registers InstalledDriver::caller_registers() const {
@@ -96,12 +98,13 @@ uint16_t InstalledDriver::symbol(const std::string& name) const {
 }
 
 std::string InstalledDriver::installed_display_line() {
-    const uint32_t base = pcsim::PhysicalMemory::linear(segment_, 0);
+    const uint32_t base = pcsim::PhysicalMemory::linear(code_, 0);
     return display_line([&](uint32_t i) { return pc_->machine().read8(base + i); }, symbol("board_space"));
 }
 
 std::string InstalledDriver::image_display_line(const std::string& record) const {
-    return display_line([&](uint32_t i) { return i < image_.size() ? image_[i] : uint8_t('$'); },
+    const uint32_t code = symbol("code_file_offset");
+    return display_line([&](uint32_t i) { return code + i < image_.size() ? image_[code + i] : uint8_t('$'); },
                         symbol("board_record_" + record + "_start"));
 }
 
@@ -163,14 +166,14 @@ Counts InstalledDriver::board_call(int routine, uint16_t argument) {
     // calll *board_routines[routine]; lretw (back to the return address call_far pushed).
     const uint16_t slot = uint16_t(symbol("board_routines") + 4 * routine);
     const std::vector<uint8_t> code = {0x66, 0xFF, 0x16, uint8_t(slot), uint8_t(slot >> 8), 0xCB};
-    m.write(pcsim::PhysicalMemory::linear(segment_, trampoline_), code.data(), code.size());
+    m.write(pcsim::PhysicalMemory::linear(code_, trampoline_), code.data(), code.size());
     pcsim::Registers in;
     in.ds = in.es = in.ss = segment_;
     in.esp = stack_top_;
     in.eax = symbol("display_vars");
     in.edx = argument;
     in.eflags = 0x0202;
-    Counts c = measure([&] { m.call_far(segment_, trampoline_, in); }, video);
+    Counts c = measure([&] { m.call_far(code_, trampoline_, in); }, video);
     c.instructions -= 2;  // the trampoline's own instructions
     return c;
 }

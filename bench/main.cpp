@@ -184,13 +184,13 @@ std::string by_width(const uint64_t (&n)[3]) {
 
 void sizes() {
     std::printf("### Image and resident size (bytes)\n\n");
-    std::printf("| Program | Record | Image | Resident code and data | Record | Resident (PSP, driver, record, stack) |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
+    std::printf("| Program | Record | Image | Resident data | Resident code | Record | Resident (PSP, data, stack, code, record) |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     for (const Case& c : record_cases) {
         InstalledDriver d = install(c);
         const std::string record = std::string("board_record_") + c.record;
-        std::printf("| %s | %s | %llu | %u | %u | %u |\n", c.program, c.record, (unsigned long long)d.image_bytes(),
-                    unsigned(d.symbol("board_space")),
+        std::printf("| %s | %s | %llu | %u | %u | %u | %u |\n", c.program, c.record, (unsigned long long)d.image_bytes(),
+                    unsigned(d.symbol("resident_data_end")), unsigned(d.symbol("board_space")),
                     unsigned(d.symbol(record + "_end") - d.symbol(record + "_start")), d.resident_bytes());
     }
     std::printf("\n");

@@ -1,12 +1,22 @@
-/* Image of a driver program: one 64 KB segment, linked at offset 0, loaded by DOS at
-   PSP:0100h and run with CS = DS = ES = SS = PSP + 10h.
+/* Image of a driver program: a data segment, then a code segment of its own.  DOS
+   loads the image at PSP:0100h, so the data segment is PSP + 10h (offset 0 = the
+   image's first byte) and the code segment starts at the paragraph after the data.
+   Code and data each have up to 64 KB.  The compiled code runs with DS = ES = SS = the
+   data segment; everything it reads lives there (constants and jump tables included),
+   and function pointers are code-segment offsets.
 
-   Order (what stays resident comes first):
-     driver globals   start-up jump, signature at offset 5, resident data and tables
-     resident code    gateway, handlers, back end, ends with the board-driver space
+   Data segment (what stays resident comes first):
+     globals          start-up jump, signature at offset 5, the jump into the code
+                      segment, resident data and tables
+     transient data   the installer's stack (first, where the driver's 512-byte stack
+                      lies after installation), data and messages
+   Code segment:
+     resident code    gateway, handlers, back end
      board space      200h bytes; the installer copies the board driver here
-     transient        installer code and data, dropped at residency; the driver's
-                      512-byte stack lies over it afterwards                        */
+     transient code   installer and board-driver records
+
+   At installation the installer moves the resident code and the copied record down to
+   the paragraph after the driver's stack, so that nothing transient stays in memory. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(startup_jump)
@@ -19,11 +29,25 @@ SECTIONS
         ASSERT(. == 5, "the start-up jump must take exactly 5 bytes");
         KEEP(*(.signature))
         ASSERT(. == 17, "the signature must take exactly 12 bytes");
+        KEEP(*(.startup_stub))
         EXCLUDE_FILE(*/transient/*) *(.data .data.* .rodata .rodata.*)
         EXCLUDE_FILE(*/transient/*) *(.bss .bss.* COMMON)
         . = ALIGN(16);
     }
-    .resident : {
+    resident_data_end = .;
+    .transient_data : {
+        /* The installer's stack, where the driver's stack lies once resident. */
+        . += 0x200;
+        installer_stack_top = .;
+        */transient/*(.rodata .rodata.* .data .data.*)
+        */transient/*(.bss .bss.* COMMON)
+        . = ALIGN(16);
+    }
+    code_file_offset = .;
+    code_file_paragraphs = code_file_offset >> 4;
+    ASSERT(code_file_offset <= 0x10000, "the data segment outgrows 64 KB")
+
+    .resident 0 : AT(code_file_offset) {
         resident_code_start = .;
         EXCLUDE_FILE(*/transient/*) *(.text .text.*)
         . = ALIGN(16);
@@ -35,11 +59,9 @@ SECTIONS
     .transient : {
         transient_start = .;
         */transient/*(.text .text.*)
-        */transient/*(.rodata .rodata.* .data .data.*)
-        */transient/*(.bss .bss.* COMMON)
         transient_end = .;
     }
-    ASSERT(transient_end <= 0xF000, "the image leaves no room for the installer's stack")
+    ASSERT(transient_end <= 0x10000, "the code segment outgrows 64 KB")
 
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) }
 }

@@ -74,12 +74,12 @@ TEST_P(Gateway, EachEntryReachesTheHandlerOfItsFunction) {
         const uint16_t handler = symbol(std::string(function_names[n]) + "()");
         EXPECT_EQ(global16("handler_table", uint16_t(4 * n)), handler);
         const pcsim::FarPtr e = entry(n);
-        EXPECT_EQ(e.segment, driver_segment());
+        EXPECT_EQ(e.segment, code_segment());
         EXPECT_EQ(std::count(seen.begin(), seen.end(), e.offset), 0) << "entry shared with another";
         seen.push_back(e.offset);
 
         // The handler's first instruction runs when entry n is called.
-        const uint32_t at = pcsim::PhysicalMemory::linear(driver_segment(), handler);
+        const uint32_t at = pcsim::PhysicalMemory::linear(code_segment(), handler);
         write(block_segment(), 0, quiet_block());
         machine().probe_stack(at, at + 1);
         call_far(e.segment, e.offset, caller_registers(), {block_segment(), 0});

@@ -45,17 +45,17 @@ protected:
         DriverFixture::SetUp();
         if (IsSkipped()) return;
         copy_ = install(*GetParam().program, "", GetParam().record);
-        // A far-callable trampoline inside the driver's segment: calll *%ebx; lret.
+        // A far-callable trampoline within reach of the driver's code segment: calll *%ebx; lret.
         const uint16_t block = dos().allocate(1);
-        ASSERT_LT(uint32_t(block - copy_.segment) * 16, 0xFFF0u);
-        trampoline_ = uint16_t((block - copy_.segment) * 16);
-        write(copy_.segment, trampoline_, {0x66, 0xFF, 0xD3, 0xCB});
-        probe_driver_stack(machine(), *copy_.image, copy_.segment);
+        ASSERT_LT(uint32_t(block - copy_.code) * 16, 0xFFF0u);
+        trampoline_ = uint16_t((block - copy_.code) * 16);
+        write(copy_.code, trampoline_, {0x66, 0xFF, 0xD3, 0xCB});
+        probe_driver_stack(machine(), *copy_.image, copy_.code);
     }
     void TearDown() override {
         if (copy_.image) {
             const unsigned used = driver_stack_use(machine(), *copy_.image, copy_.segment,
-                                                   copy_.image->stack_top(copy_.record),
+                                                   copy_.image->stack_top(),
                                                    std::string("board routines of ") + copy_.record)
                                       .bytes;
             EXPECT_LE(used, stack_limit);
@@ -68,11 +68,11 @@ protected:
     // segment) with every other register patterned; expects all of them back.
     void call(int k, uint16_t argument = 0) {
         pcsim::Registers in;
-        in.cs = copy_.segment;
+        in.cs = copy_.code;
         in.ds = in.es = in.ss = copy_.segment;
         in.fs = 0x3F3F;
         in.gs = 0x4B4B;
-        in.esp = copy_.image->stack_top(copy_.record);
+        in.esp = copy_.image->stack_top();
         in.eax = copy_.image->symbol("display_vars");
         in.edx = 0x5A5A0000u | argument;
         in.ebx = get16(copy_, "board_routines", uint16_t(4 * k));
@@ -81,7 +81,7 @@ protected:
         in.edi = 0x13579BDFu;
         in.ebp = 0xFEDCBA98u;
         in.eflags = 0x0202;
-        const pcsim::Registers out = call_far(copy_.segment, trampoline_, in);
+        const pcsim::Registers out = call_far(copy_.code, trampoline_, in);
         const struct { const char* name; uint32_t got, want; } kept[] = {
             {"EAX", out.eax, in.eax}, {"EBX", out.ebx, in.ebx}, {"ECX", out.ecx, in.ecx}, {"EDX", out.edx, in.edx},
             {"ESI", out.esi, in.esi}, {"EDI", out.edi, in.edi}, {"EBP", out.ebp, in.ebp}, {"ESP", out.esp, in.esp},

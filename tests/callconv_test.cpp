@@ -18,12 +18,11 @@ TEST_P(CallingConvention, EveryRegisterKeptByQueryAndAllEntries) {
     const DriverImage& image = *GetParam();
     const pcsim::RunResult installed = run_ok(image.com());
     ASSERT_EQ(installed.end, pcsim::RunEnd::resident) << installed.console;
-    const uint16_t segment = uint16_t(installed.psp + 0x10);
+    const uint16_t data = uint16_t(installed.psp + 0x10);
 
-    probe_driver_stack(machine(), image, segment);
+    probe_driver_stack(machine(), image, uint16_t(data + image.code_paragraphs()));
     const pcsim::RunResult r = run_ok("CALLCONV.COM");
-    const unsigned used =
-        driver_stack_use(machine(), image, segment, image.stack_top(image.records().back()), "CALLCONV").bytes;
+    const unsigned used = driver_stack_use(machine(), image, data, image.stack_top(), "CALLCONV").bytes;
     EXPECT_EQ(r.console, "CALLCONV: 130 calls, 0 with differences\r\n");
     EXPECT_EQ(r.exit_code, 0);
     for (const std::string& problem : callconv_test::check_file(read_drive_file("CALLCONV.DAT"),

@@ -47,7 +47,7 @@ protected:
         DriverFixture::SetUp();
         if (IsSkipped()) return;
         copy_ = install(*GetParam(), "", GetParam()->records().back());
-        ASSERT_EQ(machine().vector(0x10), (pcsim::FarPtr{copy_.segment, GetParam()->symbol("int10_guard")}));
+        ASSERT_EQ(machine().vector(0x10), (pcsim::FarPtr{copy_.code, GetParam()->symbol("int10_guard")}));
         stack_ = stack_registers();
     }
 

@@ -22,7 +22,8 @@ void DriverFixture::SetUp() {
 Resident DriverFixture::install(const DriverImage& image, const std::string& args, const std::string& record) {
     const pcsim::RunResult r = run_ok(image.com(), args);
     EXPECT_EQ(r.end, pcsim::RunEnd::resident) << r.console;
-    Resident copy{&image, record, r.psp, uint16_t(r.psp + 0x10)};
+    const uint16_t data = uint16_t(r.psp + 0x10);
+    Resident copy{&image, record, r.psp, data, uint16_t(data + image.code_paragraphs())};
     return copy;
 }
 

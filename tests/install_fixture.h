@@ -18,7 +18,8 @@ struct Resident {
     const DriverImage* image = nullptr;
     std::string record;   // the board record it copied
     uint16_t psp = 0;
-    uint16_t segment = 0; // its code and data segment (PSP + 10h)
+    uint16_t segment = 0; // its data segment (PSP + 10h): globals, the driver's stack
+    uint16_t code = 0;    // its resident code segment
 };
 
 class DriverFixture : public PcFixture {
@@ -33,7 +34,7 @@ protected:
     // Runs the program with `args` and expects it to stay resident with `record`.
     Resident install(const DriverImage& image, const std::string& args, const std::string& record);
 
-    // Memory of the resident copy, addressed by symbol.
+    // Memory of the resident copy, addressed by symbol: data symbols.
     uint8_t get8(const Resident& r, const std::string& symbol, uint16_t offset = 0);
     uint16_t get16(const Resident& r, const std::string& symbol, uint16_t offset = 0);
     void set8(const Resident& r, const std::string& symbol, uint8_t value, uint16_t offset = 0);

@@ -49,13 +49,14 @@ std::string describe(const pcsim::McbSnapshot& chain) {
 void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& image, const std::string& record,
                       uint16_t psp, bool guard, const pcsim::IvtSnapshot& ivt_before,
                       const pcsim::McbSnapshot& chain_before) {
-    const uint16_t seg = uint16_t(psp + 0x10);
+    const uint16_t seg = uint16_t(psp + 0x10);             // data
+    const uint16_t code = uint16_t(seg + image.code_paragraphs());
     auto sym = [&](const char* name) { return image.symbol(name); };
 
     // Vectors: INT 7Fh to the query handler, INT 10h to the guard unless /I, no other change.
     pcsim::IvtSnapshot expected = ivt_before;
-    expected[0x7F] = {seg, sym("ai_query")};
-    if (guard) expected[0x10] = {seg, sym("int10_guard")};
+    expected[0x7F] = {code, sym("ai_query")};
+    if (guard) expected[0x10] = {code, sym("int10_guard")};
     const pcsim::IvtSnapshot ivt = m.ivt();
     EXPECT_TRUE(ivt == expected) << differing_vectors(ivt, expected);
 
@@ -80,14 +81,15 @@ void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& ima
         }
 
     // The variables in front of the entry table and the relocated entry table.
-    EXPECT_EQ(m.read16(linear(seg, sym("driver_stack"))), seg);
-    EXPECT_EQ(m.read16(linear(seg, uint16_t(sym("driver_stack") + 2))), image.stack_top(record));
-    EXPECT_EQ(m.read16(linear(seg, sym("driver_data"))), seg);
-    EXPECT_EQ(m.read16(linear(seg, sym("resident_psp"))), psp);
+    EXPECT_EQ(m.read16(linear(code, sym("driver_stack"))), seg);
+    EXPECT_EQ(m.read16(linear(code, uint16_t(sym("driver_stack") + 2))), image.stack_top());
+    EXPECT_EQ(m.read16(linear(code, sym("driver_data"))), seg);
+    EXPECT_EQ(m.read16(linear(code, sym("resident_psp"))), psp);
+    EXPECT_EQ(read_ptr(m, code, sym("guard_chain")), ivt_before[0x10]);
     std::set<uint16_t> entries;
     for (int n = 0; n < 59; ++n) {
-        const pcsim::FarPtr e = read_ptr(m, seg, uint16_t(sym("entry_table") + 4 * n));
-        EXPECT_EQ(e.segment, seg) << "entry " << n;
+        const pcsim::FarPtr e = read_ptr(m, code, uint16_t(sym("entry_table") + 4 * n));
+        EXPECT_EQ(e.segment, code) << "entry " << n;
         entries.insert(e.offset);
     }
     EXPECT_EQ(entries.size(), 59u) << "entry points are not distinct";
@@ -108,17 +110,17 @@ void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& ima
     const uint16_t space = sym("board_space");
     const uint16_t start = image.symbol("board_record_" + record + "_start");
     const uint16_t length = image.record_length(record);
-    EXPECT_EQ(m.read16(linear(seg, space)), uint16_t(space + length));
-    EXPECT_EQ(m.read16(linear(seg, uint16_t(space + 2))), seg);
+    EXPECT_EQ(m.read16(linear(code, space)), uint16_t(space + length));
+    EXPECT_EQ(m.read16(linear(code, uint16_t(space + 2))), code);
     for (uint16_t i = 4; i < length; ++i)
-        if (m.read8(linear(seg, uint16_t(space + i))) != image.byte(uint16_t(start + i))) {
+        if (m.read8(linear(code, uint16_t(space + i))) != image.code_byte(uint16_t(start + i))) {
             ADD_FAILURE() << "board copy differs from record " << record << " at byte " << i;
             break;
         }
-    const uint16_t table = m.read16(linear(seg, uint16_t(space + 6)));
+    const uint16_t table = m.read16(linear(code, uint16_t(space + 6)));
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(m.read16(linear(seg, uint16_t(sym("board_routines") + 4 * k))),
-                  uint16_t(space + m.read16(linear(seg, uint16_t(space + table + 2 * k)))))
+                  uint16_t(space + m.read16(linear(code, uint16_t(space + table + 2 * k)))))
             << "routine " << k;
 }
 

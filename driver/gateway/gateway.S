@@ -6,7 +6,8 @@
    caller's registers come back unchanged, all 32 bits of them, FS and GS included
    (the compiled handlers use them); DF is clear and IF set on return.
 
-   Handlers run on the driver's own stack with DS = ES = SS = the driver's segment. */
+   Handlers run on the driver's own stack with DS = ES = SS = the driver's data
+   segment; CS is its code segment, which holds these variables and the entry table. */
     .code16
     .text
 

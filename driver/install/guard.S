@@ -3,14 +3,18 @@
    programs cannot disturb the AI's screen; while it is closed it passes requests on,
    first enabling the text planes 0 and 1 when the BIOS is in a text mode, so console
    output reaches the text screen.  Runs on the caller's stack, touches no driver
-   state but open_flag and the saved vector. */
-#include "install/display_vars.h"
-
+   state but open_flag (in the driver's data segment) and the saved vector. */
     .code16
     .text
-    .globl int10_guard
+    .globl int10_guard, guard_chain
+    .balign 2
+guard_chain:    .word 0, 0              /* the video BIOS found at installation */
+
 int10_guard:
-    cmpb  $1, %cs:open_flag
+    push  %ds
+    mov   %cs:driver_data, %ds
+    cmpb  $1, open_flag
+    pop   %ds
     jne   1f
     cmp   $0x1130, %ax
     je    1f
@@ -29,7 +33,7 @@ int10_guard:
     pop   %dx
     pop   %ax
 2:  pushf                               /* call the BIOS as an interrupt handler; */
-    lcall *%cs:display_vars + DV_OLD_VIDEO_VECTOR
+    lcall *%cs:guard_chain
     iret                                /* the caller gets back its own flags */
 
     .section .note.GNU-stack, "", @progbits

@@ -11,6 +11,7 @@ extern FarPtr entry_table[59];
 void ai_query();
 void int10_guard();
 extern char board_space[];  // the board-driver copy goes here, 200h bytes
+extern FarPtr guard_chain;  // the video BIOS the guard passes requests on to
 
 // In the driver globals.
 extern char signature[12];

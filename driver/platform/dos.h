@@ -11,6 +11,12 @@ inline void print(const char* text) {
     asm volatile("int $0x21" : : "a"(uint16_t(0x0900)), "d"(text) : "memory", "cc");
 }
 
+// The same for a string anywhere.
+inline void print(FarPtr text) {
+    asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : : "a"(uint16_t(0x0900)), "d"(text.offset), "r"(text.segment) : "memory", "cc");
+}
+
 // Function 35h: read an interrupt vector.
 inline FarPtr get_vector(uint8_t n) {
     uint16_t off, seg;

@@ -75,6 +75,17 @@ inline uint16_t own_segment() {
     return s;
 }
 inline FarPtr own(const void* p) { return FarPtr{uint16_t(reinterpret_cast<uintptr_t>(p)), own_segment()}; }
+// Segment of the code (CS): the program's code lies in a segment of its own.
+inline uint16_t code_segment() {
+    uint16_t s;
+    asm volatile("movw %%cs, %w0" : "=r"(s));
+    return s;
+}
+
+inline void write_ptr(FarPtr at, FarPtr p) {
+    write16(at, p.offset);
+    write16(at + 2, p.segment);
+}
 
 // Interrupt vector n as it stands in the table at 0000h:0000h.
 inline FarPtr vector(uint8_t n) { return read_ptr(vector_table, uint16_t(n * 4)); }

@@ -9,6 +9,7 @@
 #include "install/transient/messages.h"
 #include "platform/dos.h"
 #include "platform/far.h"
+#include "core/far_copy.h"
 #include "platform/io.h"
 
 extern "C" {
@@ -20,6 +21,13 @@ extern char board_record_b1m_start[];
 extern uint8_t dac_save_mode[768];
 extern uint16_t text_buffer_segment;
 #endif
+// The end of the resident data (a paragraph boundary), from the linker script.
+extern char resident_data_end[];
+// 1: finish_installation hooks INT 10h with the guard.
+uint16_t guard_wanted = 0;
+// Moves the resident code to `code_segment`, sets the vectors and stays resident
+// (startup.S).
+[[noreturn]] void finish_installation(uint16_t code_segment, uint16_t code_bytes, uint16_t paragraphs);
 }
 
 namespace {
@@ -99,6 +107,13 @@ Request parse_command_tail(uint16_t psp, Switches& sw) {
 
 
 uint16_t offset_of(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
+// A variable or routine of the code segment, which the installer runs in.
+FarPtr in_code(const void* p) { return FarPtr{offset_of(p), far::code_segment()}; }
+
+// Where the driver lies once resident: the data segment up to the end of the resident
+// data, the 512-byte stack after it, then the code segment.
+uint16_t driver_stack_top() { return uint16_t(offset_of(resident_data_end) + 0x200); }
+uint16_t resident_code_segment() { return uint16_t(far::own_segment() + driver_stack_top() / 16); }
 
 // The records by detection result: one 16-colour record for both, or the 512 KB and
 // 1 MB records of the 256-colour program.
@@ -110,30 +125,32 @@ char* const board_table[2] = {
 #endif
 };
 
-// A .COM carries no relocations: put this program's segment into the far pointers
-// that are built into the image.
-void fill_in_segments(uint16_t segment) {
-    for (FarPtr& entry : entry_table) entry.segment = segment;
-    for (char* record : board_table) reinterpret_cast<FarPtr*>(record)->segment = segment;
+// A .COM carries no relocations: put the resident code segment into the far pointers
+// that are built into the code.
+void fill_in_segments() {
+    const uint16_t code = resident_code_segment();
+    for (FarPtr& entry : entry_table) far::write16(in_code(&entry.segment), code);
+    for (char* record : board_table) far::write16(in_code(record + 2), code);
 }
 
 // Copies the record into the board space, its first word becoming the offset of the
 // copy's end, and relocates its routine table.  Returns the copy's length, 0 when the
-// record cannot be used.
+// record cannot be used.  Record and board space lie in the code segment.
 uint16_t install_board_driver(const char* record) {
     if (!record) return 0;
-    const uint16_t length = uint16_t(*reinterpret_cast<const uint16_t*>(record) - offset_of(record));
+    const FarPtr source = in_code(record), copy = in_code(board_space);
+    const uint16_t length = uint16_t(far::read16(source) - source.offset);
     if (length > BD_MAX_SIZE) return 0;
-    for (uint16_t i = 0; i < length; ++i) board_space[i] = record[i];
-    *reinterpret_cast<uint16_t*>(board_space) = uint16_t(offset_of(board_space) + length);
-    const auto* table = reinterpret_cast<const uint16_t*>(board_space + *reinterpret_cast<const uint16_t*>(board_space + BD_TABLE));
+    far_copy(copy, source, length);
+    far::write16(copy, uint16_t(copy.offset + length));
+    const FarPtr table = copy + far::read16(copy + BD_TABLE);
     for (int k = 0; k < BD_ROUTINES; ++k)
-        board_routines[k] = reinterpret_cast<BoardRoutine>(uintptr_t(offset_of(board_space) + table[k]));
+        board_routines[k] = reinterpret_cast<BoardRoutine>(uintptr_t(copy.offset + far::read16(table + uint16_t(2 * k))));
     return length;
 }
 
-// Installation step of the back end: display variables, the saved INT 10h vector and
-// the video BIOS guard.
+// Installation step of the back end: display variables and the saved INT 10h vector,
+// which the video BIOS guard passes requests on to.
 void install_back_end(bool guard) {
     display_vars.window_segment = far::video_window;
 #if PELVO_COLOURS == 256
@@ -141,14 +158,9 @@ void install_back_end(bool guard) {
     display_vars.bounce_buffer = far::own(dac_save_mode);
 #endif
     display_vars.old_video_vector = far::vector(0x10);
-    hook_installed = 0;
-    if (guard) {
-        io::disable_interrupts();
-        far::write16(far::vector_table, 0x10 * 4, offset_of(reinterpret_cast<const void*>(&int10_guard)));
-        far::write16(far::vector_table, 0x10 * 4 + 2, far::own_segment());
-        io::enable_interrupts();
-        hook_installed = 1;
-    }
+    far::write_ptr(in_code(&guard_chain), display_vars.old_video_vector);
+    hook_installed = guard;
+    guard_wanted = guard;
     open_flag = 0;
 }
 
@@ -165,18 +177,18 @@ void install_back_end(bool guard) {
 
     install_back_end(!no_guard_flag);
     old_ai_vector = dos::get_vector(0x7F);
-    dos::set_vector(0x7F, far::own(reinterpret_cast<const void*>(&ai_query)));
+    far::write16(in_code(&driver_stack[0]), far::own_segment());
+    far::write16(in_code(&driver_stack[1]), driver_stack_top());
+    far::write16(in_code(&driver_data), far::own_segment());
 
     dos::print(msg::installed);
-    dos::print(board_space + BD_DISPLAY_LINE);
+    dos::print(in_code(board_space + BD_DISPLAY_LINE));
 
-    // Keep the PSP, the image up to the end of the copied record and the 512-byte
-    // stack after it, over the dropped installer.
-    const uint16_t copy_end = uint16_t((offset_of(board_space) + length + 15) & ~15u);
-    driver_stack[0] = far::own_segment();
-    driver_stack[1] = uint16_t(copy_end + 0x200);
-    driver_data = far::own_segment();
-    dos::keep(uint16_t(0x10 + copy_end / 16 + 0x20), 0);
+    // Keep the PSP, the resident data, the 512-byte stack over the dropped installer
+    // data, and the resident code with the copied record, moved down after the stack.
+    const uint16_t code_bytes = uint16_t(offset_of(board_space) + length);
+    finish_installation(resident_code_segment(), code_bytes,
+                        uint16_t(0x10 + driver_stack_top() / 16 + (code_bytes + 15) / 16));
 }
 
 // Removal of a resident copy of this very program, only when both of its vectors
@@ -197,8 +209,8 @@ void install_back_end(bool guard) {
     if (dos::get_vector(0x7F).segment != code) fail(msg::cannot_restore);
     if (hooked && dos::get_vector(0x10).segment != code) fail(msg::cannot_restore);
 
-    if (hooked) dos::set_vector(0x10, far::read_ptr(code, offset_of(&display_vars.old_video_vector)));
-    dos::set_vector(0x7F, far::read_ptr(code, offset_of(&old_ai_vector)));
+    if (hooked) dos::set_vector(0x10, far::read_ptr(their_data, offset_of(&display_vars.old_video_vector)));
+    dos::set_vector(0x7F, far::read_ptr(their_data, offset_of(&old_ai_vector)));
     const uint16_t environment = far::read16(their_psp, 0x2C);
     dos::free_block(their_psp);
     dos::free_block(environment);
@@ -209,8 +221,8 @@ void install_back_end(bool guard) {
 }  // namespace
 
 extern "C" [[noreturn]] void installer_main(uint16_t psp) {
-    resident_psp = psp;
-    fill_in_segments(far::own_segment());
+    far::write16(in_code(&resident_psp), psp);
+    fill_in_segments();
     signature[5] = PELVO_BUILD_DIGIT;
     print_banner();
     Switches sw;

@@ -1,7 +1,8 @@
-/* Installer entry.  DOS enters a .COM at PSP:0100h with CS = DS = ES = SS = PSP.  First
-   make sure the processor is a 386 or later, using only 8086 instructions; then move to
-   the image's own segment (PSP + 10h, where offset 0 is the image's first byte), give
-   the compiled code a stack and 32-bit-clean registers, and run the installer. */
+/* Installer entry, reached with CS = the code segment.  First make sure the processor
+   is a 386 or later, using only 8086 instructions; then give the compiled code its data
+   segment (PSP + 10h, the image's first byte) in DS, ES and SS, the installer's stack
+   and 32-bit-clean registers, and run the installer.  finish_installation is its last
+   step. */
     .code16
     .section .text.installer_entry, "ax"
     .globl installer_entry
@@ -26,21 +27,17 @@ installer_entry:
     jz    not_386
     popf
 
-    mov   %cs, %bx                      /* bx = PSP */
-    mov   %bx, %ax
-    add   $0x10, %ax
+    mov   %cs, %ax
+    sub   $code_file_paragraphs, %ax    /* the data segment, PSP + 10h */
     mov   %ax, %ds
     mov   %ax, %es
     cli
     mov   %ax, %ss
-    movl  $0xFEF0, %esp
+    movl  $installer_stack_top, %esp
     sti
-    push  %ax
-    push  $in_image_segment
-    lret
-in_image_segment:
+    sub   $0x10, %ax
     xorl  %ebp, %ebp
-    movzwl %bx, %eax                    /* installer_main(psp) */
+    movzwl %ax, %eax                    /* installer_main(psp) */
     cld
     calll installer_main
 1:  hlt
@@ -48,7 +45,9 @@ in_image_segment:
 
 not_386:
     popf
-    mov   $(not_386_message + 0x100), %dx   /* still addressed from the PSP */
+    push  %cs
+    pop   %ds
+    mov   $not_386_message, %dx
     mov   $0x09, %ah
     int   $0x21
     mov   $0x4C00, %ax
@@ -56,5 +55,39 @@ not_386:
 
 not_386_message:
     .ascii "  This program needs an 80386 or later processor.\r\n$"
+
+/* finish_installation(EAX = the resident code segment, EDX = the bytes of resident code
+   with the copied record, ECX = the paragraphs to keep; the INT 7Fh handler and, when
+   the word guard_wanted is 1, the INT 10h handler at their offsets in that segment): moves the
+   resident code down from this code segment to its resident place, points the vectors at
+   it and ends, staying resident.  Runs only transient code: the resident code that the
+   move overwrites is never called again from here. */
+    .globl finish_installation
+finish_installation:
+    mov   guard_wanted, %bp             /* transient data: read before the move */
+    mov   %cx, %bx                      /* paragraphs */
+    mov   %dx, %cx                      /* bytes */
+    mov   %ax, %es
+    push  %ds
+    push  %cs
+    pop   %ds
+    xor   %si, %si
+    xor   %di, %di
+    cld
+    rep movsb                           /* downwards in memory, lowest byte first */
+    pop   %ds
+    xor   %dx, %dx
+    mov   %dx, %fs                      /* the vector table */
+    cli
+    movw  $ai_query, %fs:0x7F * 4
+    mov   %es, %fs:0x7F * 4 + 2
+    cmp   $1, %bp
+    jne   2f
+    movw  $int10_guard, %fs:0x10 * 4
+    mov   %es, %fs:0x10 * 4 + 2
+2:  sti
+    mov   %bx, %dx
+    mov   $0x3100, %ax
+    int   $0x21
 
     .section .note.GNU-stack, "", @progbits
