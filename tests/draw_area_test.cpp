@@ -195,6 +195,7 @@ TEST_P(Area, ShapesAndVertexRows) {
     for (const Figure& f : shapes) {
         fill_solid({f});
         if (!check_case(figure_name(f))) return;
+        hscol(uint8_t((model.fg_colour + 3) & 0x0F));
     }
 }
 
@@ -273,9 +274,10 @@ TEST_P(Area, PatternWithoutCellsFillsSolid) {
 
 TEST_P(Area, DroppedNegativeLastVertex) {
     const std::vector<Figure> cases = {{{0, 0}, {20, 0}, {20, 20}, {-5, 10}}, {{30, 5}, {60, 5}, {45, 30}, {40, -1}}};
-    for (const Figure& f : cases) {
-        fill_solid({f});
-        if (!check_case(figure_name(f))) return;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        hscol(uint8_t(k % 15 + 1));   // a new colour, so that no figure hides in the one before
+        fill_solid({cases[k]});
+        if (!check_case(figure_name(cases[k]))) return;
     }
 }
 
@@ -295,10 +297,15 @@ TEST_P(Area, FiguresOffTheScreen) {
         {{32767, -32768}, {w / 2, h / 2}, {-32768, 32767}},
         {{-32768, 100}, {32767, 110}, {32767, 120}, {-32768, 130}},
         {{500, -32768}, {520, -32768}, {530, 300}, {490, 310}},
+        {{0, -3}, {100, 2}, {3, 50}},                       // shallow edges that start above
+        {{-1000, -100}, {1500, 60}, {-900, 300}},
+        {{w + 2000, -5000}, {-2000, 40}, {w / 2, 90}},
+        {{-32768, -32768}, {32767, -32000}, {32767, 100}, {-32768, 120}},
     };
-    for (const Figure& f : cases) {
-        fill_solid({f});
-        if (!check_case(figure_name(f))) return;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        hscol(uint8_t(k % 15 + 1));   // a new colour, so that no figure hides in the one before
+        fill_solid({cases[k]});
+        if (!check_case(figure_name(cases[k]))) return;
     }
 }
 

@@ -163,8 +163,12 @@ TEST_P(Marker, CellsReachingOffTheScreen) {
                             {w + 3, 100},  {w + 4, 130},  {200, 0},     {200, -2},    {200, -3},
                             {220, h - 1},  {220, h + 2},  {230, h + 3}, {-1, -1},     {w, h},
                             {32767, 200},  {-32768, 200}, {200, 32767}, {200, -32768}, {32767, -32768}};
+    int k = 0;
     for (const Shape& s : {varied_shape(7, 7), varied_shape(20, 6, true)})
         for (const Point& p : points) {
+            // New colours, so that no cell hides in the one before.
+            hscol(uint8_t(++k % 15 + 1));
+            hsbcol(uint8_t((k * 7) % 16));
             hsmark(s);
             hmrk({p});
             std::ostringstream what;

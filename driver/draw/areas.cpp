@@ -74,20 +74,21 @@ void step(Edge& e) {
 
 // `rows` rows down at once, with the x and error term that stepping gives: after k rows
 // a steep edge has moved floor((2 minor k + major) / 2 major) columns; a shallow edge
-// stands at its first pixel with a row offset of k, pixel ceil((2 major k - major) /
-// 2 minor) along x.
+// stands at its first pixel with a row offset of k, pixel ceil(major (2k - 1) / 2 minor)
+// along x.  The error term's parts wrap in 32 bits; the term itself fits.
 void advance(Edge& e, uint32_t rows) {
     const uint16_t k = uint16_t(e.top);
     const uint32_t minor = e.minor, major = e.major;
     const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
-    uint32_t moved;
+    uint32_t moved, error = uint32_t(e.error);
     if (k == steep_right || k == steep_left) {
         moved = muladd_div(2 * minor, rows, major, 2 * major);
-        e.error += int32_t(2 * minor * rows) - int32_t(2 * major * moved);
+        error += 2 * minor * rows - 2 * major * moved;
     } else {
-        moved = muladd_div(2 * major, rows, 2 * minor - 1 - major, 2 * minor);
-        e.error += int32_t(2 * minor * moved) - int32_t(2 * major * rows);
+        moved = muladd_div(major, 2 * rows - 1, 2 * minor - 1, 2 * minor);
+        error += 2 * minor * moved - 2 * major * rows;
     }
+    e.error = int32_t(error);
     e.x = int16_t(e.x + dir * int16_t(moved));
 }
 
