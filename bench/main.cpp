@@ -408,6 +408,106 @@ void shapes() {
     std::printf("\n");
 }
 
+// ---- Lines under the cost model ----
+
+// A line row: the polyline HLINE draws (pixels: its segments' major lengths, the last
+// pixel not drawn) under the row's attributes, and the per-pixel limits it is held to
+// (0: reported only).
+struct LineRow {
+    const char* name;
+    std::vector<std::pair<int, int>> points;
+    uint8_t line_type = 7;     // HSLT
+    uint8_t width = 1;         // HSLW
+    uint8_t ai_mix = 2;        // HSMX foreground
+    bool only_256 = false;
+    double accesses_16 = 0, instructions_16 = 0;   // per pixel, PELVO-16
+    double accesses_256 = 0, instructions_256 = 0; // per pixel, PELVO256
+};
+
+uint64_t polyline_pixels(const std::vector<std::pair<int, int>>& points) {
+    uint64_t n = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        n += uint64_t(std::max(std::abs(points[i].first - points[i - 1].first),
+                               std::abs(points[i].second - points[i - 1].second)));
+    return n;
+}
+
+// 100 points on a circle of radius 300 around (512, 384), each joined to the one 37
+// further on: long segments in every direction.
+std::vector<std::pair<int, int>> polygon_points() {
+    std::vector<std::pair<int, int>> points;
+    for (int k = 0; k < 100; ++k) {
+        const double a = (k * 37 % 100) * 2 * 3.14159265358979323846 / 100;
+        points.emplace_back(int(std::lround(512 + 300 * std::cos(a))), int(std::lround(384 + 300 * std::sin(a))));
+    }
+    return points;
+}
+
+void lines() {
+    std::printf("### Lines under the cost model\n\n");
+    std::printf("The fills' set-up and cost model, end-point mode 0 (the last pixel of each segment is\n");
+    std::printf("not drawn); pixels are the segments' major lengths. Lines from (512, 384); the vertical\n");
+    std::printf("line is 700 pixels, as the screen is 768 rows. Targets per pixel: x-major solid lines\n");
+    std::printf("at most 1.3 video accesses, y-major at most 2, at most 12 instructions in 16 colours;\n");
+    std::printf("at most 1 access and 8 instructions for solid lines and 14 instructions for mix 11 in\n");
+    std::printf("256 colours.\n\n");
+    std::printf("| Program | Call | Pixels | Instructions | Per pixel | Video reads | Video writes | Per pixel "
+                "| Ports | Modelled ms | µs per pixel | Target | Met | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---:|\n");
+    const LineRow rows[] = {
+        {"x-major right, down", {{512, 384}, {1012, 584}}, 7, 1, 2, false, 1.3, 12, 1, 8},
+        {"x-major left, down", {{512, 384}, {12, 584}}, 7, 1, 2, false, 1.3, 12, 1, 8},
+        {"x-major right, up", {{512, 384}, {1012, 184}}, 7, 1, 2, false, 1.3, 12, 1, 8},
+        {"x-major left, up", {{512, 384}, {12, 184}}, 7, 1, 2, false, 1.3, 12, 1, 8},
+        {"y-major right, down", {{512, 384}, {712, 734}}, 7, 1, 2, false, 2, 12, 1, 8},
+        {"y-major left, down", {{512, 384}, {312, 734}}, 7, 1, 2, false, 2, 12, 1, 8},
+        {"y-major right, up", {{512, 384}, {712, 34}}, 7, 1, 2, false, 2, 12, 1, 8},
+        {"y-major left, up", {{512, 384}, {312, 34}}, 7, 1, 2, false, 2, 12, 1, 8},
+        {"horizontal, 1000 pixels", {{12, 300}, {1012, 300}}, 7, 1, 2, false, 1.3, 12, 1, 8},
+        {"vertical, 700 pixels", {{500, 30}, {500, 730}}, 7, 1, 2, false, 2, 12, 1, 8},
+        {"x-major, 10 pixels", {{512, 384}, {522, 388}}},
+        {"y-major, 10 pixels", {{512, 384}, {516, 394}}},
+        {"horizontal, 10 pixels", {{512, 384}, {522, 384}}},
+        {"vertical, 10 pixels", {{512, 384}, {512, 394}}},
+        {"x-major, line type 2", {{512, 384}, {1012, 584}}, 2},
+        {"100-point polyline, XOR", polygon_points(), 7, 1, 4},
+        {"100-point polyline, mix 11 (average)", polygon_points(), 7, 1, 11, true, 0, 0, 0, 14},
+        {"x-major, width 3", {{512, 384}, {1012, 584}}, 7, 3},
+    };
+    for (const FillProgram& p : fill_programs) {
+        const bool packed = p.layout == Layout::packed256;
+        for (const LineRow& row : rows) {
+            if (row.only_256 && !packed) continue;
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            d.ai_call(11, {6, 0, row.line_type, 0, 0, 0, 0, 0});   // HSLT
+            d.ai_call(12, {2, 0, row.width, 0});                 // HSLW
+            d.ai_call(9, {2, 0, row.ai_mix, 2});                 // HSMX
+            const Counts n = d.ai_call(0, block_bytes(polyline(row.points)), true);
+            const bench::ModelledRun& m = *n.model;
+            const double pixels = double(polyline_pixels(row.points) * (row.width == 3 ? 3 : 1));
+            const double instructions = double(m.instructions) / pixels;
+            const double accesses = double(m.video.total_reads() + m.video.total_writes()) / pixels;
+            const double max_accesses = packed ? row.accesses_256 : row.accesses_16;
+            const double max_instructions = packed ? row.instructions_256 : row.instructions_16;
+            std::string target, met;
+            if (max_accesses > 0) target += "≤ " + std::to_string(max_accesses).substr(0, 3) + " accesses";
+            if (max_instructions > 0)
+                target += std::string(target.empty() ? "" : ", ") + "≤ " +
+                          std::to_string(int(max_instructions)) + " instructions";
+            if (!target.empty())
+                met = (max_accesses == 0 || accesses <= max_accesses) && instructions <= max_instructions ? "yes" : "no";
+            if (m.video.total_writes() == 0) met = "(draws nothing)";
+            std::printf("| %s | %s | %.0f | %llu | %.2f | %s | %s | %.2f | %llu | %s | %.3f | %s | %s | %s |\n",
+                        p.c.program, row.name, pixels, (unsigned long long)m.instructions, instructions,
+                        by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(), accesses,
+                        (unsigned long long)m.ports, milliseconds(m.time_us).c_str(), m.time_us / pixels,
+                        target.c_str(), met.c_str(), n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+        }
+    }
+    std::printf("\n");
+}
+
 // ---- Alphanumerics under the cost model ----
 
 // The 8 x 14 bit-map set of codes 20h to 7Fh the text rows draw with, made here: the
@@ -628,6 +728,7 @@ int main(int argc, char** argv) {
         query_and_ai_calls();
         board_routines();
         fills();
+        lines();
         shapes();
         text();
         alphanumerics();
