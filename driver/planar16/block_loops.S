@@ -353,4 +353,70 @@ mono_rows:
     jnz   1b
     LEAVE
 
+/* Fields of plane_job (images.cpp). */
+#define PJ_DEST      0   /* window offset of the row's first screen byte */
+#define PJ_MIDDLE    2   /* whole bytes between the edges */
+#define PJ_FIRST     4   /* byte: the first byte's mask, 0 when it is whole */
+#define PJ_LAST      5   /* byte: the last byte's mask, 0 when it is whole or the first */
+#define PJ_PLANES    6   /* byte: the planes to write */
+#define PJ_COMBINE   7   /* byte: the middle bytes combine through the latches */
+#define PJ_WINDOW    8
+
+/* The plane rows' bytes to the screen row, plane by plane under the Map Mask: the edge
+   bytes under their masks after a latch-loading read, the bytes between stored (a word
+   at a time) or exchanged with the screen when they combine through the latches. */
+    .globl plane_stores
+plane_stores:
+    ENTER
+    mov   plane_job+PJ_WINDOW, %es
+    mov   $plane_rows+3*PLANE_ROW, %bp
+    mov   $0x08, %bh
+1:  test  %bh, plane_job+PJ_PLANES
+    jz    8f
+    mov   $0x3C4, %dx
+    mov   $0x02, %al
+    mov   %bh, %ah
+    out   %ax, %dx
+    mov   plane_job+PJ_DEST, %di
+    mov   %bp, %si
+    mov   $0x3CE, %dx
+    mov   plane_job+PJ_FIRST, %ah
+    test  %ah, %ah
+    jz    2f
+    mov   $0x08, %al
+    out   %ax, %dx
+    lodsb
+    xchg  %al, %es:(%di)
+    inc   %di
+2:  mov   plane_job+PJ_MIDDLE, %cx
+    jcxz  4f
+    mov   $0xFF08, %ax
+    out   %ax, %dx
+    cmpb  $0, plane_job+PJ_COMBINE
+    jne   3f
+    test  $1, %di
+    jz    21f
+    movsb
+    dec   %cx
+21: shr   $1, %cx
+    rep movsw
+    jnc   4f
+    movsb
+    jmp   4f
+3:  lodsb
+    xchg  %al, %es:(%di)
+    inc   %di
+    loop  3b
+4:  mov   plane_job+PJ_LAST, %ah
+    test  %ah, %ah
+    jz    8f
+    mov   $0x08, %al
+    out   %ax, %dx
+    lodsb
+    xchg  %al, %es:(%di)
+8:  sub   $PLANE_ROW, %bp
+    shr   $1, %bh
+    jnz   1b
+    LEAVE
+
     .section .note.GNU-stack, "", @progbits

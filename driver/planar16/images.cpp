@@ -59,6 +59,16 @@ uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] t
 void gather_planes(const ImageJob*);
 void combine_slots(const ImageJob*);
 void mono_rows();
+// The plane rows' way to the screen (plane_stores, block_loops.S).
+struct PlaneJob {
+    uint16_t dest;              // window offset of the row's first screen byte
+    uint16_t middle;            // whole bytes between the edges
+    uint8_t first, last;        // edge masks, 0 for none
+    uint8_t planes;             // planes to write
+    uint8_t combine;            // 1: the middle bytes combine through the latches
+    uint16_t window;
+} plane_job;
+void plane_stores();
 // One-bit rows staged with a zero byte before them and eight after.
 uint8_t mono_row[140];
 MonoJob mono_job;
@@ -108,22 +118,27 @@ uint32_t screen_row(uint16_t i) { return row_linear(int16_t(im.y + i), int16_t(i
 
 // ---- Byte images ----
 
-// Each row gathered into the plane rows and stored plane by plane under the function.
+// Each row gathered into the plane rows and stored plane by plane under the function;
+// an edge byte that the rectangle covers whole is stored with the bytes between.
 void write_bytes(uint8_t function, uint8_t invert) {
     gc_reset_plain();
     gc_write(gc::rotate, function);
+    const bool single = im.bytes == 1;
+    plane_job.first = im.first_mask == 0xFF && !single ? 0 : im.first_mask;
+    plane_job.last = im.last_mask == 0xFF || single ? 0 : im.last_mask;
+    plane_job.middle = uint16_t(im.bytes - (plane_job.first != 0) - (plane_job.last != 0));
+    plane_job.planes = plane_mask;
+    plane_job.combine = function != fn::replace;
+    plane_job.window = display_vars.window_segment;
     for (uint16_t i = 0; i < im.rows; ++i) {
         const FarPtr source = row_data(i, im.column);
         image_job = ImageJob{source.offset, source.segment, uint16_t(im.x & 7), im.width, 0, 0};
         gather_planes(&image_job);
         if (invert) invert_bytes(plane_rows, uint16_t(3 * plane_row + im.bytes), invert);
         const uint32_t linear = screen_row(i);
-        for (uint8_t p = 4; p--;) {
-            if (!(plane_mask & (1 << p))) continue;
-            seq_write(seq::map_mask, uint8_t(1 << p));
-            store_span(plane_rows + p * plane_row, linear, im.bytes, im.first_mask, im.last_mask,
-                       function != fn::replace);
-        }
+        select_bank(uint8_t(linear >> 16));
+        plane_job.dest = uint16_t(linear);
+        plane_stores();
     }
     gc_reset_plain();
 }
