@@ -58,12 +58,12 @@ inline PixelAddress pixel_address(int16_t x, int16_t y) {
 
 // ---- Runs ----
 
-// The routines of one mix code (runs.S): `pixel` changes the byte at ES:DI with the
-// source byte at DS:SI (the per-pixel step of every mixing rasteriser), `words` CX
-// aligned words the same way, two pixels per read and write.  Both skip the pixels the
-// comparison range of run_job leaves alone, and advance DI and SI.
+// The routine of each mix code (runs.S): CX aligned words at ES:DI changed with the
+// source bytes at DS:SI, two pixels per read and write, skipping the pixels the
+// comparison range of run_job leaves alone; DI and SI advance.  A single pixel goes
+// through it as the first byte of a word in memory, after the screen byte's read.
 struct MixRoutines {
-    uint16_t pixel, words;
+    uint16_t words;
 };
 extern "C" const MixRoutines mix_functions[32];
 

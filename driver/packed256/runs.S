@@ -1,8 +1,8 @@
 /* Run loops of the 256-colour fills and the routines of the 32 mix codes.  A run loop
    works through `rows` rows of run_job (frame.h), all in the bank selected; called from
    compiled code, it keeps EBX, ESI, EDI, EBP and ES and returns with a 32-bit near
-   return.  The mix routines are internal (16-bit near calls): ES:DI the screen, DS:SI
-   the source bytes, BL scratch. */
+   return.  The mix routines are internal (16-bit near calls): ES:DI the destination,
+   DS:SI the source bytes, CX the words, BL scratch. */
     .code16
     .text
 
@@ -112,25 +112,44 @@ xor_back:
     .word 0, 6, 4, 2
     .text
 
-/* Every byte and word through the routines of the mix run_job names. */
+/* Every byte and word through the routine of the mix run_job names. */
     .globl run_mixed
 run_mixed:
     ENTER
 1:  mov   %bp, %di
     mov   J_SOURCE, %si
-    mov   J_MIX, %bx
     testb $1, J_LEAD
     jz    2f
-    callw *(%bx)
+    call  mixed_pixel
 2:  mov   J_WORDS, %cx
     jcxz  3f
     mov   J_MIX, %bx
-    callw *2(%bx)
+    callw *(%bx)
 3:  testb $1, J_TAIL
     jz    4f
+    call  mixed_pixel
+4:  NEXT_ROW 1b
+
+/* One pixel at ES:DI with its source at DS:SI, through the mix's routine: the screen
+   byte is read (so that the latches hold its group), changed as the first byte of a
+   word in the program's own memory, and written back; DI and SI advance by one. */
+mixed_pixel:
+    mov   %es:(%di), %al
+    mov   %al, pixel_word
+    push  %es
+    push  %di
+    push  %ds
+    pop   %es
+    mov   $pixel_word, %di
+    mov   $1, %cx
     mov   J_MIX, %bx
     callw *(%bx)
-4:  NEXT_ROW 1b
+    dec   %si
+    pop   %di
+    pop   %es
+    mov   pixel_word, %al
+    stosb
+    ret
 
 /* Every byte through mix_table, which holds the result of the mix and comparison for
    each destination value (one colour for every pixel): a lookup per pixel. */
@@ -180,7 +199,7 @@ build_mix_table:
     mov   J_SOURCE, %si
     mov   $128, %cx
     mov   J_MIX, %bx
-    callw *2(%bx)
+    callw *(%bx)
     pop   %es
     popl  %edi
     popl  %esi
@@ -290,17 +309,9 @@ build_mix_table:
     jb    \skip
 .endm
 
-/* A mix's two routines: one pixel, and CX words of two pixels each (one aligned read
-   and one write per word, so that the latches hold the word's own group). */
+/* A mix's routine: CX words of two pixels each, one aligned read and one write per
+   word, so that the latches hold the word's own group. */
 .macro MIX name
-mix_pixel_\name:
-    mov   %es:(%di), %al
-    mov   (%si), %dl
-    inc   %si
-    LEFT_ALONE %al, 1f
-    OP_\name %al, %dl
-1:  stosb
-    ret
 mix_words_\name:
 2:  mov   %es:(%di), %ax
     mov   (%si), %dx
@@ -338,10 +349,15 @@ mix_words_\name:
     MIX ones
 
 .macro ENTRY name
-    .word mix_pixel_\name, mix_words_\name
+    .word mix_words_\name
 .endm
 
 /* By internal mix code. */
+    .section .bss.pixel_word, "aw", @nobits
+    .balign 2
+pixel_word:
+    .skip 2
+
     .section .rodata.mix_functions, "a"
     .globl mix_functions
     .balign 2
