@@ -156,6 +156,27 @@ void fill_colours() {
     }
 }
 
+// A cell in C: multicolour cells, and single-colour cells that reach off the screen or
+// have rows of more than 9 pixels.
+void draw_cell(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
+               uint16_t fg_colour, uint16_t bg_colour, bool multicolour) {
+    width &= 0xFF;
+    height &= 0xFF;
+    if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
+    set_job(width, height, shape, fg_colour, bg_colour);
+    if (!multicolour && width <= 9 && cell.columns == width) return marker_cell(&job);
+    const uint8_t mode = begin_marker(width, height, shape, colours);
+    marker_fill_rows(&job);
+    if (multicolour) {
+        fill_colours();
+    } else {
+        gc_write(gc::set_reset, job.fg);
+        restart_rows();
+        fill_shape();
+    }
+    gc_write(gc::mode, mode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -163,28 +184,11 @@ extern "C" {
 // bk_marker (marker_rows.S) for the cells it does not draw itself.
 void marker_general(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
                     uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    width &= 0xFF;
-    height &= 0xFF;
-    if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
-    set_job(width, height, shape, fg_colour, bg_colour);
-    if (width <= 9 && cell.columns == width) return marker_cell(&job);
-    const uint8_t mode = begin_marker(width, height, shape, colours);
-    marker_fill_rows(&job);
-    gc_write(gc::set_reset, job.fg);
-    restart_rows();
-    fill_shape();
-    gc_write(gc::mode, mode);
+    draw_cell(x, y, width, height, shape, colours, fg_colour, bg_colour, false);
 }
 
 void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
                            FarPtr colours, uint16_t, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    width &= 0xFF;
-    height &= 0xFF;
-    if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
-    set_job(width, height, shape, 0, bg_colour);
-    const uint8_t mode = begin_marker(width, height, shape, colours);
-    marker_fill_rows(&job);
-    fill_colours();
-    gc_write(gc::mode, mode);
+    draw_cell(x, y, width, height, shape, colours, 0, bg_colour, true);
 }
 }
