@@ -6,7 +6,9 @@
 // Masked-colour technique (write mode 3, read mode 1): each cell row's bytes are first
 // written in the background colour, then the set bits in the foreground colour, one
 // read-modify-write per byte and colour, so that Set/Reset changes once for a
-// single-colour marker rather than once per pixel.
+// single-colour marker rather than once per pixel.  bk_marker itself (marker_rows.S)
+// draws the common cell, single colour with rows of at most 9 pixels wholly on the
+// screen, in assembly; the other cells are drawn here.
 #include "draw/cell_cut.h"
 #include "gateway/backend.h"
 #include "planar16/frame.h"
@@ -45,8 +47,6 @@ MarkerJob marker_job;
 
 namespace {
 
-MarkerJob& job = marker_job;
-
 extern "C" {
 // Every pixel of the cell in Set/Reset.
 void marker_fill_rows(const MarkerJob*);
@@ -76,25 +76,25 @@ uint8_t shape_byte(uint16_t i) { return i < marker.shape_bytes ? far::read8(mark
 void set_job(uint16_t width, uint16_t height, FarPtr shape, uint16_t fg, uint16_t bg) {
     const uint32_t linear = uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3);
     const uint16_t first = uint16_t(cell.x & 7), last = uint16_t(first + cell.columns - 1);
-    job.offset = uint16_t(linear);
-    job.rows = cell.rows;
-    job.pitch = pitch();
-    job.segment = display_vars.window_segment;
-    job.bytes = uint8_t((last >> 3) + 1);
-    job.middle = uint16_t(job.bytes - 2);
-    job.left = uint8_t(0xFF >> first);
-    job.right = uint8_t(0xFF << (7 - (last & 7)));
-    if (job.bytes == 1) job.left &= job.right;
-    job.bank = job.first_bank = uint8_t(linear >> 16);
-    job.shape = uint16_t(shape.segment + (shape.offset >> 4));
-    job.bit = uint16_t(((shape.offset & 15) << 3) + cell.row * width);
-    job.width = width;
-    job.last = uint16_t((shape.offset & 15) + ((width * height - 1) >> 3));
-    job.keep = uint16_t(0xFFFF << (16 - width));
-    job.shift = uint8_t(first);
-    job.bg = uint8_t(bg);
-    job.fg = uint8_t(fg);
-    select_bank(job.bank);
+    marker_job.offset = uint16_t(linear);
+    marker_job.rows = cell.rows;
+    marker_job.pitch = pitch();
+    marker_job.segment = display_vars.window_segment;
+    marker_job.bytes = uint8_t((last >> 3) + 1);
+    marker_job.middle = uint16_t(marker_job.bytes - 2);
+    marker_job.left = uint8_t(0xFF >> first);
+    marker_job.right = uint8_t(0xFF << (7 - (last & 7)));
+    if (marker_job.bytes == 1) marker_job.left &= marker_job.right;
+    marker_job.bank = marker_job.first_bank = uint8_t(linear >> 16);
+    marker_job.shape = uint16_t(shape.segment + (shape.offset >> 4));
+    marker_job.bit = uint16_t(((shape.offset & 15) << 3) + cell.row * width);
+    marker_job.width = width;
+    marker_job.last = uint16_t((shape.offset & 15) + ((width * height - 1) >> 3));
+    marker_job.keep = uint16_t(0xFFFF << (16 - width));
+    marker_job.shift = uint8_t(first);
+    marker_job.bg = uint8_t(bg);
+    marker_job.fg = uint8_t(fg);
+    select_bank(marker_job.bank);
 }
 
 // For the rasterisers written here: the shape, and the technique set up in the
@@ -104,13 +104,13 @@ uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colou
     marker.colours = colours;
     marker.width = width;
     marker.shape_bytes = uint16_t((uint32_t(width) * height + 7) >> 3);
-    marker.linear = uint32_t(job.first_bank) << 16 | job.offset;
-    return gc_setup_masked_colour(job.bg);
+    marker.linear = uint32_t(marker_job.first_bank) << 16 | marker_job.offset;
+    return gc_setup_masked_colour(marker_job.bg);
 }
 
 // The cell's rows again from the first, in the bank of the first.
 void restart_rows() {
-    if (job.bank != job.first_bank) select_bank(job.bank = job.first_bank);
+    if (marker_job.bank != marker_job.first_bank) select_bank(marker_job.bank = marker_job.first_bank);
 }
 
 // The shape's set bits of the cut cell in Set/Reset.  Screen byte j of a row shows the
@@ -124,11 +124,11 @@ void fill_shape() {
         uint16_t i = uint16_t(position >> 3);   // FFFFh for the bits before the shape
         const uint8_t shift = uint8_t(8 - (position & 7));
         uint16_t pair = shape_byte(i);
-        for (uint16_t j = job.bytes; j; --j, ++offset) {
+        for (uint16_t j = marker_job.bytes; j; --j, ++offset) {
             pair = uint16_t(pair << 8 | shape_byte(++i));
             uint8_t bits = uint8_t(pair >> shift);
-            if (j == job.bytes) bits &= job.left;
-            else if (j == 1) bits &= job.right;
+            if (j == marker_job.bytes) bits &= marker_job.left;
+            else if (j == 1) bits &= marker_job.right;
             masked_write(offset, bits);
         }
     }
@@ -164,13 +164,13 @@ void draw_cell(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr sha
     height &= 0xFF;
     if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
     set_job(width, height, shape, fg_colour, bg_colour);
-    if (!multicolour && width <= 9 && cell.columns == width) return marker_cell(&job);
+    if (!multicolour && width <= 9 && cell.columns == width) return marker_cell(&marker_job);
     const uint8_t mode = begin_marker(width, height, shape, colours);
-    marker_fill_rows(&job);
+    marker_fill_rows(&marker_job);
     if (multicolour) {
         fill_colours();
     } else {
-        gc_write(gc::set_reset, job.fg);
+        gc_write(gc::set_reset, marker_job.fg);
         restart_rows();
         fill_shape();
     }
