@@ -7,7 +7,7 @@ extern "C" {
 void run_store();   // direct word stores of run_job.colour
 void run_copy();    // direct word stores of the source bytes
 void run_xor();     // each word combined with run_job.colour by one read-and-write
-void run_mixed();   // each byte or word through the mix's routines
+void run_mixed();   // each byte or word through the mix's routine
 void run_table();   // each byte through mix_table
 void build_mix_table();
 packed::RunJob run_job;
@@ -81,7 +81,7 @@ bool reads_sources(const RunChoice& choice) { return choice.loop == run_mixed ||
 namespace {
 // What mix_table holds: the mix, colour and comparison range it was built for.
 struct TableKey {
-    const MixRoutines* mix;
+    const uint16_t* mix;
     uint8_t colour, cmp_low, cmp_length;
     bool operator==(const TableKey&) const = default;
 };

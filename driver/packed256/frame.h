@@ -58,14 +58,12 @@ inline PixelAddress pixel_address(int16_t x, int16_t y) {
 
 // ---- Runs ----
 
-// The routine of each mix code (runs.S): CX aligned words at ES:DI changed with the
-// source bytes at DS:SI, two pixels per read and write, skipping the pixels the
-// comparison range of run_job leaves alone; DI and SI advance.  A single pixel goes
-// through it as the first byte of a word in memory, after the screen byte's read.
-struct MixRoutines {
-    uint16_t words;
-};
-extern "C" const MixRoutines mix_functions[32];
+// The routine of each mix code, by code (runs.S, internal calls): CX aligned words at
+// ES:DI changed with the source bytes at DS:SI, two pixels per read and write, skipping
+// the pixels the comparison range of run_job leaves alone; DI and SI advance.  A single
+// pixel goes through it as the first byte of a word in memory, after the screen byte's
+// read.
+extern "C" const uint16_t mix_functions[32];
 
 // The run the run loops (runs.S) work on: `rows` rows `stride` bytes apart, each a
 // leading odd byte, `words` aligned words and a trailing byte, from window offset
@@ -82,7 +80,7 @@ struct RunJob {
     uint16_t colour;        // the colour in both bytes (store and exclusive-or loops)
     uint8_t cmp_low;        // a pixel whose (value - cmp_low) mod 256 is below
     uint8_t cmp_length;     // cmp_length is left alone
-    const MixRoutines* mix;
+    const uint16_t* mix;      // the mix's entry of mix_functions
 };
 static_assert(__builtin_offsetof(RunJob, colour) == 16 && __builtin_offsetof(RunJob, mix) == 20);
 extern "C" RunJob run_job;
@@ -92,7 +90,7 @@ using RunLoop = void (*)();
 // nothing (a leave-alone mix, or a comparison that holds for every pixel).
 struct RunChoice {
     RunLoop loop;
-    const MixRoutines* mix;
+    const uint16_t* mix;
 };
 // The choice for `mix` under the comparison (which it also puts into run_job).  With
 // `solid` every pixel takes run_job.colour, and overpaint and exclusive-or without
@@ -101,8 +99,8 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
 // Whether the choice reads its sources from memory (a solid run then needs its colour
 // spread over the row's source bytes).
 bool reads_sources(const RunChoice& choice);
-// For a solid fill of `pixels` pixels in `colour` whose choice goes through the mix
-// routines: a lookup table of the mix's result for each destination value instead,
+// For a solid fill of `pixels` pixels in `colour` whose choice goes through the mix's
+// routine: a lookup table of the mix's result for each destination value instead,
 // when one is held for this mix, colour and comparison or the fill is big enough to
 // pay for building it (from 256 bytes of the colour at run_job.source).
 RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels);
