@@ -128,47 +128,50 @@ struct Fill {
 };
 Fill fill;
 
-// Rows y1 to y2 of columns x1 to x2 (on the screen) in the figure's fill: one span
-// operation for one row, a rectangle for several (a colour pattern a span a row).
-void fill_rows(int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
-    const DrawAttributes& a = attributes;
-    const PatternRecord& p = fill.pattern;
-    if (fill.kind == FillKind::solid) {
-        if (y1 == y2) bk_fill_span(x1, x2, y1, fill.colour);
-        else bk_fill_rect(x1, y1, x2, y2, fill.colour);
-        return;
-    }
-    if (fill.kind == FillKind::mixed) {
-        if (y1 == y2) bk_fill_span_mixed(x1, x2, y1, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-        else bk_fill_rect_mixed(x1, y1, x2, y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-        return;
-    }
-    const uint16_t column = pattern_phase(int32_t(x1) + fill.origin_x, p.width);
-    uint16_t row = pattern_phase(int32_t(y1) + fill.origin_y, p.height);
-    const bool colour = fill.kind == FillKind::colour_pattern;
-    if (!colour && y1 != y2)
-        return bk_fill_pattern_rect(x1, y1, x2, y2, column, row, p.width, p.height, p.bits,
-                                    p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.fg_mix,
-                                    a.bg_mix, a.cmp_colour, a.cmp_function);
-    const auto span = colour ? bk_fill_colour_pattern_span : bk_fill_pattern_span;
-    for (int16_t y = y1;; ++y) {
-        span(x1, x2, y, column, row, p.width, p.height, p.bits, p.colours + uint16_t(p.width * row), a.fg_colour,
-             a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
-        if (y == y2) return;
-        if (++row == p.height) row = 0;
-    }
-}
-
-// Rows that share one span and are not drawn yet.
+// Rows of one span not drawn yet: those that repeat the single span of the row above
+// wait for the next, others go out at once.
 struct Run {
     int16_t x1, x2, y1, y2;
     bool pending;
 };
 Run run;
 
+// The run's rows in the figure's fill: one span operation for one row, a rectangle for
+// several (a colour pattern a span a row).
+void fill_run() {
+    const DrawAttributes& a = attributes;
+    const PatternRecord& p = fill.pattern;
+    const Run& r = run;
+    if (fill.kind == FillKind::solid) {
+        if (r.y1 == r.y2) bk_fill_span(r.x1, r.x2, r.y1, fill.colour);
+        else bk_fill_rect(r.x1, r.y1, r.x2, r.y2, fill.colour);
+        return;
+    }
+    if (fill.kind == FillKind::mixed) {
+        if (r.y1 == r.y2) bk_fill_span_mixed(r.x1, r.x2, r.y1, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+        else bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+        return;
+    }
+    const uint16_t column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
+    uint16_t row = pattern_phase(int32_t(r.y1) + fill.origin_y, p.height);
+    const bool colour = fill.kind == FillKind::colour_pattern;
+    if (!colour && r.y1 != r.y2)
+        return bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2, column, row, p.width, p.height, p.bits,
+                                    p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.fg_mix,
+                                    a.bg_mix, a.cmp_colour, a.cmp_function);
+    const auto span = colour ? bk_fill_colour_pattern_span : bk_fill_pattern_span;
+    for (int16_t y = r.y1;; ++y) {
+        span(r.x1, r.x2, y, column, row, p.width, p.height, p.bits, p.colours + uint16_t(p.width * row),
+             a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+        if (y == r.y2) return;
+        if (++row == p.height) row = 0;
+    }
+}
+
 void flush_run() {
-    if (run.pending) fill_rows(run.x1, run.x2, run.y1, run.y2);
+    if (!run.pending) return;
     run.pending = false;
+    fill_run();
 }
 
 // The span from x1 to x2 (x1 <= x2) of rows y1 to y2, cut to the screen; `alone` when
@@ -182,8 +185,8 @@ void emit_span(int16_t x1, int16_t x2, int16_t y1, int16_t y2, bool alone) {
         return;
     }
     flush_run();
-    if (alone) run = Run{x1, x2, y1, y2, true};
-    else fill_rows(x1, x2, y1, y2);
+    run = Run{x1, x2, y1, y2, true};
+    if (!alone) flush_run();
 }
 
 // The fill of the figure's spans, from draw_flags and the task state.
@@ -219,7 +222,9 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
     v[count].y = v[0].y;
 
     // The chain of non-horizontal edges in figure order, each holding its other end.
-    uint16_t head = no_edge, last = no_edge, kept = 0;
+    static uint16_t head, active;   // the lists the sorts relink
+    head = no_edge;
+    uint16_t last = no_edge, kept = 0;
     for (uint16_t i = 0; i < count; ++i) {
         if (v[i + 1].y == v[i].y) continue;
         Edge& e = edges[i];
@@ -267,7 +272,8 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
     // The scan: pending edges join the active list at their top row and leave it after
     // their bottom row.  Edges that start above the screen join at row 0, advanced there
     // in one step.
-    uint16_t pending = head, active = no_edge;
+    uint16_t pending = head;
+    active = no_edge;
     int16_t y = edges[head].top < 0 ? 0 : edges[head].top;
     run.pending = false;
     while ((active != no_edge || pending != no_edge) && y <= fill.bottom) {
