@@ -14,6 +14,9 @@
 #define JOB_INVERT   9   /* byte */
 #define JOB_FLAG     10  /* byte: backward (move) or combine through the latches (store) */
 
+/* Plane rows: four buffers of 128 bytes, plane 0 first (images.cpp). */
+#define PLANE_ROW 128
+
 .macro ENTER
     pushl %ebx
     pushl %esi
@@ -55,12 +58,48 @@ block_move:
     cld
     LEAVE
 
-/* Window (the plane of the Read Map Select) to the driver's data. */
+/* Window (the plane of the Read Map Select) to the driver's data, a word at a time
+   from an even address (a read costs the bus the same for one byte or two). */
+/* CX bytes from FS:SI to ES:DI, words from an even address. */
+.macro FETCH_WORDS
+    jcxz  9f
+    test  $1, %si
+    jz    1f
+    movsb %fs:(%si), %es:(%di)
+    dec   %cx
+1:  shr   $1, %cx
+    rep movsw %fs:(%si), %es:(%di)
+    jnc   9f
+    movsb %fs:(%si), %es:(%di)
+9:
+.endm
+
     .globl block_fetch
 block_fetch:
     ENTER
     mov   JOB_SEGMENT(%bx), %fs
-    rep movsb %fs:(%si), %es:(%di)
+    FETCH_WORDS
+    LEAVE
+
+/* The same bytes of each plane into the plane rows (JOB_DEST unused), plane 0 first,
+   through the Read Map Select, which is left at plane 3. */
+    .globl plane_fetches
+plane_fetches:
+    ENTER
+    mov   JOB_SEGMENT(%bx), %fs
+    mov   $plane_rows, %di
+    mov   $0x0004, %ax
+2:  mov   $0x3CE, %dx
+    out   %ax, %dx
+    push  %di
+    mov   JOB_SOURCE(%bx), %si
+    mov   JOB_COUNT(%bx), %cx
+    FETCH_WORDS
+    pop   %di
+    add   $PLANE_ROW, %di
+    inc   %ah
+    cmp   $4, %ah
+    jb    2b
     LEAVE
 
 /* The driver's buffer at JOB_DEST in place: byte i becomes the 8 bits from bit
@@ -113,8 +152,6 @@ block_store:
 #define IMG_DEST     8   /* offset (segment at IMG_DEST_SEG) */
 #define IMG_DEST_SEG 10
 
-/* Plane rows: four buffers of 128 bytes, plane 0 first (images.cpp). */
-#define PLANE_ROW 128
 
 /* The 32-bit accumulator's four bytes into the plane rows at slot DI. */
 .macro STORE_SLOT
@@ -177,10 +214,12 @@ gather_planes:
     inc   %di
     xorl  %edx, %edx
     xor   %cl, %cl
-    /* Whole screen bytes, eight pixels each. */
-3:  cmp   $8, %bp
-    jb    1b
-    GATHER_PIXEL 0
+    /* Whole screen bytes, eight pixels each; then the pixels of a last partial one. */
+3:  mov   %bp, %cx
+    shr   $3, %cx
+    jz    5f
+    and   $7, %bp
+4:  GATHER_PIXEL 0
     GATHER_PIXEL 1
     GATHER_PIXEL 2
     GATHER_PIXEL 3
@@ -189,28 +228,29 @@ gather_planes:
     GATHER_PIXEL 6
     GATHER_PIXEL 7
     STORE_SLOT
-    xorl  %edx, %edx
     inc   %di
     add   $8, %si
-    sub   $8, %bp
-    jmp   3b
+    dec   %cx
+    jnz   4b
+5:  xorl  %edx, %edx
+    xor   %cl, %cl
+    test  %bp, %bp
+    jnz   1b
 9:  LEAVE
 
-/* Byte k of each plane row at slot SI into the pixels' colours: the nibble tables give
-   four pixels' bits of one plane, planes 3 to 0 shifted in one at a time. */
+/* The byte at slot SI of plane row p into the pixels' colours: plane p's nibble table
+   gives four pixels' bit p, one byte each. */
 .macro PLANE_NIBBLES p
     movzbw plane_rows+\p*PLANE_ROW(%si), %bx
     mov   %bx, %ax
     shr   $4, %bx
     and   $0x0F, %ax
     .if \p < 3
-    addl  %edx, %edx
-    addl  %ebp, %ebp
-    orl   nibble_pixels(,%ebx,4), %edx
-    orl   nibble_pixels(,%eax,4), %ebp
+    orl   nibble_pixels+\p*64(,%ebx,4), %edx
+    orl   nibble_pixels+\p*64(,%eax,4), %ebp
     .else
-    movl  nibble_pixels(,%ebx,4), %edx
-    movl  nibble_pixels(,%eax,4), %ebp
+    movl  nibble_pixels+\p*64(,%ebx,4), %edx
+    movl  nibble_pixels+\p*64(,%eax,4), %ebp
     .endif
 .endm
 

@@ -19,8 +19,14 @@ namespace {
 
 // Bit p of colour v at bit 0 of byte p.
 constexpr uint32_t planes_of(uint32_t v) { return (v & 1) | (v >> 1 & 1) << 8 | (v >> 2 & 1) << 16 | (v >> 3 & 1) << 24; }
-// Pixel j of nibble n (its bit 3 - j) at bit 0 of byte j.
-constexpr uint32_t pixels_of(uint32_t n) { return (n >> 3 & 1) | (n >> 2 & 1) << 8 | (n >> 1 & 1) << 16 | (n & 1) << 24; }
+// Pixel j of nibble n (its bit 3 - j) at bit p of byte j.
+constexpr uint32_t pixels_of(uint32_t n, int p) {
+    return ((n >> 3 & 1) | (n >> 2 & 1) << 8 | (n >> 1 & 1) << 16 | (n & 1) << 24) << p;
+}
+#define PIXELS_0(n) pixels_of(n, 0)
+#define PIXELS_1(n) pixels_of(n, 1)
+#define PIXELS_2(n) pixels_of(n, 2)
+#define PIXELS_3(n) pixels_of(n, 3)
 #define SIXTEEN(f) f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12), f(13), f(14), f(15)
 
 // A job of the image loops (block_loops.S).
@@ -52,7 +58,8 @@ static_assert(__builtin_offsetof(MonoJob, dest) == 14 && __builtin_offsetof(Mono
 extern "C" {
 uint8_t plane_rows[4 * 128 + 2];   // one row of screen bytes per plane, plane 0 first
 extern const uint32_t plane_bits[16] = {SIXTEEN(planes_of)};
-extern const uint32_t nibble_pixels[16] = {SIXTEEN(pixels_of)};
+extern const uint32_t nibble_pixels[4][16] = {
+    {SIXTEEN(PIXELS_0)}, {SIXTEEN(PIXELS_1)}, {SIXTEEN(PIXELS_2)}, {SIXTEEN(PIXELS_3)}};
 uint8_t save_count = 0;            // rectangles saved and not yet restored
 uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] to save_offsets[k + 1]
 
@@ -69,6 +76,7 @@ struct PlaneJob {
     uint16_t window;
 } plane_job;
 void plane_stores();
+void plane_fetches(const BlockJob*);
 // One-bit rows staged with a zero byte before them and eight after.
 uint8_t mono_row[140];
 MonoJob mono_job;
@@ -114,6 +122,11 @@ FarPtr row_data(uint16_t i, uint32_t offset) {
     const FarPtr p = image_byte(im.data, uint32_t(im.row + i) * im.row_bytes + offset);
     return FarPtr{uint16_t(p.offset & 15), uint16_t(p.segment + (p.offset >> 4))};
 }
+// The same byte of the next image row.
+FarPtr next_row(FarPtr p) {
+    const uint32_t offset = p.offset + im.row_bytes;
+    return FarPtr{uint16_t(offset & 15), uint16_t(p.segment + (offset >> 4))};
+}
 uint32_t screen_row(uint16_t i) { return row_linear(int16_t(im.y + i), int16_t(im.x >> 3)); }
 
 // ---- Byte images ----
@@ -130,12 +143,14 @@ void write_bytes(uint8_t function, uint8_t invert) {
     plane_job.planes = plane_mask;
     plane_job.combine = function != fn::replace;
     plane_job.window = display_vars.window_segment;
-    for (uint16_t i = 0; i < im.rows; ++i) {
-        const FarPtr source = row_data(i, im.column);
-        image_job = ImageJob{source.offset, source.segment, uint16_t(im.x & 7), im.width, 0, 0};
+    FarPtr source = row_data(0, im.column);
+    uint32_t linear = screen_row(0);
+    image_job = ImageJob{0, 0, uint16_t(im.x & 7), im.width, 0, 0};
+    for (uint16_t i = 0; i < im.rows; ++i, linear += pitch(), source = next_row(source)) {
+        image_job.source = source.offset;
+        image_job.segment = source.segment;
         gather_planes(&image_job);
         if (invert) invert_bytes(plane_rows, uint16_t(3 * plane_row + im.bytes), invert);
-        const uint32_t linear = screen_row(i);
         select_bank(uint8_t(linear >> 16));
         plane_job.dest = uint16_t(linear);
         plane_stores();
@@ -148,32 +163,37 @@ void combine_part(uint16_t slot, uint16_t first, uint16_t count, FarPtr dest) {
     static uint8_t colours[8];
     image_job = ImageJob{slot, 0, 0, 1, uint16_t(uintptr_t(colours)), far::own_segment()};
     combine_slots(&image_job);
-    for (uint16_t k = 0; k < count; ++k) far::write8(dest + k, colours[first + k]);
+    far_copy(dest, far::own(colours + first), count);
 }
 
 void read_bytes() {
     const uint16_t lead = uint16_t(im.x & 7);
     const uint16_t full_first = lead ? 1 : 0, full_end = uint16_t((lead + im.width) >> 3);
-    for (uint16_t i = 0; i < im.rows; ++i) {
-        const uint32_t linear = screen_row(i);
-        for (uint8_t p = 0; p < 4; ++p) {
-            gc_write(gc::read_map, p);
-            fetch_bytes(linear, plane_rows + p * plane_row, im.bytes);
-        }
-        const FarPtr dest = row_data(i, im.column);
+    uint32_t linear = screen_row(0);
+    FarPtr dest = row_data(0, im.column);
+    block_job.count = im.bytes;
+    block_job.segment = display_vars.window_segment;
+    image_job = ImageJob{full_first, 0, 0, uint16_t(full_end - full_first), 0, 0};
+    for (uint16_t i = 0; i < im.rows; ++i, linear += pitch()) {
+        select_bank(uint8_t(linear >> 16));
+        block_job.source = uint16_t(linear);
+        plane_fetches(&block_job);
         if (lead) {
             const uint16_t n = uint16_t(8 - lead);
             combine_part(0, lead, n < im.width ? n : im.width, dest);
         }
         if (full_end > full_first) {
-            image_job = ImageJob{full_first, 0, 0, uint16_t(full_end - full_first),
-                                 uint16_t(dest.offset + full_first * 8 - lead), dest.segment};
+            image_job.source = full_first;
+            image_job.count = uint16_t(full_end - full_first);
+            image_job.dest = uint16_t(dest.offset + full_first * 8 - lead);
+            image_job.dest_segment = dest.segment;
             combine_slots(&image_job);
         }
         if (((lead + im.width) & 7) && full_end >= full_first) {
             const uint16_t from = uint16_t(full_end * 8 - lead);
             combine_part(full_end, 0, uint16_t(im.width - from), dest + from);
         }
+        dest = next_row(dest);
     }
     gc_write(gc::read_map, 0);
 }
