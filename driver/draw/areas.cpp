@@ -290,14 +290,14 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
             active = e;
         }
         sort_list(active, by_x);
-        // While every active edge is vertical, the rows up to the first bottom, the next
-        // top or the screen's last row repeat this one.
+        // While every active edge is vertical (only those have no minor extent), the rows
+        // up to the first bottom, the next top or the screen's last row repeat this one.
         int16_t last_row = fill.bottom;
         if (pending != no_edge && edges[pending].top <= last_row) last_row = int16_t(edges[pending].top - 1);
         uint16_t crossings = 0;
         for (uint16_t e = active; e != no_edge; e = edges[e].next, ++crossings) {
             const Edge& d = edges[e];
-            if (d.minor || d.top == shallow_right || d.top == shallow_left) last_row = y;
+            if (d.minor) last_row = y;
             if (d.bottom < last_row) last_row = d.bottom;
         }
         for (uint16_t e = active; e != no_edge && edges[e].next != no_edge; e = edges[edges[e].next].next)
