@@ -359,7 +359,7 @@ void shapes() {
     std::printf("The fills' set-up and cost model; markers: one HMRK of 1000 points with a 7 x 7 shape\n");
     std::printf("(rows 9D 3B A6 5F C1 72 E8), the time per pixel of the cells against its target; areas:\n");
     std::printf("HBAR, the figure through HLINE and then HEAR, only HEAR measured; the 1000 x 700 figure\n");
-    std::printf("against the bus-bound time of the same rectangle, the star reported.\n\n");
+    std::printf("against the bus-bound time of the same rectangle, the star by its time alone.\n\n");
     std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Per pixel µs "
                 "| Ratio | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
@@ -389,13 +389,12 @@ void shapes() {
                 std::snprintf(per_pixel, sizeof per_pixel, "%.3f", us);
                 std::snprintf(target, sizeof target, "%.2f µs", row.target);
                 std::snprintf(met, sizeof met, "%s", us <= row.target ? "yes" : "no");
-            } else {
+            } else if (row.target > 0) {
+                // The star has no rectangle to compare with: its time alone.
                 const double r = m.time_us / bench::replacing_fill_floor_us(p.layout, big_rect);
                 std::snprintf(ratio, sizeof ratio, "%.3f", r);
-                if (row.target > 0) {
-                    std::snprintf(target, sizeof target, "%.2f", row.target);
-                    std::snprintf(met, sizeof met, "%s", r <= row.target ? "yes" : "no");
-                }
+                std::snprintf(target, sizeof target, "%.2f", row.target);
+                std::snprintf(met, sizeof met, "%s", r <= row.target ? "yes" : "no");
             }
             if (m.video.total_writes() == 0) std::snprintf(met, sizeof met, "(draws nothing)");
             std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %s | %s | %s | %s |\n", p.c.program, row.name,
