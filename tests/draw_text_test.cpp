@@ -350,22 +350,26 @@ TEST_F(Text, CodesOutsideTheSetShowTheFirstCharacter) {
 TEST_F(Text, BitMapMixes) {
     // Transparent (background leave-alone), and the mixed glyph: each colour under its
     // own mix's hardware function; comparisons other than none replace, 0 draws nothing.
-    select(bitmap_font(12, 12));
+    // The 8-pixel cells have their own loop, the 12-pixel ones the general one.
     hscol(0x0B);
     hsbcol(0x06);
     const struct {
         uint8_t fg_ai, bg_ai, cmp;
     } cases[] = {{2, 5, 4}, {2, 5, 2}, {4, 2, 4}, {4, 5, 4}, {2, 4, 4}, {17, 1, 4}, {1, 17, 4},
                  {16, 31, 4}, {5, 2, 4}, {11, 2, 4}, {4, 4, 0}, {4, 4, 3}, {5, 5, 4}};
-    int row = 0;
-    for (const auto& c : cases) {
-        mixes(c.fg_ai, c.bg_ai);
-        hscmp(0x03, c.cmp);
-        hchst(int16_t(3 + (row % 3) * 150), int16_t(20 + row * 15), {0x41, 0x42, 0x43, 0x44});
-        std::ostringstream what;
-        what << "AI mixes " << int(c.fg_ai) << ", " << int(c.bg_ai) << ", comparison " << int(c.cmp);
-        if (!check_case(what.str())) return;
-        ++row;
+    for (const FontCase& f : {bitmap_sizes[1], bitmap_sizes[0]}) {
+        select(bitmap_font(f.width, f.height));
+        int row = 0;
+        for (const auto& c : cases) {
+            mixes(c.fg_ai, c.bg_ai);
+            hscmp(0x03, c.cmp);
+            hchst(int16_t((row % 4) * 160 + row % 8 + (f.width == 8 ? 80 : 0)), int16_t(20 + row * 15 + (f.width == 8 ? 230 : 0)),
+                  {0x41, 0x42, 0x43, 0x44});
+            std::ostringstream what;
+            what << f.name << ", AI mixes " << int(c.fg_ai) << ", " << int(c.bg_ai) << ", comparison " << int(c.cmp);
+            if (!check_case(what.str())) return;
+            ++row;
+        }
     }
 }
 

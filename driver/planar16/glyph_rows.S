@@ -184,4 +184,63 @@ cell_fg:    .byte 0
 cell_mode:  .byte 0                 /* GC 5 at rest */
     .text
 
+
+/* glyph8_pass: one colour of an 8-pixel-wide bit-map cell wholly on the screen and in
+   one bank, Set/Reset and the function already set up for write mode 3: each row's
+   definition byte (XOR `invert`: FFh for the 0 bits) selects the pixels, across two
+   bytes at x mod 8 > 0; each byte is read first, so that the latches keep the screen.
+   Called from compiled code with EAX = the address of a Glyph8Job; keeps EBX, ESI,
+   EDI, EBP and ES. */
+#define JOB8_OFFSET     0
+#define JOB8_ROWS       2
+#define JOB8_PITCH      4
+#define JOB8_SOURCE     6
+#define JOB8_SOURCE_SEG 8
+#define JOB8_SEGMENT    10
+#define JOB8_SHIFT      12
+#define JOB8_INVERT     13
+    .globl glyph8_pass
+glyph8_pass:
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    push  %es
+    mov   %ax, %bx
+    mov   JOB8_SEGMENT(%bx), %es
+    mov   JOB8_SOURCE_SEG(%bx), %fs
+    mov   JOB8_OFFSET(%bx), %di
+    mov   JOB8_SOURCE(%bx), %si
+    mov   JOB8_ROWS(%bx), %bp
+    mov   JOB8_PITCH(%bx), %dx
+    mov   JOB8_SHIFT(%bx), %cl
+    mov   JOB8_INVERT(%bx), %ch
+    test  %cl, %cl
+    jnz   2f
+1:  lodsb %fs:(%si)
+    xor   %ch, %al
+    mov   %es:(%di), %ah
+    mov   %al, %es:(%di)
+    add   %dx, %di
+    dec   %bp
+    jnz   1b
+    jmp   3f
+2:  movzbw %fs:(%si), %ax
+    inc   %si
+    xor   %ch, %al
+    ror   %cl, %ax
+    mov   %es:(%di), %bl
+    mov   %al, %es:(%di)
+    mov   %es:1(%di), %bl
+    mov   %ah, %es:1(%di)
+    add   %dx, %di
+    dec   %bp
+    jnz   2b
+3:  pop   %es
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+
     .section .note.GNU-stack, "", @progbits

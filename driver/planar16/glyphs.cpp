@@ -52,6 +52,35 @@ bool set_glyph(int16_t x, int16_t top, uint16_t width, uint16_t height) {
 }
 
 
+// One colour of an 8-pixel-wide bit-map cell wholly on the screen and in one bank,
+// for glyph8_pass (glyph_rows.S).
+struct Glyph8Job {
+    uint16_t offset, rows, pitch, source, source_segment, segment;
+    uint8_t shift;
+    uint8_t invert;           // FFh: the 0 bits are drawn
+};
+static_assert(__builtin_offsetof(Glyph8Job, shift) == 12 && __builtin_offsetof(Glyph8Job, invert) == 13);
+extern "C" void glyph8_pass(Glyph8Job*);
+Glyph8Job job8;
+
+constexpr uint8_t zero_bits = 0x01, one_bits = 0x02;   // the values of a bit-map cell
+
+// glyph8_pass for the 1 bits or the 0 bits of an 8-pixel cell drawn whole, when the
+// cell is one: true when drawn.
+bool eight_pixel_pass(uint8_t values) {
+    const CellCut& g = cell;
+    if (glyph.planes != 1 || glyph.width != 8 || g.columns != 8 || (values != zero_bits && values != one_bits))
+        return false;
+    const uint32_t linear = uint32_t(uint16_t(g.y)) * pitch() + (uint16_t(g.x) >> 3);
+    if (uint16_t(linear) + uint32_t(g.rows - 1) * pitch() > 0xFFFF) return false;
+    select_bank_of(linear);
+    job8 = Glyph8Job{uint16_t(linear), g.rows, pitch(), uint16_t(glyph.plane[0].offset + g.row),
+                     glyph.plane[0].segment, display_vars.window_segment, glyph.shift,
+                     uint8_t(values == zero_bits ? 0xFF : 0x00)};
+    glyph8_pass(&job8);
+    return true;
+}
+
 // The 8 definition bits of plane p from bit `bit` on (may be negative), reading only
 // the bytes that hold bits start to end - 1 of the row; the others count as 0.
 uint8_t definition_bits(uint8_t p, int32_t bit, uint16_t start, uint16_t end) {
@@ -76,19 +105,25 @@ uint8_t select_values(uint8_t values, uint8_t p0, uint8_t p1, uint8_t p2) {
 
 // The general loop: every drawn pixel whose value is in `values` (bit v for value v;
 // a bit-map cell has values 0 and 1) takes `colour` under `function`, by a
-// read-modify-write of each screen byte of each row.
+// read-modify-write of each screen byte of each row; an 8-pixel cell drawn whole by
+// glyph8_pass.
 void value_pass(uint8_t colour, uint8_t function, uint8_t values) {
+    // Static, so that the deepest path of the strings stays shallow on the driver's stack.
+    static uint32_t linear;
+    static uint16_t start, end;
+    static uint8_t p[3];
     const CellCut& g = cell;
     gc_write(gc::set_reset, colour);
     gc_write(gc::rotate, function);
-    uint32_t linear = uint32_t(uint16_t(g.y)) * pitch() + (uint16_t(g.x) >> 3);
+    if (eight_pixel_pass(values)) return gc_write(gc::rotate, fn::replace);
+    linear = uint32_t(uint16_t(g.y)) * pitch() + (uint16_t(g.x) >> 3);
     for (uint16_t r = 0; r < g.rows; ++r, linear += pitch()) {
         select_bank_of(linear);
-        const uint16_t start = uint16_t((g.row + r) * glyph.width + g.column), end = uint16_t(start + g.columns);
+        start = uint16_t((g.row + r) * glyph.width + g.column);
+        end = uint16_t(start + g.columns);
         for (uint16_t j = 0; j < glyph.out_bytes; ++j) {
             const int32_t bit = int32_t(start) + 8 * j - glyph.shift;
-            uint8_t p[3] = {0, 0, 0};
-            for (uint8_t k = 0; k < glyph.planes; ++k) p[k] = definition_bits(k, bit, start, end);
+            for (uint8_t k = 0; k < 3; ++k) p[k] = k < glyph.planes ? definition_bits(k, bit, start, end) : 0;
             uint8_t data = select_values(values, p[0], p[1], p[2]);
             if (j == 0) data &= glyph.left_mask;
             if (j + 1 == glyph.out_bytes) data &= glyph.right_mask;
@@ -97,8 +132,6 @@ void value_pass(uint8_t colour, uint8_t function, uint8_t values) {
     }
     gc_write(gc::rotate, fn::replace);
 }
-
-constexpr uint8_t zero_bits = 0x01, one_bits = 0x02;   // the values of a bit-map cell
 
 // Opaque cell by the general loop: the background pixels, then the foreground pixels.
 void opaque(uint8_t fg, uint8_t bg) {
@@ -111,6 +144,40 @@ void opaque(uint8_t fg, uint8_t bg) {
 // The stroke directions, y growing downwards.
 const int8_t step_x[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 const int8_t step_y[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+// One pass per colour that the cell's values take (glyph.plane[] set, `colours` the
+// colour of each value).
+uint8_t colours[8];
+void planes_cell() {
+    glyph.planes = 3;
+    const uint8_t mode = gc_setup_masked_colour(colours[0]);
+    uint8_t done = 0;
+    for (uint8_t v = 0; v < 8; ++v) {
+        if (done & (1 << v)) continue;
+        uint8_t values = 0;
+        for (uint8_t u = v; u < 8; ++u)
+            if (colours[u] == colours[v]) values |= uint8_t(1 << u);
+        done |= values;
+        value_pass(colours[v], fn::replace, values);
+    }
+    gc_write(gc::mode, mode);
+}
+
+// The planes and the colours of a multi-plane cell: value 0 the background, the
+// others the foreground (default-colour flag 1) or their entry of the translation
+// table; false when nothing of the cell is on the screen.
+bool set_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
+                uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
+                uint16_t default_colour_flag) {
+    if (!set_glyph(x, top, cell_width, cell_height)) return false;
+    glyph.plane[0] = plane0;
+    glyph.plane[1] = plane1;
+    glyph.plane[2] = plane2;
+    colours[0] = uint8_t(bg_colour & 0x0F);
+    for (uint8_t v = 1; v < 8; ++v)
+        colours[v] = uint8_t((default_colour_flag & 1 ? fg_colour : far::read8(xlate + v)) & 0x0F);
+    return true;
+}
 
 }  // namespace
 
@@ -152,31 +219,12 @@ void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16
     gc_write(gc::mode, mode);
 }
 
-// One pass per colour that the cell's values take: value 0 the background, the others
-// the foreground (default-colour flag 1) or their entry of the translation table.
 void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
                           uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
                           uint16_t default_colour_flag) {
-    if (!set_glyph(x, top, cell_width, cell_height)) return;
-    glyph.planes = 3;
-    glyph.plane[0] = plane0;
-    glyph.plane[1] = plane1;
-    glyph.plane[2] = plane2;
-    static uint8_t colours[8];
-    colours[0] = uint8_t(bg_colour & 0x0F);
-    for (uint8_t v = 1; v < 8; ++v)
-        colours[v] = uint8_t((default_colour_flag & 1 ? fg_colour : far::read8(xlate + v)) & 0x0F);
-    const uint8_t mode = gc_setup_masked_colour(colours[0]);
-    uint8_t done = 0;
-    for (uint8_t v = 0; v < 8; ++v) {
-        if (done & (1 << v)) continue;
-        uint8_t values = 0;
-        for (uint8_t u = v; u < 8; ++u)
-            if (colours[u] == colours[v]) values |= uint8_t(1 << u);
-        done |= values;
-        value_pass(colours[v], fn::replace, values);
-    }
-    gc_write(gc::mode, mode);
+    if (set_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
+                   default_colour_flag))
+        planes_cell();
 }
 
 // Multi-plane cells are drawn with replace whatever the mixes and the comparison.
@@ -184,8 +232,9 @@ void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr pl
                                 FarPtr xlate, uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour,
                                 uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t,
                                 uint16_t default_colour_flag) {
-    bk_draw_glyph_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
-                         default_colour_flag);
+    if (set_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
+                   default_colour_flag))
+        planes_cell();
 }
 
 // The commands from the cell's bottom-left pixel, each plotted pixel on the screen
