@@ -39,6 +39,13 @@ protected:
         write(segment, 3, all);
         return {{segment, uint16_t(3 + guard_bytes)}, bytes.size()};
     }
+    // Bytes [from, from + size) of an image as a chunk of its own, with guard bytes
+    // after it: rows read past the chunk would show them.
+    void hbbchn_alone(const std::vector<uint8_t>& img, size_t from, uint16_t size) {
+        const Buffer b = put(std::vector<uint8_t>(img.begin() + long(from), img.begin() + long(from + size)));
+        hbbchn(b, 0, size);
+        EXPECT_TRUE(guards_intact(b));
+    }
     std::vector<uint8_t> get(const Buffer& b) { return read(b.at.segment, b.at.offset, b.size); }
     bool guards_intact(const Buffer& b) {
         const auto before = read(b.at.segment, uint16_t(b.at.offset - guard_bytes), guard_bytes);
@@ -106,9 +113,9 @@ TEST_P(Images, ByteImagesInOneChunkAndInSeveral) {
     ASSERT_TRUE(check_case("one chunk"));
     // Rows 0-9, 10-19 and 20-49 at y = 300, 310 and 320; a chunk of 150 bytes moves one row.
     hbbw({10, 8, 100, 50, 203, 300});
-    hbbchn(b, 0, 1000);
-    hbbchn(b, 1000, 1000);
-    hbbchn(b, 2000, 3000);
+    hbbchn_alone(img, 0, 1000);
+    hbbchn_alone(img, 1000, 1000);
+    hbbchn_alone(img, 2000, 3000);
     hbbchn(b, 0, 150);   // the transfer has ended
     model_bytes(img, 100, 0, 0, 203, 300, 100, 50);
     ASSERT_TRUE(check_case("chunks of 1000, 1000, 3000"));
@@ -143,15 +150,15 @@ TEST_P(Images, LongFormsTakeTheirRectangleAndHcbbwTheCurrentPosition) {
     ASSERT_TRUE(check_case("columns 20-49 of rows 5-14"));
     // Chunks of 12 rows: the first skips 5 rows, the rest continue below.
     hbbw({18, 8, 100, 50, 301, 40, 3, 5, 60, 30});
-    for (int chunk = 0; chunk < 4; ++chunk) hbbchn(b, size_t(chunk) * 1200, 1200);
+    for (int chunk = 0; chunk < 4; ++chunk) hbbchn_alone(img, size_t(chunk) * 1200, 1200);
     model_bytes(img, 100, 3, 5, 301, 40, 60, 30);
     ASSERT_TRUE(check_case("long form in chunks of 12 rows"));
     // A first chunk with fewer rows than the source row: its rows count as skipped.
     hbbw({18, 8, 100, 50, 101, 140, 0, 7, 40, 5});
-    hbbchn(b, 0, 300);     // rows 0-2
-    hbbchn(b, 300, 300);   // rows 3-5
-    hbbchn(b, 600, 500);   // rows 6-10: 6 skipped, 7-10 drawn
-    hbbchn(b, 1100, 500);  // row 11 drawn, the transfer ends
+    hbbchn_alone(img, 0, 300);     // rows 0-2
+    hbbchn_alone(img, 300, 300);   // rows 3-5
+    hbbchn_alone(img, 600, 500);   // rows 6-10: 6 skipped, 7-10 drawn
+    hbbchn_alone(img, 1100, 500);  // row 11 drawn, the transfer ends
     model_bytes(img, 100, 0, 7, 101, 140, 40, 5);
     ASSERT_TRUE(check_case("long form skipping across chunks"));
     // The transfer width is limited to the image's rows.
@@ -201,9 +208,9 @@ TEST_P(Images, OneBitChunksHoldSizeOverRowBytesWholeRows) {
     const auto img = bit_image(20, 9);
     const Buffer b = put(img);
     hbbw({10, 0, 20, 9, 30, 50});
-    hbbchn(b, 0, 10);
-    hbbchn(b, 9, 10);
-    hbbchn(b, 18, 9);
+    hbbchn_alone(img, 0, 10);
+    hbbchn_alone(img, 9, 10);
+    hbbchn_alone(img, 18, 9);
     model_bits(img, 20, 0, 0, 30, 50, 20, 9, 9);
     ASSERT_TRUE(check_case("chunks of 10 bytes"));
     // A chunk of 8192 bytes or more: the row count does not wrap.

@@ -178,7 +178,7 @@ void HBBCHN() {
     const bool knows_save_area = writing ? b[1] == byte_format && overpaint : !c.one_bit;
     const bool video =
         in_video_window(image_byte(c.data, c.row * c.row_bytes + (c.one_bit ? c.column >> 3 : c.column)));
-    if (video && !knows_save_area) return;
+    if (video && !knows_save_area) return;   // the back ends never see such a buffer in the other four
     if (!cut_to_screen(!writing && !video)) return;
     if (!writing) {
         if (c.one_bit)

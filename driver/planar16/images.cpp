@@ -325,17 +325,17 @@ void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t 
 }
 
 // The foreground mix as a hardware function and a source inversion; the colours and
-// the comparison play no part in 16 colours.  The video window is no save area here.
+// the comparison play no part in 16 colours.
 void bk_image_write_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
                           uint16_t row, uint16_t image_width, uint16_t, uint16_t, uint16_t, uint16_t fg_mix, uint16_t,
                           uint16_t, uint16_t) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width) || names_save_area()) return;
+    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
     write_bytes(mix_function_select[fg_mix & 0x1F], mix_invert_source[fg_mix & 0x1F]);
 }
 
 void bk_image_write_mono(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
                          uint16_t row, uint16_t image_width, uint16_t, uint16_t fg_colour) {
-    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8) || names_save_area()) return;
+    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8)) return;
     write_mono(uint8_t(fg_colour & 0x0F));
 }
 
@@ -356,7 +356,7 @@ void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t r
 
 void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
                          uint16_t row, uint16_t image_width, uint16_t, uint16_t colour_bit) {
-    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8) || names_save_area()) return;
+    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8)) return;
     read_plane(uint8_t(colour_bit));
 }
 }
