@@ -123,7 +123,7 @@ const FillProgram fill_programs[] = {
 };
 
 // The attributes a row sets after the common set-up.
-enum class Attributes { overpaint, xor_mix, checker_pattern, add_where_equal };
+enum class Attributes { overpaint, xor_mix, checker_pattern, checker_xor_transparent, add_where_equal };
 
 struct FillRow {
     const char* name;
@@ -156,6 +156,9 @@ const FillRow fill_rows[] = {
                                               : bench::replacing_fill_floor_us(p.layout, big_rect);
      },
      2.0, 1.5},
+    {"HRECT 1000 x 700 at (3, 20), 8 x 8 checker, mixes (4, 5)", Attributes::checker_xor_transparent,
+     hrect(big_rect), [](const FillProgram& p) { return bench::mixing_fill_floor_us(p.layout, big_rect); }, 1.5, 1.5,
+     true},
     {"HRECT 1000 x 700 at (3, 20), mix 8, comparison 6", Attributes::add_where_equal, hrect(big_rect),
      [](const FillProgram& p) { return bench::mixing_fill_floor_us(p.layout, big_rect); }, 1.5, 1.5, true},
 };
@@ -268,10 +271,11 @@ void set_up_fill(InstalledDriver& d, Attributes attributes) {
         d.ai_call(9, block_bytes({2, 0x0208}));
         d.ai_call(15, {5, 0, 0, 0, 0, 0, 6});   // comparison colour 0 (the erased screen), function 6
     }
-    if (attributes == Attributes::checker_pattern) {
+    if (attributes == Attributes::checker_pattern || attributes == Attributes::checker_xor_transparent) {
         const pcsim::FarPtr bits = d.put_data({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55});
         d.ai_call(18, block_bytes({14, 0x0808, 0, 0, bits.offset, bits.segment, 0, 0}));
     }
+    if (attributes == Attributes::checker_xor_transparent) d.ai_call(9, block_bytes({2, 0x0504}));
 }
 
 std::string milliseconds(double us) {

@@ -46,7 +46,7 @@ void bk_erase() {
         if (plane_mask == 0xFF) {
             far::fill16(FarPtr{0, display_vars.window_segment}, 0, bank_words);
         } else {
-            packed::run_job.source = 0;   // mix 16 reads no sources
+            packed::run_job.source = 0;   // mix 16 ignores its sources
             packed::fill_run(zeros, uint32_t(bank) << 16, 0x8000, 2, 0x8000);
         }
     }

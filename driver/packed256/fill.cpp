@@ -57,9 +57,8 @@ void fill_solid(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_fun
     run_job.colour = uint16_t(colour * 0x0101);
     run_job.source = uint16_t(uintptr_t(row_source));
     if (reads_sources(choice)) {
-        const uint16_t bytes = box.width > 256 ? box.width : 256;   // the table takes 256
-        for (uint16_t i = 0; i < bytes; ++i) row_source[i] = colour;
-        choice = through_table(choice, colour, uint32_t(box.width) * box.rows);
+        choice = through_table(choice, colour, uint32_t(box.width) * box.rows, row_source);
+        for (uint16_t i = 0; i < box.width; ++i) row_source[i] = colour;
     }
     fill_run(choice, linear_address(box.x1, box.y1), box.width, box.rows, pitch());
 }
@@ -76,9 +75,9 @@ struct Pattern {
 };
 Pattern pattern;
 
-// row_source and period_bits for pattern row r: one period gathered from the bit map,
-// the rest of the row repeating it.
-void expand_pattern_row(uint16_t r) {
+// row_source (each pixel's colour, or its pattern bit) and period_bits for pattern row
+// r: one period gathered from the bit map, the rest of the row repeating it.
+void expand_pattern_row(uint16_t r, bool bits_as_sources) {
     const uint16_t width = pattern.width;
     const uint16_t period = width < box.width ? width : box.width;
     const uint16_t row_start = uint16_t(r * width);   // at most 254 x 255 bits
@@ -87,8 +86,9 @@ void expand_pattern_row(uint16_t r) {
         const uint16_t bit = uint16_t(row_start + column);
         const uint8_t on = (far::read8(pattern.bits + (bit >> 3)) >> (7 - (bit & 7))) & 1;
         period_bits[i] = on;
-        row_source[i] = on ? (pattern.colour ? far::read8(pattern.colours + column) : pattern.fg)
-                           : pattern.bg;
+        row_source[i] = bits_as_sources ? on
+                        : on            ? (pattern.colour ? far::read8(pattern.colours + column) : pattern.fg)
+                                        : pattern.bg;
         if (++column == width) column = 0;
     }
     repeat_forwards(row_source + period, row_source, uint16_t(box.width - period));
@@ -102,6 +102,13 @@ void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cm
     fg = choose_run(fg_mix, cmp_colour, cmp_function, false);
     bg = choose_run(bg_mix, cmp_colour, cmp_function, false);
     if (!fg.loop && !bg.loop) return;
+    // A monochrome pattern other than a plain copy goes through the two tables of
+    // results, with each pixel's bit as its source, when they are held or pay.
+    const bool same = fg.loop == bg.loop && fg.mix == bg.mix;
+    const bool copy = same && copies(fg);   // overpaint both: the colours copied
+    RunChoice tables{nullptr, nullptr};
+    if (!pattern.colour && !copy)
+        tables = pattern_through_tables(fg, bg, pattern.fg, pattern.bg, uint32_t(box.width) * box.rows, row_source);
     const uint16_t height = pattern.height;
     const uint16_t groups = height < box.rows ? height : box.rows;
     const uint32_t stride = uint32_t(height) * pitch();
@@ -110,10 +117,10 @@ void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cm
         const uint32_t start = linear_address(box.x1, int16_t(box.y1 + k));
         uint16_t r = uint16_t(pattern.row + k);
         if (r >= height) r = uint16_t(r - height);
-        expand_pattern_row(r);
-        if (fg.loop == bg.loop && fg.mix == bg.mix) {
+        expand_pattern_row(r, tables.loop != nullptr);
+        if (tables.loop || same) {
             run_job.source = uint16_t(uintptr_t(row_source));
-            fill_run(fg, start, box.width, rows, stride);
+            fill_run(tables.loop ? tables : fg, start, box.width, rows, stride);
             continue;
         }
         // Stretches of equal bits, each under the mix of its bit.

@@ -8,10 +8,13 @@ void run_store();   // direct word stores of run_job.colour
 void run_copy();    // direct word stores of the source bytes
 void run_xor();     // each word combined with run_job.colour by one read-and-write
 void run_mixed();   // each byte or word through the mix's routine
-void run_table();   // each byte through mix_table
+void run_table();           // each byte through the first table
+void run_pattern_table();   // each byte through the table its pattern bit names
 void build_mix_table();
 packed::RunJob run_job;
-uint8_t mix_table[256];
+// The results for each destination value of one colour under one mix and comparison:
+// the background's (also a solid fill's), then a pattern's foreground's.
+uint8_t mix_tables[2][256];
 }
 
 namespace packed {
@@ -69,36 +72,63 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
     if (leaves_alone(mix) || length == 256) return RunChoice{nullptr, nullptr};
     run_job.cmp_low = uint8_t((c.low_c ? cmp_colour : 0) + c.low_add);
     run_job.cmp_length = uint8_t(length);
+    const uint16_t* routine = &mix_functions[mix];
     if (length == 0) {
-        if ((mix == 2 || mix == 19) && plane_mask == 0xFF) return RunChoice{solid ? run_store : run_copy, nullptr};
-        if ((mix == 4 || mix == 22) && solid) return RunChoice{run_xor, nullptr};
+        if ((mix == 2 || mix == 19) && plane_mask == 0xFF) return RunChoice{solid ? run_store : run_copy, routine};
+        if ((mix == 4 || mix == 22) && solid) return RunChoice{run_xor, routine};
     }
-    return RunChoice{run_mixed, &mix_functions[mix]};
+    return RunChoice{run_mixed, routine};
 }
 
 bool reads_sources(const RunChoice& choice) { return choice.loop == run_mixed || choice.loop == run_copy; }
 
+bool copies(const RunChoice& choice) { return choice.loop == run_copy; }
+
 namespace {
-// What mix_table holds: the mix, colour and comparison range it was built for.
+// What each of mix_tables holds: the mix (null: every value itself), colour and
+// comparison range it was built for.
 struct TableKey {
     const uint16_t* mix;
     uint8_t colour, cmp_low, cmp_length;
+    bool valid;
     bool operator==(const TableKey&) const = default;
 };
-TableKey table_key;   // mix null: nothing held
+TableKey table_keys[2];
 constexpr uint32_t table_worth = 512;   // pixels from which a table pays for its 256 entries
+
+TableKey key_of(const RunChoice& choice, uint8_t colour) {
+    return TableKey{choice.loop ? choice.mix : nullptr, colour, run_job.cmp_low, run_job.cmp_length, true};
+}
+
+// Table k for the key, from 256 bytes of its colour at `scratch`.
+void build_table(int k, const TableKey& key, uint8_t* scratch) {
+    for (uint16_t i = 0; i < 256; ++i) scratch[i] = key.colour;
+    run_job.source = uint16_t(uintptr_t(scratch));
+    run_job.table = uint16_t(uintptr_t(mix_tables[k]));
+    run_job.mix = key.mix;
+    build_mix_table();
+    table_keys[k] = key;
+}
 }  // namespace
 
-RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels) {
+RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels, uint8_t* scratch) {
     if (choice.loop != run_mixed) return choice;
-    const TableKey key{choice.mix, colour, run_job.cmp_low, run_job.cmp_length};
-    if (!(key == table_key)) {
+    const TableKey key = key_of(choice, colour);
+    if (!(key == table_keys[0])) {
         if (pixels < table_worth) return choice;
-        run_job.mix = choice.mix;
-        build_mix_table();
-        table_key = key;
+        build_table(0, key, scratch);
     }
     return RunChoice{run_table, choice.mix};
+}
+
+RunChoice pattern_through_tables(const RunChoice& fg, const RunChoice& bg, uint8_t fg_colour, uint8_t bg_colour,
+                                 uint32_t pixels, uint8_t* scratch) {
+    const TableKey keys[2] = {key_of(bg, bg_colour), key_of(fg, fg_colour)};
+    const bool held = keys[0] == table_keys[0] && keys[1] == table_keys[1];
+    if (!held && pixels < table_worth) return RunChoice{nullptr, nullptr};
+    for (int k = 0; k < 2; ++k)
+        if (!(keys[k] == table_keys[k])) build_table(k, keys[k], scratch);
+    return RunChoice{run_pattern_table, nullptr};
 }
 
 namespace {

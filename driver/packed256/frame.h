@@ -81,13 +81,16 @@ struct RunJob {
     uint8_t cmp_low;        // a pixel whose (value - cmp_low) mod 256 is below
     uint8_t cmp_length;     // cmp_length is left alone
     const uint16_t* mix;      // the mix's entry of mix_functions
+    uint16_t table;           // own-segment offset of the table build_mix_table fills
 };
-static_assert(__builtin_offsetof(RunJob, colour) == 16 && __builtin_offsetof(RunJob, mix) == 20);
+static_assert(__builtin_offsetof(RunJob, colour) == 16 && __builtin_offsetof(RunJob, mix) == 20 &&
+              __builtin_offsetof(RunJob, table) == 24);
 extern "C" RunJob run_job;
 
 using RunLoop = void (*)();
 // How an operation changes its runs: chosen once per operation.  A null loop changes
-// nothing (a leave-alone mix, or a comparison that holds for every pixel).
+// nothing (a leave-alone mix, or a comparison that holds for every pixel); `mix` is
+// the mix's routine also where a loop of its own does its work.
 struct RunChoice {
     RunLoop loop;
     const uint16_t* mix;
@@ -99,11 +102,19 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
 // Whether the choice reads its sources from memory (a solid run then needs its colour
 // spread over the row's source bytes).
 bool reads_sources(const RunChoice& choice);
+// Whether the choice stores its source bytes as they are.
+bool copies(const RunChoice& choice);
 // For a solid fill of `pixels` pixels in `colour` whose choice goes through the mix's
 // routine: a lookup table of the mix's result for each destination value instead,
 // when one is held for this mix, colour and comparison or the fill is big enough to
-// pay for building it (from 256 bytes of the colour at run_job.source).
-RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels);
+// pay for building it.  The 256 bytes at `scratch` take the colour while it is built.
+RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels, uint8_t* scratch);
+// The same for a monochrome pattern of `pixels` pixels: the results of the background
+// and foreground choices (a null one leaves the pixel alone) in two tables, the pattern
+// bit of each pixel (0 or 1) as its source byte choosing between them; `scratch` as
+// above.  A null loop when the tables are not worth building.
+RunChoice pattern_through_tables(const RunChoice& fg, const RunChoice& bg, uint8_t fg_colour, uint8_t bg_colour,
+                                 uint32_t pixels, uint8_t* scratch);
 
 // Runs the choice over `count` pixels of `rows` rows `stride` bytes apart from linear
 // address `start`, the sources of every row from run_job.source on; rows are split

@@ -18,6 +18,7 @@
 #define J_LOW     run_job+18
 #define J_LENGTH  run_job+19
 #define J_MIX     run_job+20
+#define J_TABLE   run_job+24
 
 .macro ENTER
     pushl %ebx
@@ -151,8 +152,8 @@ mixed_pixel:
     stosb
     ret
 
-/* Every byte through mix_table, which holds the result of the mix and comparison for
-   each destination value (one colour for every pixel): a lookup per pixel. */
+/* Every byte through the first half of mix_tables, which holds the result of the mix
+   and comparison for each destination value (one colour for every pixel). */
     .globl run_table
 run_table:
     ENTER
@@ -161,26 +162,62 @@ run_table:
     testb $1, J_LEAD
     jz    2f
     mov   %es:(%di), %bl
-    mov   mix_table(%bx), %al
+    mov   mix_tables(%bx), %al
     stosb
 2:  mov   J_WORDS, %cx
     jcxz  4f
 3:  mov   %es:(%di), %ax
     mov   %al, %bl
-    mov   mix_table(%bx), %al
+    mov   mix_tables(%bx), %al
     mov   %ah, %bl
-    mov   mix_table(%bx), %ah
+    mov   mix_tables(%bx), %ah
     stosw
     loop  3b
 4:  testb $1, J_TAIL
     jz    5f
     mov   %es:(%di), %bl
-    mov   mix_table(%bx), %al
+    mov   mix_tables(%bx), %al
     stosb
 5:  NEXT_ROW 1b
 
-/* mix_table from the mix run_job names: each value 0 to 255 as the destination, the
-   256 source bytes from run_job.source on. */
+/* Every byte through the half of mix_tables that its source byte (a pattern bit, 0 or
+   1) names: the background's results, then the foreground's. */
+    .globl run_pattern_table
+run_pattern_table:
+    ENTER
+1:  mov   %bp, %di
+    mov   J_SOURCE, %si
+    testb $1, J_LEAD
+    jz    2f
+    mov   %es:(%di), %bl
+    mov   (%si), %bh
+    inc   %si
+    mov   mix_tables(%bx), %al
+    stosb
+2:  mov   J_WORDS, %cx
+    jcxz  4f
+3:  mov   %es:(%di), %ax
+    mov   (%si), %dx
+    add   $2, %si
+    mov   %al, %bl
+    mov   %dl, %bh
+    mov   mix_tables(%bx), %al
+    mov   %ah, %bl
+    mov   %dh, %bh
+    mov   mix_tables(%bx), %ah
+    stosw
+    loop  3b
+4:  testb $1, J_TAIL
+    jz    5f
+    mov   %es:(%di), %bl
+    mov   (%si), %bh
+    mov   mix_tables(%bx), %al
+    stosb
+5:  NEXT_ROW 1b
+
+/* The 256 bytes at run_job.table: each value 0 to 255 as the destination, then (when
+   run_job.mix is not null) through that mix with the 256 source bytes from
+   run_job.source on. */
     .globl build_mix_table
 build_mix_table:
     pushl %ebx
@@ -189,18 +226,20 @@ build_mix_table:
     push  %es
     push  %ds
     pop   %es
-    mov   $mix_table, %di
+    mov   J_TABLE, %di
     mov   $256, %cx
     xor   %al, %al
 1:  stosb
     inc   %al
     loop  1b
-    mov   $mix_table, %di
+    mov   J_MIX, %bx
+    test  %bx, %bx
+    jz    2f
+    mov   J_TABLE, %di
     mov   J_SOURCE, %si
     mov   $128, %cx
-    mov   J_MIX, %bx
     callw *(%bx)
-    pop   %es
+2:  pop   %es
     popl  %edi
     popl  %esi
     popl  %ebx
