@@ -11,7 +11,7 @@
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
-uint16_t pattern_phase(int32_t a, uint16_t n) {
+__attribute__((noinline)) uint16_t pattern_phase(int32_t a, uint16_t n) {
     const int32_t r = a % n;
     return uint16_t(r < 0 ? r + n : r);
 }
