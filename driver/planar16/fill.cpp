@@ -60,6 +60,13 @@ struct Box {
 };
 Box box;
 
+// The rows each column walk covers: `rows` rows `stride` bytes apart from row y.
+struct ColumnRows {
+    int16_t y;
+    uint16_t rows, stride;
+};
+ColumnRows column_rows;
+
 }  // namespace
 
 void set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -86,10 +93,12 @@ void set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 namespace {
 
-// Runs `loop` over `rows` rows `stride` bytes apart from row y of byte column `byte`,
-// a bank at a time with the bank selected.
-void walk_column(int16_t y, uint16_t byte, uint16_t rows, uint16_t stride, RowLoop loop) {
-    uint32_t linear = uint32_t(uint16_t(y)) * pitch() + byte;
+// Runs `loop` over the column rows of byte column `byte`, a bank at a time with the
+// bank selected.
+void walk_column(uint16_t byte, RowLoop loop) {
+    const uint16_t stride = column_rows.stride;
+    uint16_t rows = column_rows.rows;
+    uint32_t linear = uint32_t(uint16_t(column_rows.y)) * pitch() + byte;
     job.stride = stride;
     job.segment = display_vars.window_segment;
     while (rows) {
@@ -104,21 +113,21 @@ void walk_column(int16_t y, uint16_t byte, uint16_t rows, uint16_t stride, RowLo
 }
 
 // One partial column: every row read, modified and written with `data` under `mask`.
-void edge_column(uint16_t byte, uint8_t mask, uint8_t data, int16_t y, uint16_t rows, uint16_t stride) {
+void edge_column(uint16_t byte, uint8_t mask, uint8_t data) {
     gc_write(gc::bit_mask, mask);
     job.data = data;
-    walk_column(y, byte, rows, stride, rows_rmw);
+    walk_column(byte, rows_rmw);
 }
 
 // The whole bytes of each row, from byte column middle_first.
-void middle_columns(int16_t y, uint16_t rows, uint16_t stride, RowLoop loop, uint16_t source) {
+void middle_columns(RowLoop loop, uint16_t source) {
     gc_write(gc::bit_mask, 0xFF);
-    const uint16_t lead = uint16_t(uint16_t(y) * pitch() + box.middle_first) & 1;  // the pitch is even
+    const uint16_t lead = uint16_t(uint16_t(column_rows.y) * pitch() + box.middle_first) & 1;  // the pitch is even
     job.lead = lead;
     job.words = uint16_t((box.middle_bytes - lead) >> 1);
     job.tail = uint16_t((box.middle_bytes - lead) & 1);
     job.source = source;
-    walk_column(y, box.middle_first, rows, stride, loop);
+    walk_column(box.middle_first, loop);
 }
 
 }  // namespace
@@ -128,12 +137,10 @@ void middle_columns(int16_t y, uint16_t rows, uint16_t stride, RowLoop loop, uin
 void fill_box(uint8_t colour, uint8_t function) {
     const uint8_t mode = gc_setup_masked_colour(colour);
     gc_write(gc::rotate, function);
-    const uint16_t stride = pitch();
-    if (box.left_mask) edge_column(box.first_byte, box.left_mask, 0xFF, box.y1, box.rows, stride);
-    if (box.middle_bytes)
-        middle_columns(box.y1, box.rows, stride, function == fn::replace ? rows_store : rows_self_move,
-                       box.middle_bytes);
-    if (box.right_mask) edge_column(box.last_byte, box.right_mask, 0xFF, box.y1, box.rows, stride);
+    column_rows = ColumnRows{box.y1, box.rows, pitch()};
+    if (box.left_mask) edge_column(box.first_byte, box.left_mask, 0xFF);
+    if (box.middle_bytes) middle_columns(function == fn::replace ? rows_store : rows_self_move, box.middle_bytes);
+    if (box.right_mask) edge_column(box.last_byte, box.right_mask, 0xFF);
     gc_write(gc::rotate, fn::replace);
     gc_write(gc::mode, mode);
 }
@@ -166,13 +173,13 @@ void build_pattern_row(uint16_t r) {
     uint16_t bit = uint16_t(row_start + pattern.first_column);
     uint16_t column = pattern.first_column;
     for (uint16_t i = 0; i < period; ++i) {
-        uint8_t value = 0;
-        for (int k = 0; k < 8; ++k) {
+        uint16_t value = 1;   // eight bits gathered when the marker bit reaches bit 8
+        do {
             const uint8_t source = far::read8(pattern.bits.segment, uint16_t(pattern.bits.offset + (bit >> 3)));
-            value = uint8_t(value << 1 | ((source >> (7 - (bit & 7))) & 1));
+            value = uint16_t(value << 1 | ((source >> (7 - (bit & 7))) & 1));
             if (++column == width) { column = 0; bit = row_start; } else ++bit;
-        }
-        pattern_row_bytes[i] = value;
+        } while (value < 0x100);
+        pattern_row_bytes[i] = uint8_t(value);
     }
     for (uint16_t i = period; i < bytes; ++i) pattern_row_bytes[i] = pattern_row_bytes[i - period];
 }
@@ -187,10 +194,10 @@ void fill_pattern_box() {
     const uint8_t mode = gc_setup_masked_colour(pattern.fg);
     const uint16_t height = pattern.height;
     const uint16_t groups = height < box.rows ? height : box.rows;
-    const uint16_t stride = uint16_t(height * pitch());   // at most 255 x 128
+    column_rows.stride = uint16_t(height * pitch());   // at most 255 x 128
     for (uint16_t k = 0; k < groups; ++k) {
-        const int16_t y = int16_t(box.y1 + k);
-        const uint16_t rows = uint16_t((box.rows - k + height - 1) / height);
+        const int16_t y = column_rows.y = int16_t(box.y1 + k);
+        column_rows.rows = uint16_t((box.rows - k + height - 1) / height);
         build_pattern_row(uint16_t((pattern.row + k) % height));
         if (box.middle_bytes) {
             const uint32_t start = uint32_t(uint16_t(y)) * pitch() + box.middle_first;
@@ -200,8 +207,7 @@ void fill_pattern_box() {
             far::write8(display_vars.window_segment, uint16_t(start), 0xFF);
             far::read8(display_vars.window_segment, uint16_t(start));
             gc_write(gc::set_reset, pattern.fg);
-            middle_columns(y, rows, stride, rows_copy,
-                           uint16_t(uintptr_t(pattern_row_bytes + (box.middle_first - box.first_byte))));
+            middle_columns(rows_copy, uint16_t(uintptr_t(pattern_row_bytes + (box.middle_first - box.first_byte))));
         }
         for (int right = 0; right < 2; ++right) {
             const uint8_t mask = right ? box.right_mask : box.left_mask;
@@ -209,9 +215,9 @@ void fill_pattern_box() {
             const uint16_t byte = right ? box.last_byte : box.first_byte;
             const uint8_t bits = pattern_row_bytes[byte - box.first_byte];
             gc_write(gc::set_reset, pattern.bg);
-            edge_column(byte, mask, uint8_t(~bits), y, rows, stride);
+            edge_column(byte, mask, uint8_t(~bits));
             gc_write(gc::set_reset, pattern.fg);
-            edge_column(byte, mask, bits, y, rows, stride);
+            edge_column(byte, mask, bits);
         }
     }
     gc_write(gc::mode, mode);
