@@ -1,16 +1,17 @@
 // Characters of the 16-colour back end: bit-map, multi-plane and stroke glyphs.
 //
-// Every glyph is drawn with the masked-colour technique (write mode 3, read mode 1):
-// Set/Reset holds a colour and each byte written selects the pixels that take it.
-// The cell's rows are realigned to the screen's bytes; each byte is read first (the
-// latches keep the pixels beside the cell) and written once per colour.  The opaque
-// 8-pixel cell of most character sets has its own path (bk_draw_glyph in
-// glyph_rows.S).  Only the part of a cell on the screen is drawn (draw/cell_cut.h): a cell that
-// reaches past it (a scissor from another mode, a font larger than the mode's cells)
-// shows its on-screen pixels as without the cut.
+// Every glyph is drawn with the masked-colour technique (write mode 3): Set/Reset
+// holds a colour and each byte written selects the pixels that take it.  The cell's
+// rows are realigned to the screen's bytes; each byte is read first (the latches keep
+// the pixels beside the cell) and written once per colour.  The 8-pixel cell of most
+// character sets has its own loops (glyph_rows.S): bk_draw_glyph's opaque cell, and
+// each colour of the transparent and mixed ones.  Only the part of a cell on the
+// screen is drawn (draw/cell_cut.h): a cell that reaches past it (a scissor from
+// another mode, a font larger than the mode's cells) shows its on-screen pixels as
+// without the cut.
 #include "core/modes.h"
-#include "gateway/backend.h"
 #include "draw/cell_cut.h"
+#include "gateway/backend.h"
 #include "planar16/frame.h"
 
 namespace {
@@ -51,7 +52,6 @@ bool set_glyph(int16_t x, int16_t top, uint16_t width, uint16_t height) {
     return true;
 }
 
-
 // One colour of an 8-pixel-wide bit-map cell wholly on the screen and in one bank,
 // for glyph8_pass (glyph_rows.S).
 struct Glyph8Job {
@@ -65,8 +65,8 @@ Glyph8Job job8;
 
 constexpr uint8_t zero_bits = 0x01, one_bits = 0x02;   // the values of a bit-map cell
 
-// glyph8_pass for the 1 bits or the 0 bits of an 8-pixel cell drawn whole, when the
-// cell is one: true when drawn.
+// The 1 bits or the 0 bits of an 8-pixel-wide cell drawn whole and in one bank, by
+// glyph8_pass: true when the cell is such a cell and so drawn.
 bool eight_pixel_pass(uint8_t values) {
     const CellCut& g = cell;
     if (glyph.planes != 1 || glyph.width != 8 || g.columns != 8 || (values != zero_bits && values != one_bits))

@@ -48,7 +48,9 @@ Scissor scissor;
 FarPtr char_set() { return FarPtr{ts::read16<TS(char_set)>(), ts::read16<TS(char_set) + 2>()}; }
 
 // A character's place in the set: code c outside first to last counts as first.
-inline __attribute__((always_inline)) uint16_t index_of(uint8_t code) { return code < font.h.first || code > font.h.last ? 0 : uint16_t(code - font.h.first); }
+inline __attribute__((always_inline)) uint16_t index_of(uint8_t code) {
+    return code < font.h.first || code > font.h.last ? 0 : uint16_t(code - font.h.first);
+}
 // The spacing pair of character i: a in the low byte, b in the high byte (0 without
 // the spacing table).
 uint16_t spacing_of(uint16_t i) {
@@ -85,7 +87,8 @@ void background_box(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     const DrawAttributes& a = attributes;
     const int8_t first_shift = int8_t(spacing_of(index_of(far::read8(codes))));
     int32_t left = int32_t(x) - first_shift, extent = first_shift;
-    for (uint16_t i = 0; i < count; ++i) extent += font.width - int8_t(spacing_of(index_of(far::read8(codes + i))) >> 8);
+    for (uint16_t i = 0; i < count; ++i)
+        extent += font.width - int8_t(spacing_of(index_of(far::read8(codes + i))) >> 8);
     // Only the part from 0 to 32766 can meet the screen; so cut, the sums stay in 16 bits.
     int32_t right = left + extent - 1, top = int32_t(y) - font.height + 1;
     if (left < 0) left = 0;
@@ -167,7 +170,8 @@ void HSCS() {
 // The low byte of each of the 8 four-byte entries.
 void HXLATE() {
     if (!ts::present()) return;
-    for (uint16_t v = 0; v < 8; ++v) far::write8(task_state + uint16_t(TS(colour_xlate) + v), block::read8(uint16_t(2 + 4 * v)));
+    for (uint16_t v = 0; v < 8; ++v)
+        far::write8(task_state + uint16_t(TS(colour_xlate) + v), block::read8(uint16_t(2 + 4 * v)));
 }
 
 // A block too short to hold x and y changes nothing; the current position becomes
