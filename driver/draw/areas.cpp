@@ -38,8 +38,11 @@ struct Edge {
 };
 static_assert(sizeof(Edge) == sizeof(AreaVertex));
 
-// Step kinds: shallow edges step x until the row changes, steep ones step x at most once.
-enum : uint16_t { shallow_right = 0, steep_right = 1, steep_left = 2, shallow_left = 3 };
+// Step kinds: shallow edges step x until the row changes, steep ones step x at most
+// once; long edges are shallow edges of 16 or more pixels a row, whose straight steps
+// are counted at once, so that an edge far wider than the screen costs no more.
+enum : uint16_t { shallow_right, steep_right, steep_left, shallow_left, long_right, long_left };
+int16_t direction(uint16_t kind) { return kind == shallow_right || kind == steep_right || kind == long_right ? 1 : -1; }
 
 // The figure being filled, indexed from its first entry.
 Edge* edges;
@@ -56,20 +59,30 @@ uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 void step(Edge& e) {
     const uint16_t k = uint16_t(e.top);
     const int32_t straight = 2 * int32_t(e.minor), diagonal = straight - 2 * int32_t(e.major);
-    const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
-    if (k == shallow_right || k == shallow_left) {
-        e.x = int16_t(e.x + dir);
+    const int16_t dir = direction(k);
+    if (k == steep_right || k == steep_left) {
+        if (e.error >= 0) {
+            e.error += diagonal;
+            e.x = int16_t(e.x + dir);
+        } else {
+            e.error += straight;
+        }
+        return;
+    }
+    e.x = int16_t(e.x + dir);
+    if (k >= long_right) {
+        if (e.error < 0) {
+            const int32_t steps = (straight - 1 - e.error) / straight;
+            e.error += steps * straight;
+            e.x = int16_t(e.x + dir * int16_t(steps));
+        }
+    } else {
         while (e.error < 0) {
             e.error += straight;
             e.x = int16_t(e.x + dir);
         }
-        e.error += diagonal;
-    } else if (e.error >= 0) {
-        e.error += diagonal;
-        e.x = int16_t(e.x + dir);
-    } else {
-        e.error += straight;
     }
+    e.error += diagonal;
 }
 
 // `rows` rows down at once, with the x and error term that stepping gives: after k rows
@@ -79,7 +92,7 @@ void step(Edge& e) {
 void advance(Edge& e, uint32_t rows) {
     const uint16_t k = uint16_t(e.top);
     const uint32_t minor = e.minor, major = e.major;
-    const int16_t dir = (k == shallow_right || k == steep_right) ? 1 : -1;
+    const int16_t dir = direction(k);
     uint32_t moved, error = uint32_t(e.error);
     if (k == steep_right || k == steep_left) {
         moved = muladd_div(2 * minor, rows, major, 2 * major);
@@ -263,7 +276,9 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
         const bool steep = b > a;
         d.minor = steep ? a : b;
         d.major = steep ? b : a;
-        d.error = steep ? (rightward ? steep_right : steep_left) : (rightward ? shallow_right : shallow_left);
+        d.error = steep                  ? (rightward ? steep_right : steep_left)
+                  : d.major >= 16u * d.minor ? (rightward ? long_right : long_left)
+                                             : (rightward ? shallow_right : shallow_left);
         e = n;
     }
     edges[last].next = no_edge;
