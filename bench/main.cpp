@@ -544,17 +544,18 @@ pcsim::FarPtr text_font(InstalledDriver& d) {
 void text() {
     std::printf("### Text under the cost model\n\n");
     std::printf("AI mode 1 (640 x 480), an 8 x 14 bit-map character set made by the benchmark, foreground\n");
-    std::printf("14 on background 1, mixes (2, 2); 34 HCHST calls of 80 codes each, summed. Per cell\n");
-    std::printf("pixel: the modelled time over the pixels of the cells drawn (at x = 3 the last cell of\n");
-    std::printf("each row crosses the scissor and is skipped).\n\n");
+    std::printf("14 on background 1, mixes (2, 2) (opaque; also (2, 5), transparent, reported); 34 HCHST\n");
+    std::printf("calls of 80 codes each, summed. Per cell pixel: the modelled time over the pixels of the\n");
+    std::printf("cells drawn (at x = 3 the last cell of each row crosses the scissor and is skipped).\n\n");
     std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Cells "
                 "| µs per cell pixel | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    for (const uint16_t mixes : {0x0202, 0x0502})
     for (const int x0 : {0, 3}) {
         InstalledDriver d = install({"PELVO-16", &board_1mb, "b16"});
         const std::vector<AiCall> common = {
             {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
-            {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, 0x0202}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
+            {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, mixes}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
         };
         for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
         const pcsim::FarPtr set = text_font(d);
@@ -575,11 +576,13 @@ void text() {
             if (n.stack_bytes) deepest = std::max(deepest, *n.stack_bytes);
         }
         const int cells = 34 * ((640 - x0) / 8);
+        const bool opaque = mixes == 0x0202;
         const double per_pixel = total.time_us / (cells * 8 * 14), target = x0 == 0 ? 0.4 : 0.85;
-        std::printf("| PELVO-16 | HCHST, 8 x 14 cells at x = %d | %llu | %s | %s | %llu | %s | %d | %.3f | %.2f | %s | %u |\n",
-                    x0, (unsigned long long)total.instructions, by_width(total.video.reads).c_str(),
+        std::printf("| PELVO-16 | HCHST, 8 x 14 cells at x = %d%s | %llu | %s | %s | %llu | %s | %d | %.3f | %s | %s | %u |\n",
+                    x0, opaque ? "" : ", transparent", (unsigned long long)total.instructions, by_width(total.video.reads).c_str(),
                     by_width(total.video.writes).c_str(), (unsigned long long)total.ports,
-                    milliseconds(total.time_us).c_str(), cells, per_pixel, target, per_pixel <= target ? "yes" : "no",
+                    milliseconds(total.time_us).c_str(), cells, per_pixel,
+                    opaque ? (x0 == 0 ? "0.40" : "0.85") : "", opaque ? (per_pixel <= target ? "yes" : "no") : "",
                     deepest);
     }
     std::printf("\n");
