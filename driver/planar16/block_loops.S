@@ -81,22 +81,37 @@ block_fetch:
     FETCH_WORDS
     LEAVE
 
-/* The same bytes of each plane into the plane rows (JOB_DEST unused), plane 0 first,
-   through the Read Map Select, which is left at plane 3. */
+/* The same bytes of each plane into the plane rows, plane 0 first, through the Read Map
+   Select, which is left at plane 3; then, unless shift and inversion are both 0, each
+   plane row's first JOB_DEST bytes (at least 1) shifted and inverted in place as
+   block_shift does. */
     .globl plane_fetches
 plane_fetches:
     ENTER
     mov   JOB_SEGMENT(%bx), %fs
-    mov   $plane_rows, %di
+    mov   $plane_rows, %bp
     mov   $0x0004, %ax
 2:  mov   $0x3CE, %dx
     out   %ax, %dx
-    push  %di
+    mov   %bp, %di
     mov   JOB_SOURCE(%bx), %si
     mov   JOB_COUNT(%bx), %cx
     FETCH_WORDS
-    pop   %di
-    add   $PLANE_ROW, %di
+    mov   JOB_SHIFT(%bx), %cx        /* CL the shift, CH the inversion */
+    jcxz  4f
+    push  %ax
+    mov   %bp, %si
+    mov   JOB_DEST(%bx), %dx
+3:  mov   (%si), %ax
+    xchg  %al, %ah
+    shl   %cl, %ax
+    xor   %ch, %ah
+    mov   %ah, (%si)
+    inc   %si
+    dec   %dx
+    jnz   3b
+    pop   %ax
+4:  add   $PLANE_ROW, %bp
     inc   %ah
     cmp   $4, %ah
     jb    2b

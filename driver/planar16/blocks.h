@@ -26,6 +26,26 @@ void block_store(const BlockJob*);
 // One planar row on its way between banks or between the screen and the driver, with
 // a byte to spare for the shift.
 extern uint8_t row_buffer[130];
+// One row of screen bytes per plane, plane 0 first, 128 bytes apart.
+extern uint8_t plane_rows[4 * 128 + 2];
+
+// The plane rows' way to the screen row (plane_stores).
+struct PlaneJob {
+    uint16_t dest;              // window offset of the row's first screen byte
+    uint16_t middle;            // whole bytes between the edges
+    uint8_t first, last;        // edge masks, 0 for none
+    uint8_t planes;             // planes to write
+    uint8_t combine;            // 1: the middle bytes combine through the latches
+    uint16_t window;
+};
+extern PlaneJob plane_job;
+// The plane rows to the screen row at plane_job.dest, plane by plane.
+void plane_stores();
+// `count` bytes of every plane from window offset `source` into the plane rows, then,
+// unless `shift` and `invert` are both 0, each plane's first `dest` bytes (at least 1)
+// shifted and inverted as block_shift does; the Read Map Select is left at plane 3.
+void plane_fetches(const BlockJob*);
+
 // Rectangles in the off-screen save area (images.cpp); a mode change or an open
 // empties it.
 extern uint8_t save_count;
@@ -53,6 +73,11 @@ void store_span(const uint8_t* source, uint32_t linear, uint16_t bytes, uint8_t 
                 bool combine);
 // `count` bytes at `bytes` in the driver's data exclusive-or `value`.
 void invert_bytes(uint8_t* bytes, uint16_t count, uint8_t value);
+
+constexpr uint16_t plane_row = 128;
+// plane_job for rows of `bytes` screen bytes under these edge masks and the function in
+// GC 3; an edge byte covered whole goes with the bytes between.
+void set_plane_job(uint16_t bytes, uint8_t first_mask, uint8_t last_mask, uint8_t function);
 
 // Rows crossed from linear address `linear` before the bank ends, stepping `pitch`
 // upwards (or downwards when `backward`).

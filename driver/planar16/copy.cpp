@@ -15,6 +15,8 @@
 
 extern "C" {
 uint8_t row_buffer[130];
+uint8_t plane_rows[4 * 128 + 2];
+PlaneJob plane_job;
 }
 
 namespace planar {
@@ -61,6 +63,16 @@ void invert_bytes(uint8_t* bytes, uint16_t count, uint8_t value) {
     block_job.shift = 0;
     block_job.invert = value;
     block_shift(&block_job);
+}
+
+void set_plane_job(uint16_t bytes, uint8_t first_mask, uint8_t last_mask, uint8_t function) {
+    const bool single = bytes == 1;
+    plane_job.first = first_mask == 0xFF && !single ? 0 : first_mask;
+    plane_job.last = last_mask == 0xFF || single ? 0 : last_mask;
+    plane_job.middle = uint16_t(bytes - (plane_job.first != 0) - (plane_job.last != 0));
+    plane_job.planes = plane_mask;
+    plane_job.combine = function != fn::replace;
+    plane_job.window = display_vars.window_segment;
 }
 
 uint16_t rows_in_bank(uint32_t linear, bool backward) {
@@ -143,15 +155,37 @@ void store_row(int16_t y) {
                copy.function != fn::replace);
 }
 
-// One row of every enabled plane, plane by plane; the Map Mask back at plane_mask.
+// One row of every enabled plane; the Map Mask back at plane_mask.  A source row on the
+// screen goes through the plane rows, every plane fetched and then every plane stored;
+// one that reaches off it goes plane by plane through row_buffer.
 void copy_row(int16_t sy, int16_t dy) {
-    for (uint8_t p = 4; p--;) {
-        const uint8_t plane = uint8_t(1 << p);
-        if (!(plane_mask & plane)) continue;
-        seq_write(seq::map_mask, plane);
-        gc_write(gc::read_map, p);
-        fetch_row(sy);
-        store_row(dy);
+    const int16_t first = int16_t(copy.source_bit >> 3);
+    const uint8_t shift = uint8_t(copy.source_bit & 7);
+    const int16_t count = int16_t(copy.bytes + (shift != 0));
+    const ModeRecord& mode = mode_in_force();
+    if (!copy.zero_source && sy >= 0 && sy < int16_t(mode.height) && first >= 0 &&
+        first + count <= int16_t(mode.width >> 3)) {
+        const uint32_t source = row_linear(sy, first), dest = row_linear(dy, copy.first_byte);
+        select_bank(uint8_t(source >> 16));
+        block_job.source = uint16_t(source);
+        block_job.count = uint16_t(count);
+        block_job.dest = copy.bytes;
+        block_job.segment = display_vars.window_segment;
+        block_job.shift = shift;
+        block_job.invert = copy.invert;
+        plane_fetches(&block_job);
+        select_bank(uint8_t(dest >> 16));
+        plane_job.dest = uint16_t(dest);
+        plane_stores();
+    } else {
+        for (uint8_t p = 4; p--;) {
+            const uint8_t plane = uint8_t(1 << p);
+            if (!(plane_mask & plane)) continue;
+            seq_write(seq::map_mask, plane);
+            gc_write(gc::read_map, p);
+            fetch_row(sy);
+            store_row(dy);
+        }
     }
     seq_write(seq::map_mask, plane_mask);
 }
@@ -215,6 +249,7 @@ bool source_on_screen() {
 void copy_colours() {
     gc_reset_plain();
     gc_write(gc::rotate, copy.function);
+    set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);
     if (copy.function == fn::replace && !copy.invert && !((copy.sx | copy.dx | copy.width) & 7) && source_on_screen())
         latch_copy();
     else

@@ -56,7 +56,6 @@ static_assert(__builtin_offsetof(MonoJob, dest) == 14 && __builtin_offsetof(Mono
 }  // namespace
 
 extern "C" {
-uint8_t plane_rows[4 * 128 + 2];   // one row of screen bytes per plane, plane 0 first
 extern const uint32_t plane_bits[16] = {SIXTEEN(planes_of)};
 extern const uint32_t nibble_pixels[4][16] = {
     {SIXTEEN(PIXELS_0)}, {SIXTEEN(PIXELS_1)}, {SIXTEEN(PIXELS_2)}, {SIXTEEN(PIXELS_3)}};
@@ -66,17 +65,6 @@ uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] t
 void gather_planes(const ImageJob*);
 void combine_slots(const ImageJob*);
 void mono_rows();
-// The plane rows' way to the screen (plane_stores, block_loops.S).
-struct PlaneJob {
-    uint16_t dest;              // window offset of the row's first screen byte
-    uint16_t middle;            // whole bytes between the edges
-    uint8_t first, last;        // edge masks, 0 for none
-    uint8_t planes;             // planes to write
-    uint8_t combine;            // 1: the middle bytes combine through the latches
-    uint16_t window;
-} plane_job;
-void plane_stores();
-void plane_fetches(const BlockJob*);
 // One-bit rows staged with a zero byte before them and eight after.
 uint8_t mono_row[140];
 MonoJob mono_job;
@@ -87,7 +75,6 @@ namespace {
 using namespace planar;
 using namespace vga;
 
-constexpr uint16_t plane_row = 128;
 constexpr uint8_t save_slots = 16;
 constexpr uint32_t save_bank = 0x10000;
 
@@ -136,13 +123,7 @@ uint32_t screen_row(uint16_t i) { return row_linear(int16_t(im.y + i), int16_t(i
 void write_bytes(uint8_t function, uint8_t invert) {
     gc_reset_plain();
     gc_write(gc::rotate, function);
-    const bool single = im.bytes == 1;
-    plane_job.first = im.first_mask == 0xFF && !single ? 0 : im.first_mask;
-    plane_job.last = im.last_mask == 0xFF || single ? 0 : im.last_mask;
-    plane_job.middle = uint16_t(im.bytes - (plane_job.first != 0) - (plane_job.last != 0));
-    plane_job.planes = plane_mask;
-    plane_job.combine = function != fn::replace;
-    plane_job.window = display_vars.window_segment;
+    set_plane_job(im.bytes, im.first_mask, im.last_mask, function);
     FarPtr source = row_data(0, im.column);
     uint32_t linear = screen_row(0);
     image_job = ImageJob{0, 0, uint16_t(im.x & 7), im.width, 0, 0};
@@ -173,6 +154,7 @@ void read_bytes() {
     FarPtr dest = row_data(0, im.column);
     block_job.count = im.bytes;
     block_job.segment = display_vars.window_segment;
+    block_job.shift = block_job.invert = 0;   // nothing to shift
     image_job = ImageJob{full_first, 0, 0, uint16_t(full_end - full_first), 0, 0};
     for (uint16_t i = 0; i < im.rows; ++i, linear += pitch()) {
         select_bank(uint8_t(linear >> 16));
