@@ -8,12 +8,14 @@
 extern "C" FarPtr param_block;
 
 // Fields of the caller's parameter block, by offset from its start (the length word
-// is at 0).
+// is at 0).  Kept out of line: a call is shorter than the far access it stands for.
+#define BLOCK_ACCESSOR __attribute__((noinline)) inline
 namespace block {
-inline uint8_t read8(uint16_t offset) { return far::read8(param_block + offset); }
-inline uint16_t read16(uint16_t offset) { return far::read16(param_block + offset); }
-inline int16_t read_signed(uint16_t offset) { return int16_t(far::read16(param_block + offset)); }
-inline void write8(uint16_t offset, uint8_t v) { far::write8(param_block + offset, v); }
-inline void write16(uint16_t offset, uint16_t v) { far::write16(param_block + offset, v); }
-inline uint16_t length() { return read16(0); }
+BLOCK_ACCESSOR uint8_t read8(uint16_t offset) { return far::read8(param_block + offset); }
+BLOCK_ACCESSOR uint16_t read16(uint16_t offset) { return far::read16(param_block + offset); }
+inline int16_t read_signed(uint16_t offset) { return int16_t(read16(offset)); }
+BLOCK_ACCESSOR void write8(uint16_t offset, uint8_t v) { far::write8(param_block + offset, v); }
+BLOCK_ACCESSOR void write16(uint16_t offset, uint16_t v) { far::write16(param_block + offset, v); }
+BLOCK_ACCESSOR uint16_t length() { return read16(0); }
 }  // namespace block
+#undef BLOCK_ACCESSOR
