@@ -1,10 +1,11 @@
-// Rectangles in PELVO256 against the reference model, on the 512 KB board and on the
-// 1 MB board in both of its geometries: every mix code and every comparison function
-// on rows of every destination value, and each fill technique (direct stores,
-// exclusive-or, the mix routines, patterns with equal and with different mixes) across
-// the bank boundaries inside and between rows, at odd and even columns, under a full
-// and a partial plane mask.  The fixture checks the register rest state after every
-// call and that nothing changed outside the visible screen.
+// Rectangles and area spans in PELVO256 against the reference model, on the 512 KB
+// board and on the 1 MB board in both of its geometries: every mix code and every
+// comparison function on rows of every destination value, and each fill technique
+// (direct stores, exclusive-or, the mix routines, the tables of results of solid fills
+// and of patterns, patterns with equal and with different mixes, colour patterns)
+// across the bank boundaries inside and between rows, at odd and even columns, under a
+// full and a partial plane mask.  The fixture checks the register rest state after
+// every call and that nothing changed outside the visible screen.
 #include <sstream>
 #include <string>
 #include <utility>
