@@ -2,13 +2,15 @@
 // share with them.
 //
 // A copy goes row by row in the order that keeps an overlapping source intact: from
-// the bottom up when the destination lies lower, else from the top down.  Each row of
-// each plane is fetched whole into row_buffer before any of it is written, so rows
-// that overlap themselves, rows in two banks and source pixels off the screen (read
-// as colour 0, nothing read outside video memory) all take the same path: fetch,
-// shift onto the destination's bit alignment, store under the edge masks.  Copies
-// aligned on bytes under replace move all four planes at once through the latches
-// (write mode 1), a bank at a time.
+// the bottom up when the destination lies lower, else from the top down.  Each source
+// row is fetched whole before any of it is written, so rows that overlap themselves
+// and rows in two banks take the same path: fetch, shift onto the destination's bit
+// alignment, store under the edge masks.  A source row on the screen goes through the
+// plane rows, all four planes fetched in one call and stored in another; one that
+// reaches off the screen goes plane by plane through row_buffer, its pixels off the
+// screen read as colour 0 (nothing is read outside video memory).  Copies aligned on
+// bytes under replace move all four planes at once through the latches (write mode
+// 1), a bank at a time.
 #include "core/modes.h"
 #include "gateway/backend.h"
 #include "planar16/blocks.h"
