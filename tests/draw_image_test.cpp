@@ -31,13 +31,14 @@ protected:
         open(GetParam());
     }
 
-    Buffer put(const std::vector<uint8_t>& bytes) {
+    // The bytes at offset `at` + 32 of a new block (odd by default).
+    Buffer put(const std::vector<uint8_t>& bytes, uint16_t at = 3) {
         const size_t total = bytes.size() + 2 * guard_bytes;
-        const uint16_t segment = dos().allocate(uint16_t((total + 31) / 16));
+        const uint16_t segment = dos().allocate(uint16_t((total + at + 15) / 16));
         std::vector<uint8_t> all(total, guard);
         std::copy(bytes.begin(), bytes.end(), all.begin() + guard_bytes);
-        write(segment, 3, all);
-        return {{segment, uint16_t(3 + guard_bytes)}, bytes.size()};
+        write(segment, at, all);
+        return {{segment, uint16_t(at + guard_bytes)}, bytes.size()};
     }
     // Bytes [from, from + size) of an image as a chunk of its own, with guard bytes
     // after it: rows read past the chunk would show them.
@@ -58,14 +59,13 @@ protected:
         expect_rest_state(name);
     }
     // Short form (length 10 or 12) or long form (18 or 20) as the fields given say.
-    void hbbw(std::initializer_list<uint16_t> f) { ai(fn::HBBW, prepend(f), "HBBW"); }
-    void hcbbw(std::initializer_list<uint16_t> f) { ai(fn::HCBBW, prepend(f), "HCBBW"); }
-    void hbbr(std::initializer_list<uint16_t> f) { ai(fn::HBBR, prepend(f), "HBBR"); }
+    void hbbw(std::initializer_list<uint16_t> f) { ai(fn::HBBW, f, "HBBW"); }
+    void hcbbw(std::initializer_list<uint16_t> f) { ai(fn::HCBBW, f, "HCBBW"); }
+    void hbbr(std::initializer_list<uint16_t> f) { ai(fn::HBBR, f, "HBBR"); }
     void hbbchn(pcsim::FarPtr p, uint16_t size) { ai(fn::HBBCHN, {6, p.offset, p.segment, size}, "HBBCHN"); }
     void hbbchn(const Buffer& b, size_t from, uint16_t size) {
         hbbchn(pcsim::FarPtr{b.at.segment, uint16_t(b.at.offset + from)}, size);
     }
-    static std::initializer_list<uint16_t> prepend(std::initializer_list<uint16_t> f) { return f; }
 
     // The model: byte-image pixels (image column c0, row r0) into a w x h rectangle at (x, y).
     void model_bytes(const std::vector<uint8_t>& img, int iw, int c0, int r0, int x, int y, int w, int h) {
@@ -222,6 +222,26 @@ TEST_P(Images, OneBitChunksHoldSizeOverRowBytesWholeRows) {
     ASSERT_TRUE(check_case("a chunk of 8200 bytes"));
     EXPECT_TRUE(guards_intact(b));
     EXPECT_TRUE(guards_intact(w));
+}
+
+TEST_P(Images, RowsPastTheFirst64KilobytesOfAChunkComeFromTheNextSegment) {
+    // Mode 0: 129-byte rows from offset 15 of a paragraph, 508 of them in bank 0: row
+    // 507, the chunk's last, straddles offset FFFFh of the segment the chunk starts in.
+    if (format().height <= 480) GTEST_SKIP() << "a bank of rows holds less than 64 KB of the image";
+    hscol(3);
+    const int w = 1032, rows = 65535 / 129;
+    const auto bits = bit_image(w, rows);
+    const Buffer b = put(bits, 15);
+    hbbw({10, 0, uint16_t(w), uint16_t(rows), 0, 0});
+    hbbchn(b, 0, uint16_t(bits.size()));
+    model_bits(bits, w, 0, 0, 0, 0, 1024, rows, 3);
+    ASSERT_TRUE(check_case("a one-bit chunk of " + std::to_string(bits.size()) + " bytes"));
+    const auto bytes = byte_image(100, 655, 9);
+    const Buffer c = put(bytes, 15);
+    hbbw({10, 8, 100, 655, 301, 0});
+    hbbchn(c, 0, uint16_t(bytes.size()));
+    model_bytes(bytes, 100, 0, 0, 301, 0, 100, 655);
+    ASSERT_TRUE(check_case("a byte chunk of 65500 bytes"));
 }
 
 TEST_P(Images, ZeroBitsLeaveTheScreenAndMixesReduceToTheHardware) {

@@ -328,7 +328,8 @@ combine_slots:
     and   %\l, %gs:\k+1(%di)
 .endm
 
-/* Screen bytes of one-bit rows in write mode 3, all rows in one bank (mono_job): each
+/* Screen bytes of one-bit rows in write mode 3, all rows in one bank and none across
+   the end of the source segment (mono_job): each
    row's source bytes are staged in mono_row (bits outside the rectangle cleared, zeros
    around), then eight screen bytes at a time take the staged bits from the shift
    onwards, SHLD joining each big-endian group with the next; each `and` loads the
@@ -399,11 +400,7 @@ mono_rows:
     jnz   51b
 6:  pop   %si
     add   mono_job+MONO_STRIDE, %si
-    jnc   7f
-    mov   %fs, %ax
-    add   $0x1000, %ax
-    mov   %ax, %fs
-7:  add   mono_job+MONO_PITCH, %bp
+    add   mono_job+MONO_PITCH, %bp
     decw  mono_job+MONO_ROWS
     jnz   1b
     LEAVE

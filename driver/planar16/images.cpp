@@ -250,14 +250,18 @@ void write_mono(uint8_t colour) {
     mono_job.pitch = pitch();
     mono_job.window = display_vars.window_segment;
     mono_job.aligned = uint16_t(uintptr_t(mono_row) + (start >> 3));
+    // A run of rows lies in one bank and reads no row across the end of its segment.
     for (uint16_t done = 0; done < im.rows;) {
         const uint32_t linear = screen_row(done);
-        const uint16_t in_bank = rows_in_bank(linear, false), left = uint16_t(im.rows - done);
         const FarPtr source = row_data(done, im.column >> 3);
+        const uint32_t whole = (0x10000u - source.offset - bytes) / im.row_bytes + 1;
+        uint16_t run = rows_in_bank(linear, false);
+        if (run > im.rows - done) run = uint16_t(im.rows - done);
+        if (run > whole) run = uint16_t(whole);
         mono_job.source = source;
         mono_job.dest = uint16_t(linear);
-        mono_job.rows = in_bank < left ? in_bank : left;
-        done = uint16_t(done + mono_job.rows);
+        mono_job.rows = run;
+        done = uint16_t(done + run);
         select_bank(uint8_t(linear >> 16));
         mono_rows();
     }
