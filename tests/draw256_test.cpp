@@ -11,49 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "draw_fixture.h"
+#include "draw256_fixture.h"
 
 namespace {
-
-struct BoardSetup {
-    const char* name;
-    pcsim::vga::BoardConfig board;
-    int mode;
-};
-const BoardSetup board_512kb{"Board512KB", {0x08, 0x00, 0x0F, 0x0A, 512}, 1};
-const BoardSetup board_1mb_640{"Board1MB640", {0x08, 0x00, 0x0F, 0x0F, 1024}, 1};
-const BoardSetup board_1mb_1024{"Board1MB1024", {0x08, 0x00, 0x0F, 0x0F, 1024}, 0};
-void PrintTo(const BoardSetup& s, std::ostream* os) { *os << s.name; }
-
-class Draw256 : public DrawFixture {
-protected:
-    // Boots pcsim with the setup's board and opens the adapter in its mode.
-    void start(const BoardSetup& s) {
-        setup_ = s;
-        DrawFixture::SetUp();
-        open(s.mode, "PELVO256");
-    }
-    pcsim::PcConfig config() override {
-        pcsim::PcConfig c;
-        c.board = setup_.board;
-        return c;
-    }
-
-    // Row y from x on shows 0, 1, ... 255: every destination value once.
-    void every_value_row(int x, int y) {
-        Image image = screen();
-        for (int i = 0; i < 256; ++i) image.at(x + i, y) = uint8_t(i);
-        set_screen(image);
-        model.screen = image;
-    }
-    // The internal mix of the current task state, as an application may write it.
-    void write_fg_mix(uint8_t code) {
-        write(current_task_state, ts_field::fg_mix, {code});
-        model.fg_mix = code;
-    }
-
-    BoardSetup setup_ = board_1mb_1024;
-};
 
 class Draw256Setups : public Draw256, public testing::WithParamInterface<BoardSetup> {
 protected:

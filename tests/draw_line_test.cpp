@@ -10,35 +10,11 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "line_steps.h"
 
 namespace {
 
 constexpr int HLINE = 0, HCLINE = 1, HSLT = 11, HSGQ = 14;
-
-struct Point {
-    int x, y;
-};
-
-// The pixels of the line from p0 to p1, the end pixel included when `last`: the minor
-// coordinate moves when the error term is at least 0.
-std::vector<Point> stepped_line(Point p0, Point p1, bool last) {
-    const long dx = p1.x - p0.x, dy = p1.y - p0.y;
-    const long adx = std::labs(dx), ady = std::labs(dy);
-    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    const bool x_major = adx >= ady;
-    const long major = x_major ? adx : ady, minor = x_major ? ady : adx;
-    std::vector<Point> pixels;
-    Point p = p0;
-    long e = 2 * minor - major;
-    for (long n = major + (last ? 1 : 0); n > 0; --n) {
-        pixels.push_back(p);
-        const bool diagonal = e >= 0;
-        e += diagonal ? 2 * minor - 2 * major : 2 * minor;
-        if (x_major || diagonal) p.x += sx;
-        if (!x_major || diagonal) p.y += sy;
-    }
-    return pixels;
-}
 
 class Lines : public DrawFixture, public ::testing::WithParamInterface<int> {
 protected:

@@ -13,10 +13,6 @@ namespace {
 
 using namespace packed;
 
-constexpr uint16_t max_row = 1024;
-
-// The sources of a row: the colour of each pixel from the box's left column on.
-uint8_t row_source[max_row];
 // The pattern bits of one period of the row (the pattern's width), from the left
 // column's pattern column on.
 uint8_t period_bits[256];

@@ -21,6 +21,8 @@ namespace packed {
 
 using namespace vga;
 
+uint8_t row_source[max_row];
+
 namespace {
 
 // The pixels each comparison function leaves alone, as the range of values from

@@ -116,6 +116,12 @@ RunChoice through_table(const RunChoice& choice, uint8_t colour, uint32_t pixels
 RunChoice pattern_through_tables(const RunChoice& fg, const RunChoice& bg, uint8_t fg_colour, uint8_t bg_colour,
                                  uint32_t pixels, uint8_t* scratch);
 
+// The sources of a row of runs, the colour of each pixel from its first on (and the
+// scratch bytes of the tables): shared by the fills, the lines and the markers, none of
+// which re-enters.
+constexpr uint16_t max_row = 1024;
+extern uint8_t row_source[max_row];
+
 // Runs the choice over `count` pixels of `rows` rows `stride` bytes apart from linear
 // address `start`, the sources of every row from run_job.source on; rows are split
 // where they pass the end of a bank, whose next bank is then selected.

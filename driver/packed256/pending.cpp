@@ -3,14 +3,6 @@
 #include "gateway/backend.h"
 
 extern "C" {
-void bk_line(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
-void bk_line_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_line_patterned(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                       uint16_t, uint16_t, FarPtr, uint16_t, FarPtr) {}
-void bk_marker(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t,
-               uint16_t, uint16_t) {}
-void bk_marker_multicolour(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t,
-                           uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_glyph_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                          uint16_t, uint16_t) {}

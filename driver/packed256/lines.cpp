@@ -1,0 +1,206 @@
+// Lines of the 256-colour back end.  The pixels and the part on the screen come from
+// the shared line geometry.  Solid lines and mixed lines whose mix has a table of
+// results (frame.h) are cut into pieces that each lie in one bank and drawn by the
+// unchecked loops of line_loops.S; horizontal lines are spans; patterned lines and
+// short mixed lines go pixel by pixel through the mix routines.
+#include "draw/line_geometry.h"
+#include "gateway/backend.h"
+#include "packed256/frame.h"
+
+namespace {
+
+using namespace packed;
+
+// A piece of a line for the loops in line_loops.S.
+struct LineJob {
+    int32_t error;
+    int32_t straight;
+    int32_t diagonal;
+    uint16_t offset;
+    uint16_t count;
+    uint16_t pitch;
+    uint16_t diagonal_step;
+    uint16_t segment;
+    uint8_t colour;
+    uint8_t rows;
+    uint8_t leftward;
+};
+static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, leftward) == 24);
+
+}  // namespace
+
+extern "C" {
+LineJob line_job;
+void line_x_store();
+void line_y_store();
+void line_x_lookup();
+void line_y_lookup();
+}
+
+namespace {
+
+// By lookup, then x-major.
+const RunLoop piece_loops[2][2] = {{line_y_store, line_x_store}, {line_y_lookup, line_x_lookup}};
+
+uint16_t smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
+
+// Draws `line` (walked downwards) by `loop`, piece by piece: each piece runs up to where
+// the walk may next leave the bank it is in.  A bank ends inside a row at the pitch of
+// 640, so a piece also ends at the column where the walk would cross that end or the
+// bank's start along its row.
+void draw_pieces(RunLoop loop, uint8_t colour) {
+    LineJob& job = line_job;
+    const uint16_t p = pitch();
+    job.error = line.error;
+    job.straight = line.straight_increment;
+    job.diagonal = line.diagonal_increment;
+    job.pitch = p;
+    job.diagonal_step = uint16_t(p + line.step_x);
+    job.segment = display_vars.window_segment;
+    job.colour = colour;
+    job.leftward = line.step_x < 0;
+    uint32_t linear = linear_address(line.x, line.y);
+    uint16_t y = uint16_t(line.y);
+    uint16_t left = line.count;
+    for (;;) {
+        const uint8_t bank = uint8_t(linear >> 16);
+        select_bank(bank);
+        const uint16_t x = uint16_t(linear - uint32_t(y) * p);
+        // The bank ends in row end_row before column end_column (0: the row is the next
+        // bank's), and starts in row start_row at column start_column.
+        const uint32_t end = uint32_t(bank + 1) << 16, start = uint32_t(bank) << 16;
+        const uint16_t end_row = uint16_t(end / p), end_column = uint16_t(end % p);
+        const uint16_t start_row = uint16_t(start / p), start_column = uint16_t(start % p);
+        uint16_t rows = uint16_t(end_row - y), pixels = left;
+        if (y == end_row) {
+            // Only this row's pixels left of the bank's end are in the bank.
+            rows = 1;
+            if (line.x_major && !job.leftward) pixels = smaller(pixels, uint16_t(end_column - x));
+        } else if (line.x_major && job.leftward && y == start_row && start_column) {
+            // Leftwards along the row where the bank starts.
+            rows = 1;
+            pixels = smaller(pixels, uint16_t(x - start_column + 1));
+        }
+        if (!line.x_major) pixels = smaller(pixels, rows);
+        job.offset = uint16_t(linear);
+        job.count = pixels;
+        job.rows = uint8_t(rows);
+        loop();
+        const uint16_t drawn = uint16_t(pixels - job.count);
+        left = uint16_t(left - drawn);
+        if (!left) return;
+        // The next pixel: its row from the steps made, its offset from the loop (the
+        // row steps and the x steps of an x-major piece are known, the x steps of a
+        // y-major one are fewer than its pixels).
+        const uint16_t row_steps = line.x_major ? uint16_t(rows - job.rows) : drawn;
+        y = uint16_t(y + row_steps);
+        uint32_t guess = linear + uint32_t(row_steps) * p;
+        if (line.x_major) guess += uint32_t(int32_t(line.step_x) * drawn);
+        linear = guess + uint32_t(int32_t(int16_t(uint16_t(job.offset - uint16_t(guess)))));
+    }
+}
+
+// One way of changing pixels: its mix's entry of mix_functions (none: left alone) and
+// its colour.
+struct Pen {
+    const uint16_t* mix;
+    uint8_t colour;
+};
+
+// The pen of a choice, which leaves the comparison in run_job.
+Pen pen(uint8_t mix, uint8_t colour, uint8_t cmp_colour, uint8_t cmp_function) {
+    return Pen{choose_run(mix, cmp_colour, cmp_function, false).mix, colour};
+}
+
+}  // namespace
+
+// One pixel through the mix routine run_job names (runs.S).
+extern "C" void mixed_pixel();
+
+namespace {
+
+// The window byte at `offset` changed by `pen`'s mix with its colour, unless the
+// comparison holds.
+inline void mix_pixel(const Pen& pen, uint16_t offset) {
+    run_job.mix = pen.mix;
+    const uint8_t* source = &pen.colour;
+    asm volatile("movw %w[segment], %%es\n\tcallw mixed_pixel\n\tpushw %%ds\n\tpopw %%es"
+                 : "+D"(offset), "+S"(source)
+                 : [segment] "rm"(display_vars.window_segment)
+                 : "eax", "ebx", "ecx", "edx", "memory", "cc");
+}
+
+// Draws `line` pixel by pixel from its start, pattern entry `position` on for the
+// first: an entry with bit 0 set takes pens[1], one without pens[0].
+void draw_pixels(const Pen (&pens)[2], FarPtr pattern, uint16_t position, uint16_t length) {
+    uint32_t linear = linear_address(line.x, line.y);
+    int32_t error = line.error;
+    const int32_t row_step = line.step_y * int32_t(pitch());
+    uint8_t bank = 0xFF;
+    for (uint16_t n = line.count; n; --n) {
+        const Pen& p = pens[far::read8(pattern + position) & 1];
+        if (p.mix) {
+            if (uint8_t(linear >> 16) != bank) select_bank(bank = uint8_t(linear >> 16));
+            mix_pixel(p, uint16_t(linear));
+        }
+        if (++position == length) position = 0;
+        const bool minor = error >= 0;
+        error += minor ? line.diagonal_increment : line.straight_increment;
+        if (line.x_major || minor) linear += uint32_t(int32_t(line.step_x));
+        if (!line.x_major || minor) linear += uint32_t(row_step);
+    }
+}
+
+// A pattern of one entry, on: every pixel takes the foreground pen.
+const uint8_t always_on = 1;
+
+// Draws `line` in `colour` under the mix and comparison.  A horizontal line is a span;
+// a pixel of the other lines is a direct store where the mix and plane mask allow it,
+// else a lookup in the mix's table where one pays, else a call of the mix routine.
+void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function) {
+    if (line.x_major && line.straight_increment == 0) {
+        const int16_t last = int16_t(line.x + line.step_x * int16_t(line.count - 1));
+        return bk_fill_span_mixed(line.x, last, line.y, colour, mix, cmp_colour, cmp_function);
+    }
+    const RunChoice choice = choose_run(mix, cmp_colour, cmp_function, false);
+    if (!choice.loop) return;
+    if (copies(choice)) return draw_pieces(piece_loops[0][line.x_major], colour);
+    // A line's pixel through the mix routine costs several of a run's, so the table
+    // pays for a line a quarter the size of a fill.
+    if (through_table(choice, colour, uint32_t(line.count) * 4, row_source).loop != choice.loop)
+        return draw_pieces(piece_loops[1][line.x_major], colour);
+    const Pen pens[2] = {Pen{nullptr, 0}, Pen{choice.mix, colour}};
+    draw_pixels(pens, far::own(&always_on), 0, 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
+    if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
+    draw_line(uint8_t(colour), 2, 0, 4);
+}
+
+void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix,
+                   uint16_t cmp_colour, uint16_t cmp_function, uint16_t last_pixel) {
+    if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
+    draw_line(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+}
+
+// One pass from the start point: each pixel under the foreground or the background
+// pen as its pattern entry says.  The position advances by the whole line's pixel
+// count, also for the pixels off the screen and when neither pen draws.
+void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
+                       uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function,
+                       uint16_t last_pixel, FarPtr position, uint16_t length, FarPtr pattern) {
+    if (!drawing_enabled || length == 0 || length > 48) return;
+    const uint16_t start = uint16_t(far::read16(position) % length);
+    if (set_line(x0, y0, x1, y1, last_pixel, false)) {
+        const Pen pens[2] = {pen(uint8_t(bg_mix), uint8_t(bg_colour), uint8_t(cmp_colour), uint8_t(cmp_function)),
+                             pen(uint8_t(fg_mix), uint8_t(fg_colour), uint8_t(cmp_colour), uint8_t(cmp_function))};
+        if (pens[0].mix || pens[1].mix) draw_pixels(pens, pattern, uint16_t((start + line.skipped) % length), length);
+    }
+    far::write16(position, uint16_t((start + line.total) % length));
+}
+}
