@@ -180,23 +180,35 @@ void HBBCHN() {
         in_video_window(image_byte(c.data, c.row * c.row_bytes + (c.one_bit ? c.column >> 3 : c.column)));
     if (video && !knows_save_area) return;   // the back ends never see such a buffer in the other four
     if (!cut_to_screen(!writing && !video)) return;
+    // The six operations by their three argument lists, one call for each list.
+    using Plain = void (*)(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
+    using OneValue = void (*)(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                              uint16_t);
+    using Mixed = void (*)(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                           uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
+    Plain plain = nullptr;
+    OneValue one_value = nullptr;
+    Mixed mixed = nullptr;
+    uint16_t value = a.fg_colour;
     if (!writing) {
-        if (c.one_bit)
-            bk_image_read_plane(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
-                                uint8_t(b[4]));
-        else
-            bk_image_read(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height);
+        if (c.one_bit) {
+            one_value = bk_image_read_plane;
+            value = uint8_t(b[4]);
+        } else {
+            plain = bk_image_read;
+        }
     } else if (!c.one_bit) {
-        if (knows_save_area)
-            bk_image_write(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height);
-        else
-            bk_image_write_mixed(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
-                                 a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+        if (knows_save_area) plain = bk_image_write;
+        else mixed = bk_image_write_mixed;
     } else if (overpaint && !(draw_flags & draw_flag::bg_mix_not_leave)) {
-        bk_image_write_mono(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
-                            a.fg_colour);
+        one_value = bk_image_write_mono;
     } else {
-        bk_image_write_mono_mixed(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height,
-                                  a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+        mixed = bk_image_write_mono_mixed;
     }
+    if (plain) plain(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height);
+    else if (one_value)
+        one_value(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height, value);
+    else
+        mixed(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height, a.fg_colour,
+              a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
 }
