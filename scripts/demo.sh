@@ -1,9 +1,10 @@
 #!/bin/sh
 # The main job: builds everything, then runs both drivers and the client programs in
 # pcsim, printing their console output (converted from code page 437 for the
-# terminal). DEMO draws its two pictures in AI modes 0 and 1 with PELVO-16, taken as
-# out/demo-mode0.png, out/demo-mode1.png (rectangles) and out/demo-lines-mode0.png,
-# out/demo-lines-mode1.png (lines, markers and areas); the text screen at the end,
+# terminal). DEMO draws its three pictures in AI modes 0 and 1 with PELVO-16, taken as
+# out/demo-mode0.png, out/demo-mode1.png (rectangles), out/demo-lines-mode0.png,
+# out/demo-lines-mode1.png (lines, markers and areas) and out/demo-text-mode0.png,
+# out/demo-text-mode1.png (text, images, copies, cells); the text screen at the end,
 # after DEMO has given the display back, goes to out/text-screen.png.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,7 @@ status=0
     -c "PELVO-16" -c "AIINFO" \
     -c "DEMO 0" --snap "$out/demo-mode0.png" -c "DEMO 1" --snap "$out/demo-mode1.png" \
     -c "DEMO /L 0" --snap "$out/demo-lines-mode0.png" -c "DEMO /L 1" --snap "$out/demo-lines-mode1.png" \
+    -c "DEMO /T 0" --snap "$out/demo-text-mode0.png" -c "DEMO /T 1" --snap "$out/demo-text-mode1.png" \
     -c "DEMO /C" -c "PELVO-16 /U" \
     -c "PELVO256 /I" -c "AIINFO" -c "PELVO256 /U" > "$out/console.txt" || status=$?
 iconv -f CP437 -t UTF-8 "$out/console.txt"
@@ -22,5 +24,6 @@ iconv -f CP437 -t UTF-8 "$out/console.txt"
 echo
 echo "Console output (code page 437): out/console.txt"
 echo "DEMO in AI modes 0 and 1:       out/demo-mode0.png, out/demo-mode1.png,"
-echo "                                out/demo-lines-mode0.png, out/demo-lines-mode1.png"
+echo "                                out/demo-lines-mode0.png, out/demo-lines-mode1.png,"
+echo "                                out/demo-text-mode0.png, out/demo-text-mode1.png"
 echo "Screenshot of the text screen:  out/text-screen.png"

@@ -33,9 +33,12 @@ TEST_P(Demo, RunsToTheEndInEachWayOfCallingIt) {
         {"1 0 /c", "DEMO: AI mode 1\r\nDEMO: AI mode 0\r\n"},
         {"/L 1", "DEMO: lines, markers and areas, AI mode 1\r\n"},
         {"0 /l", "DEMO: lines, markers and areas, AI mode 0\r\n"},
+        {"/T 1", "DEMO: text, images, copies and alphanumerics, AI mode 1\r\n"},
         // the tour; no key wait in a batch
         {"", "DEMO: AI mode 0\r\nDEMO: lines, markers and areas, AI mode 0\r\n"
-             "DEMO: AI mode 1\r\nDEMO: lines, markers and areas, AI mode 1\r\n"},
+             "DEMO: text, images, copies and alphanumerics, AI mode 0\r\n"
+             "DEMO: AI mode 1\r\nDEMO: lines, markers and areas, AI mode 1\r\n"
+             "DEMO: text, images, copies and alphanumerics, AI mode 1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("DEMO ") + c.args);
@@ -57,7 +60,7 @@ TEST_F(DemoAlone, SaysSoWithoutADriverOrWithABadArgument) {
     EXPECT_EQ(r.console, "No AI driver answers on INT 7Fh.\r\n");
     r = run_ok(dos_program("DEMO.COM"), "5");
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.console, "usage: DEMO [/L] [mode 0 to 4]... [/C]\r\n");
+    EXPECT_EQ(r.console, "usage: DEMO [/L | /T] [mode 0 to 4]... [/C]\r\n");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // DEMO: draws two pictures of what the AI can draw in AI modes 0 and 1, for a user to
 // check an installation by eye: rectangles (solid, mixed, patterned and clipped, the
-// plane mask, a palette gradient), and lines, markers and areas (every line type in
-// both widths, lines in every direction, an exclusive-or polyline, markers, filled
-// figures).
+// plane mask, a palette gradient); lines, markers and areas (every line type in both
+// widths, lines in every direction, an exclusive-or polyline, markers, filled figures);
+// and text, images, copies and alphanumerics (the three kinds of characters, an image
+// written and read back, copied blocks, a scrolled screen of cells with a cursor).
 //
 //   DEMO        both pictures in both modes one after the other, then gives the
 //               display back; waits for a key after each when standard input is the
@@ -10,6 +11,7 @@
 //   DEMO 0      draws the rectangles in mode 0 and leaves them on the screen, without
 //               waiting (1 likewise; several modes may be given)
 //   DEMO /L 0   the same with the picture of lines, markers and areas
+//   DEMO /T 0   the same with the picture of text, images, copies and alphanumerics
 //   DEMO /C     gives the display back to the text screen (HCLOSE), after any modes
 //               given with it
 #include <cstdint>
@@ -247,9 +249,137 @@ void areas() {
     ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
 }
 
-// Opens the adapter in `mode` and draws one of the two pictures.
-void draw(uint8_t mode, bool lines) {
-    out::text(lines ? "DEMO: lines, markers and areas, AI mode " : "DEMO: AI mode ");
+// ---------------------------------------------------------------- text, images, cells
+
+// Character sets made from the video BIOS's 8 x 14 font: the index table gives code c
+// the font's 14 bytes at 14 c.
+uint16_t font_index[95];
+ai::CharacterSet bitmap_set, multi_plane_set, stroke_set;
+
+// Strokes of P, E, L, V, O from the cell's bottom-left pixel (direction << 5 | draw <<
+// 4 | length; directions 0 right, 2 up, 4 left, 6 down, 7 down-right, 1 up-right).
+const uint8_t strokes[] = {
+    0x5A, 0x15, 0xD5, 0x95, 0x00,                          // P
+    0x16, 0x86, 0x55, 0x14, 0x84, 0x55, 0x16, 0x00,        // E
+    0x5A, 0xCA, 0x16, 0x00,                                // L
+    0x4A, 0xD5, 0xF5, 0x35, 0x55, 0x51, 0x00,              // V
+    0x5A, 0x16, 0xDA, 0x96, 0x00,                          // O
+};
+const uint16_t stroke_index[5] = {0, 5, 13, 17, 24};       // codes 'P' 'Q' 'R' 'S' 'T' stand for P E L V O
+
+void make_character_sets() {
+    const FarPtr font = bios::font_8x14();
+    for (int c = 0; c < 95; ++c) font_index[c] = uint16_t((0x20 + c) * 14);
+    bitmap_set = {};
+    bitmap_set.cell_width = 8;
+    bitmap_set.cell_height = 14;
+    bitmap_set.index = far::own(font_index);
+    bitmap_set.first = 0x20;
+    bitmap_set.last = 0x7E;
+    bitmap_set.plane0 = font;
+    // Planes 0 and 1 the characters, plane 2 the same one row lower: letters with a
+    // shadow below them, in the colours of HXLATE.
+    multi_plane_set = bitmap_set;
+    multi_plane_set.flags = ai::multi_plane;
+    multi_plane_set.plane1 = font;
+    multi_plane_set.plane2 = FarPtr{uint16_t(font.offset - 1), font.segment};
+    stroke_set = {};
+    stroke_set.type = ai::stroke_characters;
+    stroke_set.cell_width = 14;
+    stroke_set.cell_height = 12;
+    stroke_set.index = far::own(stroke_index);
+    stroke_set.first = 'P';
+    stroke_set.last = 'T';
+    stroke_set.plane0 = far::own(strokes);
+}
+
+void text_kinds() {
+    solid(1, 16, 16, 608, 112);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    ai::hscs(table, bitmap_set);
+    const char* const lines[3] = {"Bit-map characters from the video BIOS's 8 x 14 font,",
+                                  "drawn on the screen's own background (mix leave alone)", "and opaque:"};
+    for (int i = 0; i < 3; ++i) {
+        ai::hscol(table, uint8_t(15 - i));
+        const ai::Point p = at(32, 36 + i * 16);
+        ai::hchst(table, p.x, p.y, lines[i]);
+    }
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
+    ai::hscol(table, 0);
+    ai::hsbcol(table, 14);
+    ai::Point p = at(128, 68);
+    ai::hchst(table, p.x, p.y, " PELVO-16 and PELVO256 ");
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+    ai::hsbcol(table, 1);
+    static const uint8_t colours[8] = {1, 14, 14, 14, 8, 14, 14, 14};   // 0 panel, 3 letter, 4 shadow
+    ai::hxlate(table, colours);
+    ai::hscs(table, multi_plane_set);
+    p = at(32, 100);
+    ai::hchst(table, p.x, p.y, "Multi-plane characters");
+    ai::hscs(table, stroke_set);
+    ai::hscol(table, 10);
+    p = at(352, 102);
+    ai::hchst(table, p.x, p.y, "PQRST");
+    ai::hscol(table, 11);
+    p = at(448, 102);
+    ai::hchst(table, p.x, p.y, "TSRQP");
+}
+
+// A 96 x 64 image of colour bands written, read back and written again beside it, then
+// copied whole and by its colour bit 0 (in white on blue).
+uint8_t image[96 * 64], read_back[96 * 64];
+
+void images_and_copies() {
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) image[y * 96 + x] = uint8_t(((x / 6) ^ (y / 8)) & 15);
+    const ai::Point a = at(24, 144), b = at(136, 144), c = at(248, 144), d = at(360, 144);
+    ai::hbbw(table, 96, 64, a.x, a.y);
+    ai::hbbchn(table, image, sizeof image);
+    ai::hbbr(table, 96, 64, a.x, a.y);
+    ai::hbbchn(table, read_back, sizeof read_back);
+    ai::hbbw(table, 96, 64, b.x, b.y);
+    ai::hbbchn(table, read_back, sizeof read_back);
+    ai::hbbc(table, 8, 96, 64, 0, a.x, a.y, c.x, c.y);
+    ai::hscol(table, 15);
+    ai::hsbcol(table, 1);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_overpaint);
+    ai::hbbc(table, 0, 96, 64, 0, a.x, a.y, d.x, d.y);
+    ai::hsmx(table, ai::mix_overpaint, ai::mix_leave_alone);
+}
+
+// A block of cells from the bitmap set, scrolled up one row, with a cursor.
+uint8_t cells[2 * 40 * 6];
+
+void alphanumerics(int32_t cell_rows) {
+    ai::asfont(table, 0, bitmap_set);
+    static const char* const text[6] = {
+        "Alphanumeric cells through ABLKCGA:     ", "code and colours, two bytes a cell,     ",
+        "the colours of each cell its own.       ", "This block was written one row lower   ",
+        "and scrolled up by one row with ASCROLL,", "then this row was written below it;     ",
+    };
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 40; ++c) {
+            cells[2 * (r * 40 + c)] = uint8_t(text[r][c]);
+            cells[2 * (r * 40 + c) + 1] = uint8_t((c / 8 % 2 ? 0x10 : 0x40) | (r % 2 ? 0x0E : 0x0F));
+        }
+    static const char last_row[41] = "the cursor stands at its first cell.    ";
+    const uint8_t row = uint8_t(cell_rows - 8);
+    ai::ablkcga(table, 2, uint8_t(row + 1), 40, 5, cells, 40, 0);
+    ai::ascroll(table, 2, uint8_t(row + 1), 40, 5, 2, row);
+    ai::ablkcga(table, 2, uint8_t(row + 5), 40, 1, cells + 2 * 40 * 5, 40, 0);
+    for (int c = 0; c < 40; ++c) cells[2 * c] = uint8_t(last_row[c]);
+    ai::ablkcga(table, 2, uint8_t(row + 6), 40, 1, cells, 40, 0x80);   // underlined
+    ai::acursor(table, 2, uint8_t(row + 6));
+    ai::ascur(table, 0, 13, 0);
+}
+
+// Opens the adapter in `mode` and draws one of the pictures.
+enum Picture { rectangles_picture, lines_picture, text_picture };
+
+void draw(uint8_t mode, Picture picture) {
+    static const char* const names[3] = {"DEMO: AI mode ", "DEMO: lines, markers and areas, AI mode ",
+                                         "DEMO: text, images, copies and alphanumerics, AI mode "};
+    out::text(names[picture]);
     out::dec(mode);
     out::text("\r\n");
     ai::hopen(table, ai::open_keep_palette, mode);
@@ -260,12 +390,19 @@ void draw(uint8_t mode, bool lines) {
     screen_width = m.width ? m.width : 640;  // a driver that gives no record: the smallest screen
     screen_height = m.height ? m.height : 480;
 
-    if (lines) {
+    if (picture == lines_picture) {
         line_types();
         fan();
         xor_star();
         markers();
         areas();
+        return;
+    }
+    if (picture == text_picture) {
+        make_character_sets();
+        text_kinds();
+        images_and_copies();
+        alphanumerics(screen_height / m.cell_height);
         return;
     }
     colour_strip();
@@ -281,7 +418,8 @@ void draw(uint8_t mode, bool lines) {
 extern "C" int main(uint16_t psp) {
     uint8_t modes[8];
     int mode_count = 0;
-    bool close = false, lines = false;
+    bool close = false;
+    int chosen = -1;   // the picture of /L or /T
     const uint8_t tail_length = far::read8(psp, 0x80);
     for (uint8_t i = 0; i < tail_length; ++i) {
         const char c = char(far::read8(psp, uint16_t(0x81 + i)));
@@ -292,14 +430,17 @@ extern "C" int main(uint16_t psp) {
             close = true;
             ++i;
         } else if (c == '/' && i + 1 < tail_length && (far::read8(psp, uint16_t(0x82 + i)) | 0x20) == 'l') {
-            lines = true;
+            chosen = lines_picture;
+            ++i;
+        } else if (c == '/' && i + 1 < tail_length && (far::read8(psp, uint16_t(0x82 + i)) | 0x20) == 't') {
+            chosen = text_picture;
             ++i;
         } else {
-            out::text("usage: DEMO [/L] [mode 0 to 4]... [/C]\r\n");
+            out::text("usage: DEMO [/L | /T] [mode 0 to 4]... [/C]\r\n");
             return 2;
         }
     }
-    const bool tour = mode_count == 0 && !close && !lines;
+    const bool tour = mode_count == 0 && !close && chosen < 0;
     if (tour) {
         modes[0] = 0, modes[1] = 1, mode_count = 2;
         close = true;
@@ -312,9 +453,9 @@ extern "C" int main(uint16_t psp) {
     }
     const bool wait = tour && dos::input_is_console();
     for (int i = 0; i < mode_count; ++i)
-        for (int picture = 0; picture < 2; ++picture) {
-            if (!tour && lines != (picture == 1)) continue;
-            draw(modes[i], picture == 1);
+        for (int picture = rectangles_picture; picture <= text_picture; ++picture) {
+            if (!tour && picture != (chosen < 0 ? rectangles_picture : chosen)) continue;
+            draw(modes[i], Picture(picture));
             if (wait) bios::wait_key();
         }
     if (close) ai::hclose(table);

@@ -33,6 +33,8 @@ enum Function : uint8_t {
     HLINE = 0, HBAR = 5, HEAR = 6, HSCOL = 7, HOPEN = 8, HSMX = 9, HSBCOL = 10, HSLT = 11, HSLW = 12,
     HEGS = 13, HSPATTO = 17, HSPATT = 18, HLDPAL = 19, HSHS = 20, HQMODE = 29, HQDPS = 31, HRECT = 32,
     HSBP = 33, HCLOSE = 34, HINIT = 48, HMRK = 50, HSMARK = 52,
+    HBBW = 21, HBBR = 23, HBBCHN = 24, HBBC = 25, HXLATE = 36, HSCS = 37, HCHST = 38,
+    ABLKCGA = 41, ASCROLL = 43, ACURSOR = 44, ASCUR = 45, ASFONT = 46,
 };
 
 // AI mix codes (HSMX).
@@ -141,6 +143,85 @@ inline void hsmark(FarPtr t, uint8_t w, uint8_t h, uint8_t flags, const void* sh
 }
 // HMRK at one point.
 inline void hmrk(FarPtr t, int16_t x, int16_t y) { Words b{4, {x, y}}; call(t, HMRK, &b); }
+
+// Character sets: the header the driver reads (the fields the clients fill in).
+struct [[gnu::packed]] CharacterSet {
+    uint8_t unused_0, type, unused_2[5], cell_width, cell_height, unused_9[4], flags;
+    FarPtr index, spacing;
+    uint8_t first, last;
+    FarPtr plane0;
+    uint16_t unused_28;
+    FarPtr plane1;
+    uint16_t unused_34;
+    FarPtr plane2;
+    uint16_t unused_40;
+};
+static_assert(sizeof(CharacterSet) == 42);
+constexpr uint8_t stroke_characters = 3;
+constexpr uint8_t multi_plane = 0x40;   // CharacterSet flags
+
+inline void hscs(FarPtr t, const CharacterSet& set) {
+    struct [[gnu::packed]] { uint16_t length; FarPtr set; } b{4, far::own(&set)};
+    call(t, HSCS, &b);
+}
+// HXLATE: the colours of multi-plane pixel values 0 to 7.
+inline void hxlate(FarPtr t, const uint8_t (&colours)[8]) {
+    struct [[gnu::packed]] { uint16_t length; uint32_t c[8]; } b;
+    b.length = 32;
+    for (int i = 0; i < 8; ++i) b.c[i] = colours[i];
+    call(t, HXLATE, &b);
+}
+// HCHST: a string of up to 60 codes with the first cell's bottom-left pixel at (x, y).
+inline void hchst(FarPtr t, int16_t x, int16_t y, const char* text) {
+    struct [[gnu::packed]] { uint16_t length; int16_t x, y; char codes[60]; } b;
+    uint16_t n = 0;
+    while (text[n] && n < sizeof b.codes) b.codes[n] = text[n], ++n;
+    b.length = uint16_t(4 + n);
+    b.x = x, b.y = y;
+    call(t, HCHST, &b);
+}
+
+// Image transfers: HBBW or HBBR of a width x height image at (x, y) in format 8 (a
+// byte a pixel), the data then given to HBBCHN in one chunk.
+inline void hbbw(FarPtr t, uint16_t width, uint16_t height, int16_t x, int16_t y) {
+    struct [[gnu::packed]] { uint16_t length, format, width, height; int16_t x, y; } b{10, 8, width, height, x, y};
+    call(t, HBBW, &b);
+}
+inline void hbbr(FarPtr t, uint16_t width, uint16_t height, int16_t x, int16_t y) {
+    struct [[gnu::packed]] { uint16_t length, format, width, height, colour_bit; int16_t x, y; } b{
+        12, 8, width, height, 0, x, y};
+    call(t, HBBR, &b);
+}
+inline void hbbchn(FarPtr t, void* data, uint16_t size) {
+    struct [[gnu::packed]] { uint16_t length; FarPtr data; uint16_t size; } b{6, far::own(data), size};
+    call(t, HBBCHN, &b);
+}
+// HBBC: all colours (format 8) or colour bit `bit` in the two colours (format 0).
+inline void hbbc(FarPtr t, uint16_t format, int16_t width, int16_t height, uint16_t bit, int16_t sx, int16_t sy,
+                 int16_t dx, int16_t dy) {
+    struct [[gnu::packed]] { uint16_t length, format; int16_t width, height; uint16_t bit; int16_t sx, sy, dx, dy; } b{
+        16, format, width, height, bit, sx, sy, dx, dy};
+    call(t, HBBC, &b);
+}
+
+// Alphanumerics.
+inline void asfont(FarPtr t, uint8_t slot, const CharacterSet& set) {
+    struct [[gnu::packed]] { uint16_t length; uint8_t slot, unused; FarPtr set; } b{6, slot, 0, far::own(&set)};
+    call(t, ASFONT, &b);
+}
+// ABLKCGA of width x height cells (code, colours) from `cells`, rows `row_length` cells apart.
+inline void ablkcga(FarPtr t, uint8_t column, uint8_t row, uint8_t width, uint8_t height, const void* cells,
+                    uint8_t row_length, uint8_t attribute) {
+    struct [[gnu::packed]] { uint16_t length; uint8_t column, row, width, height; FarPtr cells; uint8_t row_length, attribute; } b{
+        10, column, row, width, height, far::own(cells), row_length, attribute};
+    call(t, ABLKCGA, &b);
+}
+inline void ascroll(FarPtr t, uint8_t sc, uint8_t sr, uint8_t w, uint8_t h, uint8_t dc, uint8_t dr) {
+    struct [[gnu::packed]] { uint16_t length; uint8_t sc, sr, w, h, dc, dr; } b{6, sc, sr, w, h, dc, dr};
+    call(t, ASCROLL, &b);
+}
+inline void acursor(FarPtr t, uint8_t column, uint8_t row) { Block2 b{2, column, row}; call(t, ACURSOR, &b); }
+inline void ascur(FarPtr t, uint8_t top, uint8_t bottom, uint8_t type) { Block3 b{3, top, bottom, type}; call(t, ASCUR, &b); }
 
 // HLDPAL from the caller's entries, and the default palette.
 struct [[gnu::packed]] LoadPaletteBlock {

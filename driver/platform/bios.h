@@ -59,6 +59,18 @@ inline void set_cursor(FarPtr handler, uint16_t row_column) {
 }
 
 // INT 16h AH = 00h: waits for a key and returns its scan code and character.
+// INT 10h AX = 1130h, BH = 02h: the video BIOS's 8 x 14 character font (256 codes of
+// 14 bytes, a byte a row).
+inline FarPtr font_8x14() {
+    uint16_t segment, offset;
+    asm volatile("pushw %%bp\n\tpushw %%es\n\tint $0x10\n\tmovw %%es, %%dx\n\tmovw %%bp, %%cx\n\t"
+                 "popw %%es\n\tpopw %%bp"
+                 : "=d"(segment), "=c"(offset)
+                 : "a"(uint16_t(0x1130)), "b"(uint16_t(0x0200))
+                 : "memory", "cc");
+    return FarPtr{offset, segment};
+}
+
 inline uint16_t wait_key() {
     uint16_t ax = 0x0000;
     asm volatile("int $0x16" : "+a"(ax) : : "memory", "cc");
