@@ -197,8 +197,8 @@ void fill_pattern_box() {
     column_rows.stride = uint16_t(height * pitch());   // at most 255 x 128
     for (uint16_t k = 0; k < groups; ++k) {
         const int16_t y = column_rows.y = int16_t(box.y1 + k);
-        column_rows.rows = uint16_t((box.rows - k + height - 1) / height);
-        build_pattern_row(uint16_t((pattern.row + k) % height));
+        column_rows.rows = uint16_t(uint16_t(box.rows - k + height - 1) / height);   // at most 1023 + 254
+        build_pattern_row(uint16_t(uint16_t(pattern.row + k) % height));
         if (box.middle_bytes) {
             const uint32_t start = uint32_t(uint16_t(y)) * pitch() + box.middle_first;
             select_bank(uint8_t(start >> 16));
@@ -233,7 +233,7 @@ void pattern_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colum
     // A pattern without cells (possible after HSYNC) fills solid.
     if (width == 0 || height == 0) return fill_box(uint8_t(fg), fn::replace);
     // The box's first byte column begins x1 mod 8 pixels before x1.
-    const uint16_t back = uint16_t((box.x1 & 7) % width);
+    const uint16_t back = uint16_t(uint16_t(box.x1 & 7) % width);
     column %= width;
     pattern.first_column = uint16_t(column >= back ? column - back : column + width - back);
     pattern.row = uint16_t(row % height);
