@@ -4,7 +4,8 @@
    caller reverses upward lines, keeping their pixels).  A pixel is either a direct
    store of the colour or a lookup of the byte read in the first table of mix_tables
    (the result of the mix and comparison for each destination value: the read also
-   keeps the masked bits of a partial plane mask).  Called from compiled code without arguments, they work on
+   keeps the masked bits of a partial plane mask).  Each leaves the offset and the
+   error term after its last step in line_job.  Called from compiled code without arguments, they work on
    line_job, keep EBX, ESI, EDI, EBP and ES, and return with a 32-bit near return. */
     .code16
     .text
@@ -12,15 +13,16 @@
 #define L_ERROR     line_job+0    /* dword */
 #define L_STRAIGHT  line_job+4    /* dword: added when the minor coordinate stays */
 #define L_DIAGONAL  line_job+8    /* dword: added when it moves */
-#define L_OFFSET    line_job+12   /* the next pixel's window offset */
-#define L_COUNT     line_job+14   /* pixels of the piece (at least 1); those left undrawn */
+#define L_OFFSET    line_job+12   /* the first pixel's window offset; after the last */
+#define L_COUNT     line_job+14   /* pixels of the piece, at least 1 */
 #define L_PITCH     line_job+16
-#define L_DIAG_STEP line_job+18   /* y-major: the pitch plus the x step */
-#define L_SEGMENT   line_job+20
-#define L_COLOUR    line_job+22   /* byte */
-#define L_ROWS      line_job+23   /* byte, x-major: row steps the piece may make; left */
-#define L_LEFTWARD  line_job+24   /* byte: 1 when x steps down */
+#define L_SEGMENT   line_job+18
+#define L_COLOUR    line_job+20   /* byte */
+#define L_LEFTWARD  line_job+21   /* byte: 1 when x steps down */
 
+/* The error term is tested where it is changed: the sign of each addition chooses the
+   next step, and `loop` keeps the flags.  A row step adds the pitch (BP) with `lea`,
+   which keeps them too. */
 .macro ENTER
     pushl %ebx
     pushl %esi
@@ -31,17 +33,13 @@
     mov   L_OFFSET, %di
     mov   L_COUNT, %cx
     mov   L_COLOUR, %al
-    mov   L_ROWS, %ah
+    mov   L_PITCH, %bp
     movl  L_ERROR, %edx
-    movl  L_STRAIGHT, %esi
-    movl  L_DIAGONAL, %ebp
     xor   %bx, %bx
 .endm
 .macro LEAVE
     cld
     mov   %di, L_OFFSET
-    mov   %cx, L_COUNT
-    mov   %ah, L_ROWS
     movl  %edx, L_ERROR
     pop   %es
     popl  %ebp
@@ -60,56 +58,74 @@
     .endif
 .endm
 
-/* x-major: a string store moves along the row in the direction of x; the piece ends
-   after L_COUNT pixels or on its L_ROWS-th row step. */
+/* x-major: a string store moves along the row in the direction of x. */
 .macro X_MAJOR lookup
     ENTER
     testb $1, L_LEFTWARD
     jz    1f
     std
-1:  VALUE \lookup
+1:  testl %edx, %edx
+    js    3f
+2:  VALUE \lookup
     stosb
-    testl %edx, %edx
-    js    3f
-    addl  %ebp, %edx
-    add   L_PITCH, %di
-    dec   %ah
-    jz    8f
-    loop  1b
+    lea   (%bp,%di), %di
+    addl  L_DIAGONAL, %edx
+    loop  4f
     jmp   9f
-3:  addl  %esi, %edx
-    loop  1b
-    jmp   9f
-8:  dec   %cx
+4:  jns   2b
+3:  VALUE \lookup
+    stosb
+    addl  L_STRAIGHT, %edx
+    loop  4b
 9:  LEAVE
 .endm
 
-/* y-major: every pixel one row below the last, the diagonal steps one pixel along x
-   as well. */
-.macro Y_MAJOR lookup
-    ENTER
-1:  VALUE \lookup
+/* One y-major pixel: stored, then one row down (with `step` added to x on a diagonal
+   step) and the error term changed. */
+.macro Y_PIXEL lookup, step, increment
+    VALUE \lookup
     mov   %al, %es:(%di)
+    lea   \step(%bp,%di), %di
+    addl  \increment, %edx
+.endm
+
+/* y-major: every pixel one row below the last, the diagonal steps also moving x by
+   `step`; two pixels a turn (the first of an odd count as the second of a turn). */
+.macro Y_MAJOR lookup, step
+    ENTER
+    shr   $1, %cx
+    jnc   1f
+    inc   %cx
     testl %edx, %edx
-    js    3f
-    addl  %ebp, %edx
-    add   L_DIAG_STEP, %di
-    loop  1b
+    js    6f
+    jmp   5f
+1:  testl %edx, %edx
+4:  js    3f
+2:  Y_PIXEL \lookup, \step, L_DIAGONAL
+    js    6f
+5:  Y_PIXEL \lookup, \step, L_DIAGONAL
+    loop  4b
     jmp   9f
-3:  addl  %esi, %edx
-    add   L_PITCH, %di
-    loop  1b
+3:  Y_PIXEL \lookup, 0, L_STRAIGHT
+    jns   5b
+6:  Y_PIXEL \lookup, 0, L_STRAIGHT
+    loop  4b
 9:  LEAVE
 .endm
 
-    .globl line_x_store, line_y_store, line_x_lookup, line_y_lookup
+    .globl line_x_store, line_y_right_store, line_y_left_store
+    .globl line_x_lookup, line_y_right_lookup, line_y_left_lookup
 line_x_store:
     X_MAJOR 0
-line_y_store:
-    Y_MAJOR 0
+line_y_right_store:
+    Y_MAJOR 0, 1
+line_y_left_store:
+    Y_MAJOR 0, -1
 line_x_lookup:
     X_MAJOR 1
-line_y_lookup:
-    Y_MAJOR 1
+line_y_right_lookup:
+    Y_MAJOR 1, 1
+line_y_left_lookup:
+    Y_MAJOR 1, -1
 
     .section .note.GNU-stack, "", @progbits

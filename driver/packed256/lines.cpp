@@ -19,43 +19,46 @@ struct LineJob {
     uint16_t offset;
     uint16_t count;
     uint16_t pitch;
-    uint16_t diagonal_step;
     uint16_t segment;
     uint8_t colour;
-    uint8_t rows;
     uint8_t leftward;
 };
-static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, leftward) == 24);
+static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, leftward) == 21);
 
 }  // namespace
 
 extern "C" {
 LineJob line_job;
 void line_x_store();
-void line_y_store();
+void line_y_right_store();
+void line_y_left_store();
 void line_x_lookup();
-void line_y_lookup();
+void line_y_right_lookup();
+void line_y_left_lookup();
 }
 
 namespace {
 
-// By lookup, then x-major.
-const RunLoop piece_loops[2][2] = {{line_y_store, line_x_store}, {line_y_lookup, line_x_lookup}};
+// By lookup, then x-major, y-major rightwards and leftwards.
+const RunLoop piece_loops[2][3] = {{line_x_store, line_y_right_store, line_y_left_store},
+                                   {line_x_lookup, line_y_right_lookup, line_y_left_lookup}};
 
-uint16_t smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
+uint16_t smaller(uint32_t a, uint16_t b) { return a < b ? uint16_t(a) : b; }
 
-// Draws `line` (walked downwards) by `loop`, piece by piece: each piece runs up to where
-// the walk may next leave the bank it is in.  A bank ends inside a row at the pitch of
-// 640, so a piece also ends at the column where the walk would cross that end or the
-// bank's start along its row.
-void draw_pieces(RunLoop loop, uint8_t colour) {
+// Draws `line` (walked downwards) by `loops`, piece by piece: each piece runs up to where
+// the walk may next leave the bank it is in.  Where a bank ends inside a row (at the
+// pitch of 640), a piece also ends at the column where the walk would cross that end
+// or the bank's start along its row.
+void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
     LineJob& job = line_job;
     const uint16_t p = pitch();
+    const bool x_major = line.x_major;
+    const RunLoop loop = loops[x_major ? 0 : line.step_x > 0 ? 1 : 2];
+    const int32_t straight = line.straight_increment, major2 = straight - line.diagonal_increment;
     job.error = line.error;
-    job.straight = line.straight_increment;
+    job.straight = straight;
     job.diagonal = line.diagonal_increment;
     job.pitch = p;
-    job.diagonal_step = uint16_t(p + line.step_x);
     job.segment = display_vars.window_segment;
     job.colour = colour;
     job.leftward = line.step_x < 0;
@@ -65,38 +68,45 @@ void draw_pieces(RunLoop loop, uint8_t colour) {
     for (;;) {
         const uint8_t bank = uint8_t(linear >> 16);
         select_bank(bank);
-        const uint16_t x = uint16_t(linear - uint32_t(y) * p);
-        // The bank ends in row end_row before column end_column (0: the row is the next
-        // bank's), and starts in row start_row at column start_column.
-        const uint32_t end = uint32_t(bank + 1) << 16, start = uint32_t(bank) << 16;
-        const uint16_t end_row = uint16_t(end / p), end_column = uint16_t(end % p);
-        const uint16_t start_row = uint16_t(start / p), start_column = uint16_t(start % p);
+        // The bank ends in row end_row before column end_column (0: at the row's start).
+        const uint32_t end = uint32_t(bank + 1) << 16;
+        const uint16_t end_row = uint16_t(end / p);
         uint16_t rows = uint16_t(end_row - y), pixels = left;
-        if (y == end_row) {
-            // Only this row's pixels left of the bank's end are in the bank.
-            rows = 1;
-            if (line.x_major && !job.leftward) pixels = smaller(pixels, uint16_t(end_column - x));
-        } else if (line.x_major && job.leftward && y == start_row && start_column) {
-            // Leftwards along the row where the bank starts.
-            rows = 1;
-            pixels = smaller(pixels, uint16_t(x - start_column + 1));
+        if (p != 1024) {
+            const uint16_t x = uint16_t(linear - uint32_t(y) * p);
+            const uint32_t start = end - 0x10000ul;
+            if (!rows) {
+                // Only this row's pixels left of the bank's end are in the bank.
+                rows = 1;
+                if (x_major && !job.leftward) pixels = smaller(uint16_t(end - linear), pixels);
+            } else if (x_major && job.leftward && start / p == y && start % p) {
+                // Leftwards along the row where the bank starts.
+                rows = 1;
+                pixels = smaller(uint16_t(linear - start + 1), pixels);
+            }
         }
-        if (!line.x_major) pixels = smaller(pixels, rows);
+        // An x-major piece ends with the step that makes its last row step.
+        const int32_t error = job.error;
+        if (!x_major) pixels = smaller(rows, pixels);
+        else if (straight)
+            pixels = smaller(1 + uint32_t(int32_t(rows - 1) * major2 - error + straight - 1) / uint32_t(straight), pixels);
         job.offset = uint16_t(linear);
         job.count = pixels;
-        job.rows = uint8_t(rows);
         loop();
-        const uint16_t drawn = uint16_t(pixels - job.count);
-        left = uint16_t(left - drawn);
+        left = uint16_t(left - pixels);
         if (!left) return;
-        // The next pixel: its row from the steps made, its offset from the loop (the
-        // row steps and the x steps of an x-major piece are known, the x steps of a
-        // y-major one are fewer than its pixels).
-        const uint16_t row_steps = line.x_major ? uint16_t(rows - job.rows) : drawn;
-        y = uint16_t(y + row_steps);
-        uint32_t guess = linear + uint32_t(row_steps) * p;
-        if (line.x_major) guess += uint32_t(int32_t(line.step_x) * drawn);
-        linear = guess + uint32_t(int32_t(int16_t(uint16_t(job.offset - uint16_t(guess)))));
+        if (x_major) {
+            // `minor` of the steps made were row steps as well.
+            const uint32_t minor = uint32_t((error + int32_t(pixels - 1) * straight + major2) / major2);
+            y = uint16_t(y + minor);
+            linear += uint32_t(int32_t(line.step_x) * int32_t(pixels)) + minor * p;
+        } else {
+            // Every step a row down, fewer than `pixels` of them one along x too: the
+            // window offset after the last says how many.
+            y = uint16_t(y + pixels);
+            const uint32_t down = linear + uint32_t(pixels) * p;
+            linear = down + uint32_t(int32_t(int16_t(uint16_t(job.offset - uint16_t(down)))));
+        }
     }
 }
 
@@ -164,11 +174,11 @@ void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_func
     }
     const RunChoice choice = choose_run(mix, cmp_colour, cmp_function, false);
     if (!choice.loop) return;
-    if (copies(choice)) return draw_pieces(piece_loops[0][line.x_major], colour);
+    if (copies(choice)) return draw_pieces(piece_loops[0], colour);
     // A line's pixel through the mix routine costs several of a run's, so the table
     // pays for a line a quarter the size of a fill.
     if (through_table(choice, colour, uint32_t(line.count) * 4, row_source).loop != choice.loop)
-        return draw_pieces(piece_loops[1][line.x_major], colour);
+        return draw_pieces(piece_loops[1], colour);
     const Pen pens[2] = {Pen{nullptr, 0}, Pen{choice.mix, colour}};
     draw_pixels(pens, far::own(&always_on), 0, 1);
 }
