@@ -187,15 +187,15 @@ void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_func
 
 extern "C" {
 
-void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
-    if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
-    draw_line(uint8_t(colour), 2, 0, 4);
-}
-
 void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix,
                    uint16_t cmp_colour, uint16_t cmp_function, uint16_t last_pixel) {
     if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
     draw_line(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+}
+
+// Overpaint without comparison.
+void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
+    bk_line_mixed(x0, y0, x1, y1, colour, 2, 0, 4, last_pixel);
 }
 
 // One pass from the start point: each pixel under the foreground or the background

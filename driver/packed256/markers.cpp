@@ -25,32 +25,34 @@ Marker marker;
 // Shape bit n of the cell (row-major, most significant bit first).
 bool shape_bit(uint16_t n) { return (far::read8(marker.shape + uint16_t(n >> 3)) << (n & 7)) & 0x80; }
 
-// The colour pixel n of the cell takes for its shape bit.
-uint8_t source(uint16_t n, bool set) {
-    if (!set) return marker.bg_colour;
-    return marker.multicolour ? far::read8(marker.colours + n) : marker.fg_colour;
+// Pixels first to end - 1 of the cell row at `linear` (sources in row_source) as one
+// run, under the choice of set or clear bits.
+void draw_run(uint32_t linear, uint16_t first, uint16_t end, bool set) {
+    const RunChoice& choice = set ? marker.set : marker.clear;
+    if (!choice.loop) return;
+    run_job.source = uint16_t(uintptr_t(row_source + first));
+    fill_run(choice, linear + first, uint16_t(end - first), 1, pitch());
 }
 
-// The cut cell, row by row; a row in one run when both bits change pixels alike, else
-// in stretches of equal bits.
+// The cut cell, row by row: a row in one run when set and clear bits change pixels
+// alike, else in stretches of equal bits.
 void draw_cell() {
-    const bool alike = marker.set.loop == marker.clear.loop && marker.set.mix == marker.clear.mix;
     if (!marker.set.loop && !marker.clear.loop) return;
-    for (uint16_t r = 0; r < cell.rows; ++r) {
-        const uint32_t linear = linear_address(cell.x, int16_t(cell.y + r));
-        const uint16_t n = uint16_t((cell.row + r) * marker.width + cell.column);
-        uint16_t c = 0;
-        while (c < cell.columns) {
-            const uint16_t first = c;
-            const bool set = shape_bit(uint16_t(n + c));
-            do {
-                row_source[c] = source(uint16_t(n + c), shape_bit(uint16_t(n + c)));
-                ++c;
-            } while (c < cell.columns && (alike || shape_bit(uint16_t(n + c)) == set));
-            const RunChoice& choice = set ? marker.set : marker.clear;
-            if (!choice.loop) continue;
-            run_job.source = uint16_t(uintptr_t(row_source + first));
-            fill_run(choice, linear + first, uint16_t(c - first), 1, pitch());
+    const bool alike = marker.set.loop == marker.clear.loop && marker.set.mix == marker.clear.mix;
+    uint32_t linear = linear_address(cell.x, cell.y);
+    uint16_t n = uint16_t(cell.row * marker.width + cell.column);   // the row's first bit
+    for (uint16_t r = cell.rows; r; --r, linear += pitch(), n = uint16_t(n + marker.width)) {
+        uint16_t first = 0;
+        bool set = shape_bit(n);
+        for (uint16_t c = 0; c < cell.columns;) {
+            row_source[c] = !set ? marker.bg_colour
+                            : marker.multicolour ? far::read8(marker.colours + uint16_t(n + c)) : marker.fg_colour;
+            const bool next = ++c < cell.columns && shape_bit(uint16_t(n + c));
+            if (c == cell.columns || (next != set && !alike)) {
+                draw_run(linear, first, c, set);
+                first = c;
+            }
+            set = next;
         }
     }
 }
