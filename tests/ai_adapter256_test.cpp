@@ -161,8 +161,8 @@ TEST_P(Adapter256, EraseUnderAPartialPlaneMaskClearsTheEnabledBitsOnly) {
     expect_rest_state("HEGS");
 }
 
-// While no graphics mode set by the driver is in force, the erase and a rectangle
-// touch neither the registers nor video memory.
+// While no graphics mode set by the driver is in force, the erase, a rectangle, a line
+// and a marker touch neither the registers nor video memory.
 TEST_P(Adapter256, DrawingWithoutGraphicsModeTouchesNothing) {
     auto expect_untouched = [&](const std::string& when) {
         SCOPED_TRACE(when);
@@ -172,12 +172,15 @@ TEST_P(Adapter256, DrawingWithoutGraphicsModeTouchesNothing) {
         machine().clear_port_log();
         hegs();
         hrect(0, 0, 100, 100);
+        call_ai(0, words({8, 0, 0, 300, 200}));    // HLINE
+        call_ai(50, words({4, 100, 100}));         // HMRK
         for (const pcsim::PortAccess& a : machine().port_log())
             ADD_FAILURE() << "port " << std::hex << a.port << (a.out ? " written" : " read");
         machine().enable_port_log(false);
         EXPECT_TRUE(packed(0, GetParam().bytes()) == memory);
     };
     hinit();
+    call_ai(52, words({14, 0x0505, 0, 0, 0, 0, 0, 0}));   // HSMARK: 5 x 5, the shape at 0:0
     expect_untouched("before any open");
     hopen(0x00, 0);
     hclose();
