@@ -25,6 +25,7 @@ namespace {
 FarPtr table;
 ai::TaskStateBuffer task_state;
 int32_t screen_width, screen_height;
+uint8_t bits_per_pixel;
 
 // The composition is laid out on a 640 x 480 grid and scaled to the screen.
 int16_t scale_x(int32_t x) { return int16_t(x * screen_width / 640); }
@@ -131,6 +132,33 @@ void plane_mask() {
     ai::hsbp(table, 0xFF, 0xFF, 0xFF);
 }
 
+// In 256 colours: entries 16 to 255 loaded with a rainbow (red, yellow, green, cyan,
+// blue, magenta and back to red, 40 entries a step), drawn as 240 thin columns across the
+// bottom of the gradient panel.
+void rainbow() {
+    static ai::PaletteEntry entries[240];   // red, blue, green
+    for (int i = 0; i < 240; ++i) {
+        const int step = i / 40, k = (i % 40) * 255 / 39;
+        uint8_t r = 0, g = 0, b = 0;
+        switch (step) {
+            case 0: r = 255, g = uint8_t(k); break;
+            case 1: r = uint8_t(255 - k), g = 255; break;
+            case 2: g = 255, b = uint8_t(k); break;
+            case 3: g = uint8_t(255 - k), b = 255; break;
+            case 4: b = 255, r = uint8_t(k); break;
+            default: r = 255, b = uint8_t(255 - k); break;
+        }
+        entries[i] = {r, b, g, 0};
+    }
+    ai::hldpal(table, 16, 240, entries);
+    for (int i = 0; i < 240; ++i) {
+        ai::hscol(table, uint8_t(16 + i));
+        const int16_t left = int16_t(scale_x(424) + i * (scale_x(200)) / 240);
+        const int16_t right = int16_t(scale_x(424) + (i + 1) * (scale_x(200)) / 240);
+        ai::hrect(table, left, scale_y(436), int16_t(right - left), int16_t(scale_y(456) - scale_y(436)));
+    }
+}
+
 // Colours 8 to 14 loaded with a gradient from dark red through yellow, shown as bars
 // between black (0) and white (15); the colour strip's right half changes with them.
 void palette_gradient() {
@@ -142,6 +170,7 @@ void palette_gradient() {
     const uint8_t bars[9] = {0, 8, 9, 10, 11, 12, 13, 14, 15};
     solid(7, 416, 344, 208, 120);
     for (int i = 0; i < 9; ++i) solid(bars[i], 424 + i * 22, 352, 22, 104);
+    if (bits_per_pixel == 8) rainbow();
 }
 
 // ---------------------------------------------------------------- lines, markers, areas
@@ -389,6 +418,7 @@ void draw(uint8_t mode, Picture picture) {
     const ai::ModeRecord m = ai::hqmode(table);
     screen_width = m.width ? m.width : 640;  // a driver that gives no record: the smallest screen
     screen_height = m.height ? m.height : 480;
+    bits_per_pixel = m.bits_per_pixel;
 
     if (picture == lines_picture) {
         line_types();
