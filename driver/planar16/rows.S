@@ -16,7 +16,15 @@
 #define JOB_SEGMENT 14
 #define JOB_DATA    16  /* rmw: the byte written */
 
-.macro ENTER
+/* Each entry point names its loop in CX and goes through the shared entry, which saves
+   the registers, loads ES:DI and BP from the job and jumps to the loop; every loop ends
+   at rows_leave. */
+.macro ENTER loop
+    mov   $\loop, %cx
+    jmp   rows_enter
+.endm
+
+rows_enter:
     pushl %ebx
     pushl %esi
     pushl %edi
@@ -26,27 +34,28 @@
     mov   JOB_SEGMENT(%bx), %es
     mov   JOB_OFFSET(%bx), %di
     mov   JOB_ROWS(%bx), %bp
-.endm
-.macro LEAVE
+    jmp   *%cx
+
+rows_leave:
     pop   %es
     popl  %ebp
     popl  %edi
     popl  %esi
     popl  %ebx
     retl
-.endm
 
 /* One read-modify-write per row: loads the latches and writes the data byte. */
     .globl rows_rmw
 rows_rmw:
-    ENTER
+    ENTER rmw_loop
+rmw_loop:
     mov   %bp, %cx
     mov   JOB_DATA(%bx), %al
     mov   JOB_STRIDE(%bx), %dx
 1:  and   %al, %es:(%di)
     add   %dx, %di
     loop  1b
-    LEAVE
+    jmp   rows_leave
 
 /* The loops along the rows of a run of whole bytes: an odd first byte, words, an odd
    last byte.  One loop for each of the four shapes, so that a row costs no test.
@@ -67,7 +76,7 @@ rows_rmw:
     add   JOB_STRIDE(%bx), %dx
     dec   %bp
     jnz   1b
-    jmp   9f
+    jmp   rows_leave
 .endm
 
 /* Picks the loop for the run's shape. */
@@ -83,29 +92,29 @@ rows_rmw:
     jne   4f
     RUN_LOOP \op, 1, 0
 4:  RUN_LOOP \op, 1, 1
-9:
 .endm
 
 /* Whole bytes stored without reading, FFh. */
     .globl rows_store
 rows_store:
-    ENTER
+    ENTER store_loop
+store_loop:
     mov   $0xFFFF, %ax
     RUN   stos
-    LEAVE
 
 /* The same run of each row copied from the bytes at JOB_SOURCE. */
     .globl rows_copy
 rows_copy:
-    ENTER
+    ENTER copy_loop
+copy_loop:
     RUN   movs
-    LEAVE
 
 /* A run moved onto itself byte by byte: every read loads the latches with the screen
    byte the next write combines with. */
     .globl rows_self_move
 rows_self_move:
-    ENTER
+    ENTER self_move_loop
+self_move_loop:
     mov   %di, %dx
 1:  mov   %dx, %di
     mov   %dx, %si
@@ -114,6 +123,6 @@ rows_self_move:
     add   JOB_STRIDE(%bx), %dx
     dec   %bp
     jnz   1b
-    LEAVE
+    jmp   rows_leave
 
     .section .note.GNU-stack, "", @progbits
