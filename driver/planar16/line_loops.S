@@ -19,12 +19,21 @@
 #define JOB_BANK      20  /* byte: the bank selected now */
 #define JOB_BIT       21  /* byte: the first pixel's bit */
 
-.macro ENTER
+/* Each entry point names its loop in DX and goes through the shared entry, which saves
+   the registers, loads the walk from the job and goes on to the loop through a near
+   return; every loop ends at line_leave. */
+.macro ENTER loop
+    mov   $\loop, %dx
+    jmp   line_enter
+.endm
+
+line_enter:
     pushl %ebx
     pushl %esi
     pushl %edi
     pushl %ebp
     push  %es
+    push  %dx
     mov   %ax, %bx
     mov   JOB_SEGMENT(%bx), %es
     mov   JOB_OFFSET(%bx), %di
@@ -34,15 +43,15 @@
     movl  JOB_ERROR(%bx), %edx
     movl  JOB_STRAIGHT(%bx), %esi
     movl  JOB_DIAGONAL(%bx), %ebp
-.endm
-.macro LEAVE
+    ret
+
+line_leave:
     pop   %es
     popl  %ebp
     popl  %edi
     popl  %esi
     popl  %ebx
     retl
-.endm
 
 /* The next bank, selected through board routine 0; keeps every register. */
 next_bank:
@@ -60,7 +69,6 @@ next_bank:
    one write when the walk leaves the byte or the row.  `rotate` moves the pixel bit
    one pixel along x (ror: right, rol: left), `step` the offset one byte. */
 .macro X_MAJOR rotate, step
-    ENTER
 1:  or    %ah, %al
     dec   %cx
     jz    8f
@@ -84,12 +92,11 @@ next_bank:
     \step %di
     jmp   1b
 8:  and   %al, %es:(%di)
-    LEAVE
+    jmp   line_leave
 .endm
 
 /* y-major: every pixel is on a row of its own and goes out alone. */
 .macro Y_MAJOR rotate, step
-    ENTER
 1:  and   %ah, %es:(%di)
     dec   %cx
     jz    8f
@@ -105,17 +112,26 @@ next_bank:
     jmp   1b
 3:  addl  %esi, %edx
     jmp   1b
-8:  LEAVE
+8:  jmp   line_leave
 .endm
 
     .globl line_x_right, line_x_left, line_y_right, line_y_left
 line_x_right:
-    X_MAJOR ror, inc
+    ENTER x_right
 line_x_left:
-    X_MAJOR rol, dec
+    ENTER x_left
 line_y_right:
-    Y_MAJOR ror, inc
+    ENTER y_right
 line_y_left:
+    ENTER y_left
+
+x_right:
+    X_MAJOR ror, inc
+x_left:
+    X_MAJOR rol, dec
+y_right:
+    Y_MAJOR ror, inc
+y_left:
     Y_MAJOR rol, dec
 
     .section .note.GNU-stack, "", @progbits
