@@ -12,6 +12,28 @@ namespace {
 
 using namespace packed;
 
+// A cell for marker_cell (marker_cells.S).
+struct MarkerJob {
+    uint16_t offset;
+    uint16_t rows;
+    uint16_t columns;
+    uint16_t pitch;
+    uint16_t segment;
+    FarPtr shape;
+    uint16_t bit;
+    uint16_t width;
+};
+static_assert(__builtin_offsetof(MarkerJob, bit) == 14);
+
+}  // namespace
+
+extern "C" {
+MarkerJob marker_job;
+void marker_cell();
+}
+
+namespace {
+
 // The marker in progress.
 struct Marker {
     FarPtr shape, colours;
@@ -21,9 +43,6 @@ struct Marker {
     RunChoice set, clear;       // how set and clear bits change their pixels
 };
 Marker marker;
-
-// Shape bit n of the cell (row-major, most significant bit first).
-bool shape_bit(uint16_t n) { return (far::read8(marker.shape + uint16_t(n >> 3)) << (n & 7)) & 0x80; }
 
 // Pixels first to end - 1 of the cell row at `linear` (sources in row_source) as one
 // run, under the choice of set or clear bits.
@@ -35,19 +54,30 @@ void draw_run(uint32_t linear, uint16_t first, uint16_t end, bool set) {
 }
 
 // The cut cell, row by row: a row in one run when set and clear bits change pixels
-// alike, else in stretches of equal bits.
+// alike, else in stretches of equal bits.  The shape is read a byte at a time, and no
+// byte after the one holding the cell's last bit.
 void draw_cell() {
-    if (!marker.set.loop && !marker.clear.loop) return;
     const bool alike = marker.set.loop == marker.clear.loop && marker.set.mix == marker.clear.mix;
     uint32_t linear = linear_address(cell.x, cell.y);
     uint16_t n = uint16_t(cell.row * marker.width + cell.column);   // the row's first bit
     for (uint16_t r = cell.rows; r; --r, linear += pitch(), n = uint16_t(n + marker.width)) {
+        FarPtr at = marker.shape + uint16_t(n >> 3);
+        uint8_t bits = uint8_t(far::read8(at) << (n & 7)), left = uint8_t(8 - (n & 7));
         uint16_t first = 0;
-        bool set = shape_bit(n);
+        bool set = bits & 0x80;
         for (uint16_t c = 0; c < cell.columns;) {
             row_source[c] = !set ? marker.bg_colour
                             : marker.multicolour ? far::read8(marker.colours + uint16_t(n + c)) : marker.fg_colour;
-            const bool next = ++c < cell.columns && shape_bit(uint16_t(n + c));
+            bool next = false;
+            if (++c < cell.columns) {
+                bits = uint8_t(bits << 1);
+                if (!--left) {
+                    at = at + 1;
+                    bits = far::read8(at);
+                    left = 8;
+                }
+                next = bits & 0x80;
+            }
             if (c == cell.columns || (next != set && !alike)) {
                 draw_run(linear, first, c, set);
                 first = c;
@@ -55,6 +85,24 @@ void draw_cell() {
             set = next;
         }
     }
+}
+
+// A single-colour cell that lies in one bank through the tables of both mixes' results,
+// when they are held or worth building (a marker is rarely drawn alone); false for
+// the others.
+bool draw_cell_through_tables() {
+    if (marker.multicolour) return false;
+    const uint32_t first = linear_address(cell.x, cell.y);
+    const uint32_t last = first + uint32_t(cell.rows - 1) * pitch() + cell.columns - 1;
+    if (first >> 16 != last >> 16) return false;
+    if (!pattern_through_tables(marker.set, marker.clear, marker.fg_colour, marker.bg_colour,
+                                uint32_t(cell.rows) * cell.columns * 16, row_source).loop)
+        return false;
+    select_bank(uint8_t(first >> 16));
+    marker_job = MarkerJob{uint16_t(first), cell.rows, cell.columns, pitch(), display_vars.window_segment,
+                           marker.shape, uint16_t(cell.row * marker.width + cell.column), marker.width};
+    marker_cell();
+    return true;
 }
 
 // Sets up the marker and draws it where it is on the screen.
@@ -71,7 +119,8 @@ void draw_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr s
     marker.bg_colour = uint8_t(bg_colour);
     marker.set = choose_run(set_mix, 0, 4, false);
     marker.clear = choose_run(uint8_t(bg_mix), 0, 4, false);
-    draw_cell();
+    if (!marker.set.loop && !marker.clear.loop) return;
+    if (!draw_cell_through_tables()) draw_cell();
 }
 
 }  // namespace
