@@ -55,6 +55,7 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
     const bool x_major = line.x_major;
     const RunLoop loop = loops[x_major ? 0 : line.step_x > 0 ? 1 : 2];
     const int32_t straight = line.straight_increment, major2 = straight - line.diagonal_increment;
+    const bool ends_in_rows = 0x10000ul % p != 0;   // banks end inside rows
     job.error = line.error;
     job.straight = straight;
     job.diagonal = line.diagonal_increment;
@@ -72,7 +73,7 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
         const uint32_t end = uint32_t(bank + 1) << 16;
         const uint16_t end_row = uint16_t(end / p);
         uint16_t rows = uint16_t(end_row - y), pixels = left;
-        if (p != 1024) {
+        if (ends_in_rows) {
             const uint16_t x = uint16_t(linear - uint32_t(y) * p);
             const uint32_t start = end - 0x10000ul;
             if (!rows) {
