@@ -315,4 +315,11 @@ bk_marker:
     popl  %ebx
     jmp   marker_general
 
+/* bk_marker_multicolour: the cell drawn by marker_general with each set bit in its
+   entry of the colour array. */
+    .globl bk_marker_multicolour
+bk_marker_multicolour:
+    movb  $1, multicolour_cell
+    jmp   marker_general
+
     .section .note.GNU-stack, "", @progbits

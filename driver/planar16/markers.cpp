@@ -156,10 +156,21 @@ void fill_colours() {
     }
 }
 
-// A cell in C: multicolour cells, and single-colour cells that reach off the screen or
-// have rows of more than 9 pixels.
-void draw_cell(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-               uint16_t fg_colour, uint16_t bg_colour, bool multicolour) {
+}  // namespace
+
+extern "C" {
+
+// Set by bk_marker_multicolour (marker_rows.S) for the one cell it passes on to
+// marker_general.
+bool multicolour_cell;
+
+// bk_marker (marker_rows.S) for the cells it does not draw itself, and the multicolour
+// cells: those and single-colour cells that reach off the screen or have rows of more
+// than 9 pixels are drawn in C.
+void marker_general(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
+                    uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
+    const bool multicolour = multicolour_cell;
+    multicolour_cell = false;
     width &= 0xFF;
     height &= 0xFF;
     if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
@@ -177,18 +188,4 @@ void draw_cell(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr sha
     gc_write(gc::mode, mode);
 }
 
-}  // namespace
-
-extern "C" {
-
-// bk_marker (marker_rows.S) for the cells it does not draw itself.
-void marker_general(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-                    uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    draw_cell(x, y, width, height, shape, colours, fg_colour, bg_colour, false);
-}
-
-void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
-                           FarPtr colours, uint16_t, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    draw_cell(x, y, width, height, shape, colours, 0, bg_colour, true);
-}
 }
