@@ -19,22 +19,27 @@ inline void masked_write(uint16_t offset, uint8_t data) {
 
 }  // namespace
 
+// A span is the one-row box of the rectangle fill: bk_fill_span and bk_fill_span_mixed
+// go on to bk_fill_rect and bk_fill_rect_mixed with y as both rows.  Entered with EAX =
+// x1, EDX = x2, ECX = y and the other arguments on the stack; y2 is put in front of
+// them, below the return address, so that the rectangle fill's return pops it too.
+asm(R"(
+    .text
+    .globl bk_fill_span
+bk_fill_span:
+    xchgl %ecx, %edx
+    pushl (%esp)
+    movl  %edx, 4(%esp)
+    jmp   bk_fill_rect
+    .globl bk_fill_span_mixed
+bk_fill_span_mixed:
+    xchgl %ecx, %edx
+    pushl (%esp)
+    movl  %edx, 4(%esp)
+    jmp   bk_fill_rect_mixed
+)");
+
 extern "C" {
-
-void bk_fill_span(int16_t x1, int16_t x2, int16_t y, uint16_t colour) {
-    if (!drawing_enabled) return;
-    set_box(x1, y, x2, y);
-    fill_box(uint8_t(colour), fn::replace);
-}
-
-void bk_fill_span_mixed(int16_t x1, int16_t x2, int16_t y, uint16_t colour, uint16_t mix, uint16_t,
-                        uint16_t cmp_function) {
-    if (!drawing_enabled) return;
-    const PlanarMix m = planar_mix(uint8_t(cmp_function), uint8_t(mix), uint8_t(colour));
-    if (!m.draw) return;
-    set_box(x1, y, x2, y);
-    fill_box(m.colour, m.function);
-}
 
 // Pixel by pixel: set cells in their own colour, clear cells in the background colour,
 // both with replace; the foreground colour, the mixes and the comparison play no part.
