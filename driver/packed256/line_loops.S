@@ -113,6 +113,20 @@
 9:  LEAVE
 .endm
 
+/* The same, a pixel a turn: smaller, for the lookups, which spend more on each pixel
+   than the turn saves. */
+.macro Y_MAJOR_SINGLE lookup, step
+    ENTER
+    testl %edx, %edx
+4:  js    3f
+    Y_PIXEL \lookup, \step, L_DIAGONAL
+    loop  4b
+    jmp   9f
+3:  Y_PIXEL \lookup, 0, L_STRAIGHT
+    loop  4b
+9:  LEAVE
+.endm
+
     .globl line_x_store, line_y_right_store, line_y_left_store
     .globl line_x_lookup, line_y_right_lookup, line_y_left_lookup
 line_x_store:
@@ -124,8 +138,8 @@ line_y_left_store:
 line_x_lookup:
     X_MAJOR 1
 line_y_right_lookup:
-    Y_MAJOR 1, 1
+    Y_MAJOR_SINGLE 1, 1
 line_y_left_lookup:
-    Y_MAJOR 1, -1
+    Y_MAJOR_SINGLE 1, -1
 
     .section .note.GNU-stack, "", @progbits
