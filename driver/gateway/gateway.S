@@ -29,15 +29,18 @@ entry_table:
     .globl entry_table_end
 entry_table_end:
 
-/* entry_stub n: pushes its function number and enters the gateway. */
+/* entry_stub n: a near call of the gateway, 3 bytes long, so that the return address
+   it pushes gives the gateway the function number: (address - entry_stub_0 - 3) / 3. */
     .irp n, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58
 entry_stub_\n:
-    pushw $\n
-    jmp   gateway
+    call  gateway
     .endr
+    .if . - entry_stub_0 - 59 * 3
+    .error "each entry stub must take 3 bytes"
+    .endif
 
-/* gateway.  Caller's stack on entry: function number, return IP, return CS,
-   parameter offset, parameter segment. */
+/* gateway.  Caller's stack on entry: the stub's return address, return IP, return
+   CS, parameter offset, parameter segment. */
     .globl gateway
 gateway:
     push  %bp
@@ -51,7 +54,10 @@ gateway:
     pushl %ecx
     pushl %edx
     pushl %esp                          /* keeps the upper half of ESP */
-    movzwl 2(%bp), %ebx                 /* function number */
+    mov   2(%bp), %ax                   /* the stub's return address */
+    sub   $entry_stub_0 + 3, %ax        /* 3 n, below 256 */
+    aam   $3                            /* AH = n */
+    movzbl %ah, %ebx
     mov   8(%bp), %cx                   /* parameter block offset */
     mov   10(%bp), %dx                  /* parameter block segment */
     mov   %ss, %cs:caller_stack
@@ -81,7 +87,7 @@ gateway:
     pop   %es
     pop   %ds
     pop   %bp
-    add   $2, %sp                       /* drop the function number */
+    add   $2, %sp                       /* drop the stub's return address */
     cld
     sti
     lret  $4
