@@ -47,16 +47,21 @@ void reset_task_state() {
     set_scissor(0, INT16_MAX, INT16_MAX, 0);
 }
 
-void set_scissor(int16_t left, int16_t right, int16_t bottom, int16_t top) {
+void limit_to_screen(Scissor& s) {
     const ModeRecord& mode = mode_in_force();
-    if (left < 0) left = 0;
-    if (right > int16_t(mode.width - 1)) right = int16_t(mode.width - 1);
-    if (bottom > int16_t(mode.height - 1)) bottom = int16_t(mode.height - 1);
-    if (top < 0) top = 0;
-    ts::write16<TS(scissor_left)>(uint16_t(left));
-    ts::write16<TS(scissor_right)>(uint16_t(right));
-    ts::write16<TS(scissor_bottom)>(uint16_t(bottom));
-    ts::write16<TS(scissor_top)>(uint16_t(top));
+    if (s.left < 0) s.left = 0;
+    if (s.top < 0) s.top = 0;
+    if (s.right >= int16_t(mode.width)) s.right = int16_t(mode.width - 1);
+    if (s.bottom >= int16_t(mode.height)) s.bottom = int16_t(mode.height - 1);
+}
+
+void set_scissor(int16_t left, int16_t right, int16_t bottom, int16_t top) {
+    Scissor s{left, right, bottom, top};
+    limit_to_screen(s);
+    ts::write16<TS(scissor_left)>(uint16_t(s.left));
+    ts::write16<TS(scissor_right)>(uint16_t(s.right));
+    ts::write16<TS(scissor_bottom)>(uint16_t(s.bottom));
+    ts::write16<TS(scissor_top)>(uint16_t(s.top));
 }
 
 void HINIT() {

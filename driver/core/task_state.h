@@ -87,6 +87,15 @@ static_assert(offsetof(TaskState, bg_colour) == offsetof(TaskState, fg_colour) +
 extern DrawAttributes attributes;
 void load_attributes();
 
+// Scissor edges, inclusive, in their order in the task state.
+struct Scissor {
+    int16_t left, right, bottom, top;
+};
+static_assert(offsetof(TaskState, scissor_right) == offsetof(TaskState, scissor_left) + 2 &&
+              offsetof(TaskState, scissor_top) == offsetof(TaskState, scissor_left) + 6);
+// Cuts a scissor to the screen of the mode in force.
+void limit_to_screen(Scissor& s);
+
 // Resets the drawing state and, when there is one, the current task state.
 void reset_task_state();
 // Sets the scissor of the current task state, limited to the screen of the mode in force.

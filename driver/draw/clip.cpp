@@ -1,7 +1,6 @@
 // Clipping to the scissor and the screen.
 #include "draw/clip.h"
 
-#include "core/modes.h"
 #include "core/task_state.h"
 
 ClipRect clipped;
@@ -9,18 +8,12 @@ ClipRect clipped;
 namespace {
 int32_t max32(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
-
-static_assert(TS(scissor_right) == TS(scissor_left) + 2 && TS(scissor_top) == TS(scissor_left) + 6);
 }  // namespace
 
 const Scissor& visible_scissor() {
     static Scissor s;
     far_copy(far::own(&s), task_state + TS(scissor_left), sizeof s);
-    const ModeRecord& mode = mode_in_force();
-    if (s.left < 0) s.left = 0;
-    if (s.top < 0) s.top = 0;
-    if (s.right >= int16_t(mode.width)) s.right = int16_t(mode.width - 1);
-    if (s.bottom >= int16_t(mode.height)) s.bottom = int16_t(mode.height - 1);
+    limit_to_screen(s);
     return s;
 }
 

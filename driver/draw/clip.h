@@ -3,16 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/task_state.h"
+
 // Inclusive corners, on the screen.
 struct ClipRect {
     int16_t x1, y1, x2, y2;
 };
 extern ClipRect clipped;
 
-// Scissor edges, inclusive, in their order in the task state.
-struct Scissor {
-    int16_t left, right, bottom, top;
-};
 // The scissor of the current task state cut to the screen of the mode in force (left
 // beyond right, or top beyond bottom, when nothing of the screen is inside it).
 const Scissor& visible_scissor();
