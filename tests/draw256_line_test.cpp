@@ -204,7 +204,8 @@ TEST_P(Lines256, OffTheScreenOnlyTheOnScreenPixelsOfTheWholeLine) {
 
 // Patterned lines: the entry at the position picks the foreground or the background
 // under its own mix, the comparison holds for both, and the position advances by the
-// whole line, also by the pixels off the screen.
+// whole line, also by the pixels off the screen; upward lines, which are walked from
+// their end, take the same entries.
 TEST_P(Lines256, PatternedLinesAndTheirPosition) {
     call_ai(HSLT, {6, 0, 2, 0, 0, 0, 0, 0});   // short dashes: 5 on, 3 off
     hsbcol(0x96);
@@ -213,31 +214,37 @@ TEST_P(Lines256, PatternedLinesAndTheirPosition) {
     } mixes[] = {{2, 2, 0, 4}, {4, 5, 0, 4}, {8, 11, 0, 4}, {2, 9, 0x40, 3}};
     const Case cases[] = {{{250, 100}, {262, 104}}, {{262, 100}, {250, 104}}, {{200, 101}, {400, 103}},
                           {{258, 102}, {100, 103}}, {{10, 63}, {300, 66}},     {{300, 70}, {5, 58}},
-                          {{20, 60}, {24, 110}},    {{-40, 320}, {200, 330}}};
+                          {{20, 60}, {24, 110}},    {{60, 300}, {70, 80}},     {{-40, 320}, {200, 330}},
+                          {{100, 530}, {130, 300}}, {{600, 200}, {700, -90}},  {{30, 40}, {90, 40}}};
     uint8_t colour = 0x0E;
-    for (const auto& m : mixes) {
-        hsmx(m.fg_mix, m.bg_mix);
-        hscmp(m.cmp_colour, m.cmp_function);
-        for (const auto& [p0, p1] : cases) {
-            hscol(colour);
-            colour = uint8_t(colour + 0x29);
-            hline(p0, p1);
-            const std::vector<Point> pixels = stepped_line(p0, p1, true);
-            for (size_t k = 0; k < pixels.size(); ++k)
-                if (k % 8 < 5) put(pixels[k], model.fg_colour, model.fg_mix);
-                else put(pixels[k], model.bg_colour, model.bg_mix);
-            std::ostringstream what;
-            what << "mixes " << int(m.fg_mix) << ", " << int(m.bg_mix) << ", " << name(p0, p1);
-            if (!check_case(what.str())) return;
-            EXPECT_EQ(ts16(current_task_state, 0x43), pixels.size() % 8) << what.str();
+    for (bool last : {true, false}) {
+        set_last_pixel(last);
+        for (const auto& m : mixes) {
+            hsmx(m.fg_mix, m.bg_mix);
+            hscmp(m.cmp_colour, m.cmp_function);
+            for (const auto& [p0, p1] : cases) {
+                hscol(colour);
+                colour = uint8_t(colour + 0x29);
+                hline(p0, p1);
+                const std::vector<Point> pixels = stepped_line(p0, p1, last);
+                for (size_t k = 0; k < pixels.size(); ++k)
+                    if (k % 8 < 5) put(pixels[k], model.fg_colour, model.fg_mix);
+                    else put(pixels[k], model.bg_colour, model.bg_mix);
+                std::ostringstream what;
+                what << "mixes " << int(m.fg_mix) << ", " << int(m.bg_mix) << ", " << name(p0, p1)
+                     << (last ? "" : " without the last pixel");
+                if (!check_case(what.str())) return;
+                EXPECT_EQ(ts16(current_task_state, 0x43), pixels.size() % 8) << what.str();
+            }
         }
     }
     // HCLINE carries the dashes on from the position the last line left.
+    set_last_pixel(true);
     hsmx(2, 2);
     hscmp(0, 4);
     hline({10, 200}, {30, 200});
-    hline({30, 200}, {40, 210}, HCLINE);
-    const std::vector<Point> first = stepped_line({10, 200}, {30, 200}, true), second = stepped_line({30, 200}, {40, 210}, true);
+    hline({30, 200}, {40, 180}, HCLINE);
+    const std::vector<Point> first = stepped_line({10, 200}, {30, 200}, true), second = stepped_line({30, 200}, {40, 180}, true);
     for (size_t k = 0; k < first.size(); ++k) put(first[k], k % 8 < 5 ? model.fg_colour : model.bg_colour, 2);
     for (size_t k = 0; k < second.size(); ++k)
         put(second[k], (k + first.size()) % 8 < 5 ? model.fg_colour : model.bg_colour, 2);

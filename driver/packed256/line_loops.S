@@ -1,12 +1,13 @@
-/* Inner loops of the 256-colour solid and mixed lines.  Each draws one piece of a line,
-   pixels that all lie in the bank selected, so no step is tested for a bank change;
-   lines.cpp cuts the line into such pieces.  The lines are walked downwards (the
-   caller reverses upward lines, keeping their pixels).  A pixel is either a direct
-   store of the colour or a lookup of the byte read in the first table of mix_tables
-   (the result of the mix and comparison for each destination value: the read also
-   keeps the masked bits of a partial plane mask).  Each leaves the offset and the
-   error term after its last step in line_job.  Called from compiled code without arguments, they work on
-   line_job, keep EBX, ESI, EDI, EBP and ES, and return with a 32-bit near return. */
+/* Inner loops of the 256-colour lines.  Each draws one piece of a line, pixels that
+   all lie in the bank selected, so no step is tested for a bank change; lines.cpp cuts
+   the line into such pieces.  The lines are walked downwards (the caller reverses
+   upward lines, keeping their pixels).  A pixel is either a direct store of the colour
+   or a lookup of the byte read in a table of mix_tables (the result of the mix and
+   comparison for each destination value: the read also keeps the masked bits of a
+   partial plane mask), for a patterned line in the table of its pattern entry.  Each
+   leaves the offset and the error term after its last step in line_job.  Called from
+   compiled code without arguments, they work on line_job, keep EBX, ESI, EDI, EBP and
+   ES, and return with a 32-bit near return. */
     .code16
     .text
 
@@ -19,6 +20,11 @@
 #define L_SEGMENT   line_job+18
 #define L_COLOUR    line_job+20   /* byte */
 #define L_LEFTWARD  line_job+21   /* byte: 1 when x steps down */
+#define L_PATTERN   line_job+22   /* patterned lines: the pattern, a byte per position */
+#define L_PEND      line_job+24   /* the byte after its last */
+#define L_PAT       line_job+26   /* the next pixel's position */
+#define L_STEP      line_job+28   /* patterned lines: the offset step along the major axis */
+#define L_DIAG_STEP line_job+30   /* and along both */
 
 /* The error term is tested where it is changed: the sign of each addition chooses the
    next step, and `loop` keeps the flags.  A row step adds the pitch (BP) with `lea`,
@@ -114,7 +120,7 @@
 .endm
 
 /* The same, a pixel a turn: smaller, for the lookups, which spend more on each pixel
-   than the turn saves. */
+   than the turns save. */
 .macro Y_MAJOR_SINGLE lookup, step
     ENTER
     testl %edx, %edx
@@ -129,6 +135,7 @@
 
     .globl line_x_store, line_y_right_store, line_y_left_store
     .globl line_x_lookup, line_y_right_lookup, line_y_left_lookup
+    .globl line_by_pattern
 line_x_store:
     X_MAJOR 0
 line_y_right_store:
@@ -141,5 +148,32 @@ line_y_right_lookup:
     Y_MAJOR_SINGLE 1, 1
 line_y_left_lookup:
     Y_MAJOR_SINGLE 1, -1
+
+/* Patterned lines, in any direction: each pixel through the table that bit 0 of its
+   pattern position (at SI, moving on) names, the steps added from line_job. */
+line_by_pattern:
+    ENTER
+    mov   L_PAT, %si
+1:  mov   (%si), %bh
+    and   $1, %bh
+    inc   %si
+    cmp   L_PEND, %si
+    jne   2f
+    mov   L_PATTERN, %si
+2:  mov   %es:(%di), %bl
+    mov   mix_tables(%bx), %al
+    stosb
+    dec   %di
+    testl %edx, %edx
+    js    3f
+    add   L_DIAG_STEP, %di
+    addl  L_DIAGONAL, %edx
+    loop  1b
+    jmp   9f
+3:  add   L_STEP, %di
+    addl  L_STRAIGHT, %edx
+    loop  1b
+9:  mov   %si, L_PAT
+    LEAVE
 
     .section .note.GNU-stack, "", @progbits

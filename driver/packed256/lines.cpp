@@ -1,8 +1,9 @@
 // Lines of the 256-colour back end.  The pixels and the part on the screen come from
-// the shared line geometry.  Solid lines and mixed lines whose mix has a table of
-// results (frame.h) are cut into pieces that each lie in one bank and drawn by the
-// unchecked loops of line_loops.S; horizontal lines are spans; patterned lines and
-// short mixed lines go pixel by pixel through the mix routines.
+// the shared line geometry.  Every line is walked downwards and cut into pieces that
+// each lie in one bank, drawn by the unchecked loops of line_loops.S: direct stores of
+// the colour, or lookups in the tables of the mixes' results (frame.h), a patterned
+// line's in the table its pattern entry names.  Solid and mixed horizontal lines are
+// spans.
 #include "draw/line_geometry.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
@@ -22,8 +23,13 @@ struct LineJob {
     uint16_t segment;
     uint8_t colour;
     uint8_t leftward;
+    uint16_t pattern;       // own-segment offsets: a patterned line's positions in the order
+    uint16_t pattern_end;   // of the walk, the byte after the last,
+    uint16_t pattern_at;    // and the position of the piece's first pixel
+    uint16_t step;          // patterned lines: the offset step along the major axis
+    uint16_t diagonal_step; // and along both
 };
-static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, leftward) == 21);
+static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, diagonal_step) == 30);
 
 }  // namespace
 
@@ -35,13 +41,20 @@ void line_y_left_store();
 void line_x_lookup();
 void line_y_right_lookup();
 void line_y_left_lookup();
+void line_by_pattern();
 }
 
 namespace {
 
-// By lookup, then x-major, y-major rightwards and leftwards.
-const RunLoop piece_loops[2][3] = {{line_x_store, line_y_right_store, line_y_left_store},
-                                   {line_x_lookup, line_y_right_lookup, line_y_left_lookup}};
+// Stores, lookups and lookups by pattern; then x-major, y-major rightwards and leftwards.
+const RunLoop piece_loops[3][3] = {{line_x_store, line_y_right_store, line_y_left_store},
+                                   {line_x_lookup, line_y_right_lookup, line_y_left_lookup},
+                                   {line_by_pattern, line_by_pattern, line_by_pattern}};
+
+// Lines change pixels through tables of results whatever their length: the mix
+// routine for each pixel costs several lookups, and the tables stay while the
+// attributes do (a polyline's segments share them).
+constexpr uint32_t always_worth = 0xFFFFFFFFul;
 
 uint16_t smaller(uint32_t a, uint16_t b) { return a < b ? uint16_t(a) : b; }
 
@@ -111,63 +124,9 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
     }
 }
 
-// One way of changing pixels: its mix's entry of mix_functions (none: left alone) and
-// its colour.
-struct Pen {
-    const uint16_t* mix;
-    uint8_t colour;
-};
-
-// The pen of a choice, which leaves the comparison in run_job.
-Pen pen(uint8_t mix, uint8_t colour, uint8_t cmp_colour, uint8_t cmp_function) {
-    return Pen{choose_run(mix, cmp_colour, cmp_function, false).mix, colour};
-}
-
-}  // namespace
-
-// One pixel through the mix routine run_job names (runs.S).
-extern "C" void mixed_pixel();
-
-namespace {
-
-// The window byte at `offset` changed by `pen`'s mix with its colour, unless the
-// comparison holds.
-inline void mix_pixel(const Pen& pen, uint16_t offset) {
-    run_job.mix = pen.mix;
-    const uint8_t* source = &pen.colour;
-    asm volatile("movw %w[segment], %%es\n\tcallw mixed_pixel\n\tpushw %%ds\n\tpopw %%es"
-                 : "+D"(offset), "+S"(source)
-                 : [segment] "rm"(display_vars.window_segment)
-                 : "eax", "ebx", "ecx", "edx", "memory", "cc");
-}
-
-// Draws `line` pixel by pixel from its start, pattern entry `position` on for the
-// first: an entry with bit 0 set takes pens[1], one without pens[0].
-void draw_pixels(const Pen (&pens)[2], FarPtr pattern, uint16_t position, uint16_t length) {
-    uint32_t linear = linear_address(line.x, line.y);
-    int32_t error = line.error;
-    const int32_t row_step = line.step_y * int32_t(pitch());
-    uint8_t bank = 0xFF;
-    for (uint16_t n = line.count; n; --n) {
-        const Pen& p = pens[far::read8(pattern + position) & 1];
-        if (p.mix) {
-            if (uint8_t(linear >> 16) != bank) select_bank(bank = uint8_t(linear >> 16));
-            mix_pixel(p, uint16_t(linear));
-        }
-        if (++position == length) position = 0;
-        const bool minor = error >= 0;
-        error += minor ? line.diagonal_increment : line.straight_increment;
-        if (line.x_major || minor) linear += uint32_t(int32_t(line.step_x));
-        if (!line.x_major || minor) linear += uint32_t(row_step);
-    }
-}
-
-// A pattern of one entry, on: every pixel takes the foreground pen.
-const uint8_t always_on = 1;
-
 // Draws `line` in `colour` under the mix and comparison.  A horizontal line is a span;
 // a pixel of the other lines is a direct store where the mix and plane mask allow it,
-// else a lookup in the mix's table where one pays, else a call of the mix routine.
+// else a lookup in the table of the mix's results.
 void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function) {
     if (line.x_major && line.straight_increment == 0) {
         const int16_t last = int16_t(line.x + line.step_x * int16_t(line.count - 1));
@@ -176,12 +135,8 @@ void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_func
     const RunChoice choice = choose_run(mix, cmp_colour, cmp_function, false);
     if (!choice.loop) return;
     if (copies(choice)) return draw_pieces(piece_loops[0], colour);
-    // A line's pixel through the mix routine costs several of a run's, so the table
-    // pays for a line a quarter the size of a fill.
-    if (through_table(choice, colour, uint32_t(line.count) * 4, row_source).loop != choice.loop)
-        return draw_pieces(piece_loops[1], colour);
-    const Pen pens[2] = {Pen{nullptr, 0}, Pen{choice.mix, colour}};
-    draw_pixels(pens, far::own(&always_on), 0, 1);
+    through_table(choice, colour, always_worth, row_source);
+    draw_pieces(piece_loops[1], colour);
 }
 
 }  // namespace
@@ -199,18 +154,35 @@ void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, ui
     bk_line_mixed(x0, y0, x1, y1, colour, 2, 0, 4, last_pixel);
 }
 
-// One pass from the start point: each pixel under the foreground or the background
-// pen as its pattern entry says.  The position advances by the whole line's pixel
-// count, also for the pixels off the screen and when neither pen draws.
+// Each pixel through the table of the foreground's or the background's results as its
+// pattern entry says.  The line is walked downwards like the others, so one walked
+// from its end takes its positions in reverse.  The position advances by the whole
+// line's pixel count, also for the pixels off the screen and when neither mix draws.
 void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
                        uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function,
                        uint16_t last_pixel, FarPtr position, uint16_t length, FarPtr pattern) {
     if (!drawing_enabled || length == 0 || length > 48) return;
     const uint16_t start = uint16_t(far::read16(position) % length);
-    if (set_line(x0, y0, x1, y1, last_pixel, false)) {
-        const Pen pens[2] = {pen(uint8_t(bg_mix), uint8_t(bg_colour), uint8_t(cmp_colour), uint8_t(cmp_function)),
-                             pen(uint8_t(fg_mix), uint8_t(fg_colour), uint8_t(cmp_colour), uint8_t(cmp_function))};
-        if (pens[0].mix || pens[1].mix) draw_pixels(pens, pattern, uint16_t((start + line.skipped) % length), length);
+    if (set_line(x0, y0, x1, y1, last_pixel, true)) {
+        const RunChoice fg = choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
+        const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
+        if (fg.loop || bg.loop) {
+            pattern_through_tables(fg, bg, uint8_t(fg_colour), uint8_t(bg_colour), always_worth, row_source);
+            // Pixel k of the line from its start is walked as pixel total - 1 - k from
+            // its end (the end pixel being pixel major).
+            const bool reversed = y1 < y0;
+            const uint32_t major = line.total - (last_pixel & 1);
+            const uint16_t first = uint16_t((start + (reversed ? major - line.skipped : line.skipped)) % length);
+            for (uint16_t i = 0; i < length; ++i)
+                row_source[i] = far::read8(pattern + uint16_t(reversed ? length - 1 - i : i));
+            const uint16_t at = uint16_t(uintptr_t(row_source));
+            line_job.pattern = at;
+            line_job.pattern_end = uint16_t(at + length);
+            line_job.pattern_at = uint16_t(at + (reversed ? length - 1 - first : first));
+            line_job.step = uint16_t(line.x_major ? line.step_x : pitch());
+            line_job.diagonal_step = uint16_t(pitch() + line.step_x);
+            draw_pieces(piece_loops[2], 0);
+        }
     }
     far::write16(position, uint16_t((start + line.total) % length));
 }

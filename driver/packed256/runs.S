@@ -134,7 +134,6 @@ run_mixed:
 /* One pixel at ES:DI with its source at DS:SI, through the mix's routine: the screen
    byte is read (so that the latches hold its group), changed as the first byte of a
    word in the program's own memory, and written back; DI and SI advance by one. */
-    .globl mixed_pixel
 mixed_pixel:
     mov   %es:(%di), %al
     mov   %al, pixel_word
