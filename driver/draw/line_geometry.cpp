@@ -26,20 +26,30 @@ uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 int32_t max32(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
-// The walk: origin, steps and lengths along the major (index 0) and minor axes.
+// The walk: origin, step and length along the major (index 0) and minor axes.
+struct Axis {
+    int32_t origin;
+    int32_t step;
+    uint32_t length;
+    uint32_t limit;   // the screen's size along it
+};
 struct Walk {
-    int32_t origin[2];
-    int32_t step[2];
-    uint32_t length[2];   // major, minor
-    uint32_t limit[2];    // screen size along each
+    Axis axis[2];
     uint32_t bias;
 };
 Walk walk;
 
+template <class T>
+void exchange(T& a, T& b) {
+    const T t = a;
+    a = b;
+    b = t;
+}
+
 // The first pixel index k whose minor offset is at least m (m >= 1, m <= minor + 1).
 int32_t first_with_offset(uint32_t m) {
     const Walk& w = walk;
-    const uint32_t major = w.length[0], minor = w.length[1];
+    const uint32_t major = w.axis[0].length, minor = w.axis[1].length;
     // 2 minor k >= 2 major m - major + bias
     return int32_t(muladd_div(major, 2 * m - 1, w.bias + 2 * minor - 1, 2 * minor));
 }
@@ -47,15 +57,15 @@ int32_t first_with_offset(uint32_t m) {
 // The on-screen pixels of the walk among k = lo to hi: into `line`, false if none.
 bool cut_to_screen(int32_t lo, int32_t hi) {
     const Walk& w = walk;
-    const uint32_t major = w.length[0], minor = w.length[1];
+    const uint32_t major = w.axis[0].length, minor = w.axis[1].length;
     // Along the major axis the screen gives the range of k directly.
-    const int32_t a = w.origin[0], la = int32_t(w.limit[0]) - 1;
-    lo = max32(lo, w.step[0] > 0 ? -a : a - la);
-    hi = min32(hi, w.step[0] > 0 ? la - a : a);
+    const int32_t a = w.axis[0].origin, la = int32_t(w.axis[0].limit) - 1;
+    lo = max32(lo, w.axis[0].step > 0 ? -a : a - la);
+    hi = min32(hi, w.axis[0].step > 0 ? la - a : a);
     // Along the minor axis it gives a range of offsets m(k), which grows with k.
-    const int32_t b = w.origin[1], lb = int32_t(w.limit[1]) - 1;
-    const int32_t m_lo = w.step[1] > 0 ? -b : b - lb;
-    const int32_t m_hi = w.step[1] > 0 ? lb - b : b;
+    const int32_t b = w.axis[1].origin, lb = int32_t(w.axis[1].limit) - 1;
+    const int32_t m_lo = w.axis[1].step > 0 ? -b : b - lb;
+    const int32_t m_hi = w.axis[1].step > 0 ? lb - b : b;
     if (m_hi < 0 || m_lo > int32_t(minor)) return false;
     if (minor) {
         if (m_lo > 0) lo = max32(lo, first_with_offset(uint32_t(m_lo)));
@@ -66,12 +76,14 @@ bool cut_to_screen(int32_t lo, int32_t hi) {
     // A line that starts on the screen needs no division to find where it starts.
     const uint32_t k = uint32_t(lo);
     const uint32_t m = k == 0 ? 0 : k == 1 ? (2 * minor + major - w.bias >= 2 * major) : muladd_div(2 * minor, k, major - w.bias, 2 * major);
-    const int32_t pos[2] = {a + w.step[0] * int32_t(k), b + w.step[1] * int32_t(m)};
-    const int x = line.x_major ? 0 : 1;
-    line.x = int16_t(pos[x]);
-    line.y = int16_t(pos[1 - x]);
-    line.step_x = int8_t(w.step[x]);
-    line.step_y = int8_t(w.step[1 - x]);
+    line.x = int16_t(a + w.axis[0].step * int32_t(k));
+    line.y = int16_t(b + w.axis[1].step * int32_t(m));
+    line.step_x = int8_t(w.axis[0].step);
+    line.step_y = int8_t(w.axis[1].step);
+    if (!line.x_major) {   // the walk's axes back in x, y order
+        exchange(line.x, line.y);
+        exchange(line.step_x, line.step_y);
+    }
     line.count = uint16_t(hi - lo + 1);
     line.skipped = uint16_t(k);
     line.error = int32_t(2 * minor * (k + 1)) - int32_t(major) - int32_t(2 * major * m) - int32_t(w.bias);
@@ -88,27 +100,28 @@ bool set_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixe
     line.x_major = adx >= ady;
     const ModeRecord& mode = mode_in_force();
     Walk& w = walk;
-    const int x = line.x_major ? 0 : 1;   // index of the x axis in the walk
-    w.origin[x] = x0;
-    w.origin[1 - x] = y0;
-    w.step[x] = dx < 0 ? -1 : 1;
-    w.step[1 - x] = dy < 0 ? -1 : 1;
-    w.length[x] = adx;
-    w.length[1 - x] = ady;
-    w.limit[x] = mode.width;
-    w.limit[1 - x] = mode.height;
+    // Both axes in x, y order, then swapped when y is the major axis.
+    w.axis[0].origin = x0;
+    w.axis[1].origin = y0;
+    w.axis[0].step = dx < 0 ? -1 : 1;
+    w.axis[1].step = dy < 0 ? -1 : 1;
+    w.axis[0].length = adx;
+    w.axis[1].length = ady;
+    w.axis[0].limit = mode.width;
+    w.axis[1].limit = mode.height;
+    if (!line.x_major) exchange(w.axis[0], w.axis[1]);   // the major axis first
     w.bias = 0;
-    const uint32_t major = w.length[0];
+    const uint32_t major = w.axis[0].length;
     const int32_t last = last_pixel & 1;
     line.total = major + uint32_t(last);
     if (line.total == 0) return false;
     if (downward && dy < 0) {
         // The same pixels from the other end: k = major down to 0 (or 1 without the
         // end pixel) become j = major - k.
-        w.origin[x] = x1;
-        w.origin[1 - x] = y1;
-        w.step[0] = -w.step[0];
-        w.step[1] = -w.step[1];
+        w.axis[0].origin += w.axis[0].step * int32_t(w.axis[0].length);   // (x1, y1)
+        w.axis[1].origin += w.axis[1].step * int32_t(w.axis[1].length);
+        w.axis[0].step = -w.axis[0].step;
+        w.axis[1].step = -w.axis[1].step;
         w.bias = 1;
         return cut_to_screen(1 - last, int32_t(major));
     }
