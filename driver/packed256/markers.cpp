@@ -1,9 +1,10 @@
-// Markers of the 256-colour back end.  Each row of the cell's part on the screen is
-// expanded into the colours of its pixels, and its stretches of set and of clear shape
-// bits go out as runs (frame.h): the set bits under the foreground mix (the multicolour
-// marker's overpaint their colour-array entries), the clear bits under the background
-// mix, so that a background mix of leave-alone makes them transparent.  The colour
-// comparison plays no part in markers.
+// Markers of the 256-colour back end: the set bits of the cell's part on the screen
+// under the foreground mix (the multicolour marker's overpaint their colour-array
+// entries), the clear bits under the background mix, so that a background mix of
+// leave-alone makes them transparent; the colour comparison plays no part.  A
+// single-colour cell in one bank goes through the tables of both mixes' results in one
+// assembly loop (marker_cells.S); of the others each row is expanded into the colours
+// of its pixels, and its stretches of set and of clear bits go out as runs (frame.h).
 #include "draw/cell_cut.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
