@@ -150,6 +150,17 @@ void write_cells(uint8_t cell_size) {
 
 }  // namespace
 
+namespace {
+
+// Inverts the part of the width x height box at (x, y) that lies on the screen.
+__attribute__((noinline)) void invert_cut(int16_t x, int16_t y, uint16_t width, uint16_t height) {
+    if (cut_cell(x, y, width, height))
+        bk_fill_rect_mixed(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1),
+                           0xFF, xor_mix, 0, no_comparison);
+}
+
+}  // namespace
+
 // Inverts the cursor box (and the three-pixel mark of types 2 and 3 on the row above
 // it), as far as it lies on the screen; a second call restores the screen.  The mode's
 // cell is the one read_fields read.
@@ -158,12 +169,9 @@ void toggle_cursor() {
     const Cursor& c = cursor;
     if (c.type == cursor_hidden || c.top > c.bottom) return;
     const int16_t x = int16_t(c.column * cw), top = int16_t(c.row * ch + c.top);
-    if (cut_cell(x, top, cw, uint16_t(c.bottom - c.top + 1)))
-        bk_fill_rect_mixed(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1),
-                           0xFF, xor_mix, 0, no_comparison);
+    invert_cut(x, top, cw, uint16_t(c.bottom - c.top + 1));
     if (c.type != 2 && c.type != 3) return;
-    if (cut_cell(c.type == 2 ? x : int16_t(x + cw - 3), int16_t(top - 1), 3, 1))
-        bk_fill_span_mixed(cell.x, int16_t(cell.x + cell.columns - 1), cell.y, 0xFF, xor_mix, 0, no_comparison);
+    invert_cut(c.type == 2 ? x : int16_t(x + cw - 3), int16_t(top - 1), 3, 1);
 }
 
 void ABLKMFI() { write_cells(4); }
