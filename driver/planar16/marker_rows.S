@@ -50,17 +50,17 @@
     retl
 .endm
 
-/* The next bank, selected through board routine 0; keeps every register. */
+/* The next bank, selected through board routine 0 (which keeps every register);
+   keeps every register. */
 next_bank:
-    pushl %eax
-    pushl %ecx
-    pushl %edx
     incb  JOB_BANK(%bx)
+select_job_bank:
+    pushl %eax
+    pushl %edx
     movzbl JOB_BANK(%bx), %edx
     movl  $display_vars, %eax
     calll *board_routines
     popl  %edx
-    popl  %ecx
     popl  %eax
     ret
 
@@ -70,15 +70,7 @@ first_bank:
     cmp   JOB_BANK(%bx), %al
     je    1f
     mov   %al, JOB_BANK(%bx)
-    pushl %eax
-    pushl %ecx
-    pushl %edx
-    movzbl %al, %edx
-    movl  $display_vars, %eax
-    calll *board_routines
-    popl  %edx
-    popl  %ecx
-    popl  %eax
+    jmp   select_job_bank
 1:  ret
 
 /* Steps DI down a row (the register holding the row's start), counts BP down and
@@ -91,22 +83,27 @@ first_bank:
     jnz   \again
 .endm
 
-/* Every pixel of the cell's rows in Set/Reset: the edge bytes under their masks, the
-   bytes between them written whole without reading. */
+/* Every pixel of the cell's rows in Set/Reset. */
     .globl marker_fill_rows
 marker_fill_rows:
     ENTER
+    call  fill_rows
+    LEAVE
+
+/* The rows of the job at BX from ES:DI, BP of them: the edge bytes under their masks,
+   the bytes between them written whole without reading.  Changes AX, CX, DX, DI, BP. */
+fill_rows:
     mov   JOB_LEFT(%bx), %ax            /* AL = left mask, AH = right mask */
     cmpb  $2, JOB_BYTES(%bx)
     je    2f
     ja    3f
 1:  and   %al, %es:(%di)                /* rows of one byte */
     NEXT_ROW %di, 1b
-    LEAVE
+    ret
 2:  and   %al, %es:(%di)                /* rows of two bytes */
     and   %ah, %es:1(%di)
     NEXT_ROW %di, 2b
-    LEAVE
+    ret
 3:  mov   %di, %dx                      /* longer rows */
 4:  mov   %dx, %di
     and   %al, %es:(%di)
@@ -118,7 +115,7 @@ marker_fill_rows:
     loop  5b
 6:  and   %ah, %es:(%di)
     NEXT_ROW %dx, 4b
-    LEAVE
+    ret
 
 /* The shape's set bits of the cell's rows in Set/Reset, for rows of two screen bytes
    or (`two` 0) one: each row's bits come from the two shape bytes that hold them (one
@@ -172,16 +169,8 @@ marker_cell:
     mov   %al, JOB_MODE(%bx)
     or    $0x0B, %al
     out   %al, %dx
-    mov   JOB_LEFT(%bx), %ax            /* AL = left mask, AH = right mask */
-    cmpb  $1, JOB_BYTES(%bx)
-    je    2f
-1:  and   %al, %es:(%di)
-    and   %ah, %es:1(%di)
-    NEXT_ROW %di, 1b
-    jmp   3f
-2:  and   %al, %es:(%di)
-    NEXT_ROW %di, 2b
-3:  mov   $0x3CE, %dx                   /* Set/Reset: the foreground colour */
+    call  fill_rows
+    mov   $0x3CE, %dx                   /* Set/Reset: the foreground colour */
     xor   %al, %al
     mov   JOB_FG(%bx), %ah
     out   %ax, %dx
