@@ -364,12 +364,10 @@ void HEAR() {
             uint16_t count = area_figures[f];
             const uint16_t next_start = uint16_t(start + count + area_work_entries);
             if (count) {
-                AreaVertex* v = &area_vertices[start];
-                // A last vertex with a negative coordinate is dropped; the others close.
-                AreaVertex& closing = v[count - 1].x < 0 || v[count - 1].y < 0 ? v[--count] : v[count];
-                area_figures[f] = count;
-                closing.x = v[0].x;
-                closing.y = v[0].y;
+                // A last vertex with a negative coordinate is dropped; fill_figure
+                // closes the figure.
+                const AreaVertex& last = area_vertices[start + count - 1];
+                if (last.x < 0 || last.y < 0) --count;
                 fill_figure(start, count, attributes.fg_colour);
             }
             start = next_start;
