@@ -125,12 +125,12 @@ void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t 
                        uint16_t fg_mix, uint16_t bg_mix, uint16_t, uint16_t cmp_function, uint16_t last_pixel,
                        FarPtr position, uint16_t length, FarPtr pattern) {
     if (!drawing_enabled || length == 0 || length > sizeof pattern_copy) return;
+    const PlanarMix fg = planar_mix(uint8_t(cmp_function), uint8_t(fg_mix), uint8_t(fg_colour));
+    const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
     const uint16_t start = uint16_t(far::read16(position) % length);
     if (set_line(x0, y0, x1, y1, last_pixel, false)) {
         const uint16_t first = uint16_t((start + line.skipped) % length);
         far_copy(far::own(pattern_copy), pattern, length);
-        const PlanarMix fg = planar_mix(uint8_t(cmp_function), uint8_t(fg_mix), uint8_t(fg_colour));
-        const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
         if (fg.draw) patterned_pass(fg.colour, fg.function, 1, first, length);
         if (bg.draw) patterned_pass(bg.colour, bg.function, 0, first, length);
     }
