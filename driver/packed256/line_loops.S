@@ -162,8 +162,7 @@ line_by_pattern:
     mov   L_PATTERN, %si
 2:  mov   %es:(%di), %bl
     mov   mix_tables(%bx), %al
-    stosb
-    dec   %di
+    mov   %al, %es:(%di)
     testl %edx, %edx
     js    3f
     add   L_DIAG_STEP, %di

@@ -82,7 +82,8 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
     for (;;) {
         const uint8_t bank = uint8_t(linear >> 16);
         select_bank(bank);
-        // The bank ends in row end_row before column end_column (0: at the row's start).
+        // The bank ends in row end_row: inside it where banks end inside rows, else at
+        // its start.
         const uint32_t end = uint32_t(bank + 1) << 16;
         const uint16_t end_row = uint16_t(end / p);
         uint16_t rows = uint16_t(end_row - y), pixels = left;
@@ -168,8 +169,8 @@ void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t 
         const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
         if (fg.loop || bg.loop) {
             pattern_through_tables(fg, bg, uint8_t(fg_colour), uint8_t(bg_colour), always_worth, row_source);
-            // Pixel k of the line from its start is walked as pixel total - 1 - k from
-            // its end (the end pixel being pixel major).
+            // Pixel k of the line from its start (its end pixel being pixel major) is
+            // pixel major - k of the walk from the end.
             const bool reversed = y1 < y0;
             const uint32_t major = line.total - (last_pixel & 1);
             const uint16_t first = uint16_t((start + (reversed ? major - line.skipped : line.skipped)) % length);
