@@ -24,7 +24,10 @@
 
 namespace {
 
-constexpr uint16_t no_edge = 0xFFFF;
+// A link to an edge: the edge's offset in the data segment, which holds the area
+// buffer; FFFFh: none.
+using Link = uint16_t;
+constexpr Link no_edge = 0xFFFF;
 
 // A vertex entry while its figure is filled: the edge from it to the next vertex.
 struct Edge {
@@ -34,18 +37,18 @@ struct Edge {
     int16_t bottom;     // its bottom row, inclusive (first the other end's y)
     uint16_t minor;     // |dx| of a steep edge, |dy| of a shallow one (first the other end's x)
     uint16_t major;     // the other extent
-    uint16_t next;      // the next edge of its list
+    Link next;          // the next edge of its list
 };
 static_assert(sizeof(Edge) == sizeof(AreaVertex));
+
+Edge& edge(Link l) { return *reinterpret_cast<Edge*>(uintptr_t(l)); }
+Link link_to(const Edge& e) { return Link(reinterpret_cast<uintptr_t>(&e)); }
 
 // Step kinds: shallow edges step x until the row changes, steep ones step x at most
 // once; long edges are shallow edges of 16 or more pixels a row, whose straight steps
 // are counted at once, so that an edge far wider than the screen costs no more.
 enum : uint16_t { shallow_right, steep_right, steep_left, shallow_left, long_right, long_left };
 int16_t direction(uint16_t kind) { return kind == shallow_right || kind == steep_right || kind == long_right ? 1 : -1; }
-
-// The figure being filled, indexed from its first entry.
-Edge* edges;
 
 // floor((a * b + c) / d) with a 64-bit intermediate; the quotient fits 32 bits.
 uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -108,16 +111,15 @@ void advance(Edge& e, uint32_t rows) {
 // The list from `head` sorted by the word at `key` of each edge (x or top), ascending,
 // by exchanging neighbours pass after pass until a pass exchanges none; equal keys
 // keep their order.
-void sort_list(uint16_t& head, uint16_t key) {
-    const auto value = [key](uint16_t e) { return *reinterpret_cast<const int16_t*>(
-                                               reinterpret_cast<const uint8_t*>(&edges[e]) + key); };
+void sort_list(Link& head, uint16_t key) {
+    const auto value = [key](Link e) { return *reinterpret_cast<const int16_t*>(uintptr_t(Link(e + key))); };
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
-        uint16_t* link = &head;   // the link to the pair's first edge
-        for (uint16_t a, b; (a = *link) != no_edge && (b = edges[a].next) != no_edge; link = &edges[*link].next) {
+        Link* link = &head;   // the link to the pair's first edge
+        for (Link a, b; (a = *link) != no_edge && (b = edge(a).next) != no_edge; link = &edge(*link).next) {
             if (value(b) < value(a)) {
-                edges[a].next = edges[b].next;
-                edges[b].next = a;
+                edge(a).next = edge(b).next;
+                edge(b).next = a;
                 *link = b;
                 exchanged = true;
             }
@@ -230,37 +232,39 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
     if (count < 3) return;
     fill.colour = colour;
     AreaVertex* v = &area_vertices[first];
-    edges = reinterpret_cast<Edge*>(v);
+    Edge* const edges = reinterpret_cast<Edge*>(v);
     v[count].x = v[0].x;
     v[count].y = v[0].y;
 
     // The chain of non-horizontal edges in figure order, each holding its other end.
-    static uint16_t head, active;   // the lists the sorts relink
+    static Link head, active;   // the lists the sorts relink
     head = no_edge;
-    uint16_t last = no_edge, kept = 0;
+    Edge* last = nullptr;
+    uint16_t kept = 0;
     for (uint16_t i = 0; i < count; ++i) {
         if (v[i + 1].y == v[i].y) continue;
         Edge& e = edges[i];
         e.bottom = v[i + 1].y;
         e.minor = uint16_t(v[i + 1].x);
-        if (last == no_edge) head = i; else edges[last].next = i;
-        last = i;
+        if (!last) head = link_to(e); else last->next = link_to(e);
+        last = &e;
         ++kept;
     }
     if (kept < 2) return;
     // The chain wraps: the last edge looks two edges ahead like the others.
-    v[last + 1].x = v[head].x;
-    v[last + 1].y = v[head].y;
-    edges[last].next = uint16_t(last + 1);
-    edges[last + 1].next = uint16_t(last + 2);
-    v[last + 2].y = v[edges[head].next].y;
+    const Edge& first_edge = edge(head);
+    last[1].x = first_edge.x;
+    last[1].top = first_edge.top;
+    last->next = link_to(last[1]);
+    last[1].next = link_to(last[2]);
+    last[2].top = edge(first_edge.next).top;
 
     // Each edge's rows, direction and extents.  Where the boundary passes through a
     // vertex steadily down or up, the vertex's row belongs to the edge after it only.
-    for (uint16_t e = head, k = 0; k < kept; ++k) {
-        Edge& d = edges[e];
-        const uint16_t n = d.next;
-        const int16_t y0 = d.top, y1 = edges[n].top, y2 = edges[edges[n].next].top;
+    for (Link e = head, k = 0; k < kept; ++k) {
+        Edge& d = edge(e);
+        const Link n = d.next;
+        const int16_t y0 = d.top, y1 = edge(n).top, y2 = edge(edge(n).next).top;
         int16_t end_x = int16_t(d.minor);
         const int32_t dx = int32_t(end_x) - d.x, dy = int32_t(d.bottom) - d.top;
         const uint16_t a = uint16_t(dx < 0 ? -dx : dx), b = uint16_t(dy < 0 ? -dy : dy);
@@ -281,20 +285,20 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
                                              : (rightward ? shallow_right : shallow_left);
         e = n;
     }
-    edges[last].next = no_edge;
+    last->next = no_edge;
     sort_list(head, by_top);
 
     // The scan: pending edges join the active list at their top row and leave it after
     // their bottom row.  Edges that start above the screen join at row 0, advanced there
     // in one step.
-    uint16_t pending = head;
+    Link pending = head;
     active = no_edge;
-    int16_t y = edges[head].top < 0 ? 0 : edges[head].top;
+    int16_t y = edge(head).top < 0 ? 0 : edge(head).top;
     run.pending = false;
     while ((active != no_edge || pending != no_edge) && y <= fill.bottom) {
-        while (pending != no_edge && edges[pending].top <= y) {
-            const uint16_t e = pending;
-            Edge& d = edges[e];
+        while (pending != no_edge && edge(pending).top <= y) {
+            const Link e = pending;
+            Edge& d = edge(e);
             pending = d.next;
             const int16_t top = d.top;
             if (d.bottom < y) continue;
@@ -308,18 +312,18 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
         // While every active edge is vertical (only those have no minor extent), the rows
         // up to the first bottom, the next top or the screen's last row repeat this one.
         int16_t last_row = fill.bottom;
-        if (pending != no_edge && edges[pending].top <= last_row) last_row = int16_t(edges[pending].top - 1);
+        if (pending != no_edge && edge(pending).top <= last_row) last_row = int16_t(edge(pending).top - 1);
         uint16_t crossings = 0;
-        for (uint16_t e = active; e != no_edge; e = edges[e].next, ++crossings) {
-            const Edge& d = edges[e];
+        for (Link e = active; e != no_edge; e = edge(e).next, ++crossings) {
+            const Edge& d = edge(e);
             if (d.minor) last_row = y;
             if (d.bottom < last_row) last_row = d.bottom;
         }
-        for (uint16_t e = active; e != no_edge && edges[e].next != no_edge; e = edges[edges[e].next].next)
-            emit_span(edges[e].x, edges[edges[e].next].x, y, last_row, crossings <= 3);
+        for (Link e = active; e != no_edge && edge(e).next != no_edge; e = edge(edge(e).next).next)
+            emit_span(edge(e).x, edge(edge(e).next).x, y, last_row, crossings <= 3);
         y = last_row;
-        for (uint16_t* link = &active; *link != no_edge;) {
-            Edge& d = edges[*link];
+        for (Link* link = &active; *link != no_edge;) {
+            Edge& d = edge(*link);
             if (d.bottom <= y) {
                 *link = d.next;
             } else {
