@@ -116,7 +116,7 @@ TEST_P(Attributes, HinitResetsAnyBufferAndTheDrawingState) {
 TEST_P(Attributes, HinitFitsScissorAndCursorToTheModeInForce) {
     for (uint16_t mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        set_global16("current_mode", mode);
+        set_mode_in_force(mode);
         const uint16_t segment = hinit_new();
         EXPECT_EQ(task_state(segment), default_task_state(screens[mode]));
     }
@@ -326,7 +326,7 @@ TEST_P(Attributes, HshsClampsToTheScreenOfTheMode) {
         };
     };
     for (const uint8_t mode : {0, 1}) {
-        if (is_256()) set_global16("current_mode", mode);  // its back end has no mode change yet
+        if (is_256()) set_mode_in_force(mode);  // its back end has no mode change yet
         else call(fn::HSMODE, {2, 0, mode});
         ASSERT_EQ(global16("current_mode"), mode);
         const Screen& s = screens[mode];

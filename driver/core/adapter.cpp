@@ -16,7 +16,7 @@ constexpr uint8_t open_keep_palette = 0x40;   // HOPEN flags: default palette no
 void HOPEN() {
     const uint8_t flags = block::read8(2);
     const uint16_t requested = flags & open_keep_mode ? current_mode : block::read8(3);
-    current_mode = bk_open(requested);
+    set_mode_in_force(bk_open(requested));
     if (!(flags & open_keep_mode)) bk_erase();
     if (!(flags & open_keep_palette)) bk_default_palette();
     block::write8(4, 0);
@@ -30,7 +30,7 @@ void HCLOSE() { bk_close(); }
 void HSMODE() {
     uint8_t mode = block::read8(2);
     if (mode > 3) mode = 0;
-    current_mode = bk_set_mode(mode);
+    set_mode_in_force(bk_set_mode(mode));
     reset_task_state();
 }
 

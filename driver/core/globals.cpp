@@ -46,6 +46,7 @@ const ModeRecord mode_table[mode_count] = {
     MODE_1024(3, 7, 15, 4),
     MODE_640(4, 8, 8, colour_bpp),
 };
+const ModeRecord* mode_record = mode_table;
 }
 
 void set_solid_line_pattern() {

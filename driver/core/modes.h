@@ -26,6 +26,12 @@ constexpr int mode_count = 5;
 extern "C" {
 extern uint16_t current_mode;          // index into mode_table
 extern const ModeRecord mode_table[mode_count];
+extern const ModeRecord* mode_record;  // &mode_table[current_mode]: no multiply at each use
 }
 
-inline const ModeRecord& mode_in_force() { return mode_table[current_mode]; }
+inline const ModeRecord& mode_in_force() { return *mode_record; }
+// Makes mode n of the table the mode in force.
+inline void set_mode_in_force(uint16_t n) {
+    current_mode = n;
+    mode_record = &mode_table[n];
+}
