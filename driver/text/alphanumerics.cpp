@@ -108,10 +108,11 @@ __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uin
         bk_draw_glyph(x, y, glyph, cw, ch, fg, bg);
     } else {
         if (opaque) bk_fill_rect(x, y, right, baseline, bg);
-        if (f.kind == Kind::bitmap)
-            bk_draw_glyph_transparent(x, y, glyph, f.width, f.height, fg);
-        else if (f.kind == Kind::strokes)
-            bk_draw_strokes(x, baseline, glyph, f.width, f.height, fg);
+        // A bit-map character hangs from the cell's top, a stroke character stands on
+        // its baseline.
+        if (f.kind != Kind::none)
+            (f.kind == Kind::bitmap ? bk_draw_glyph_transparent : bk_draw_strokes)(
+                x, f.kind == Kind::bitmap ? y : baseline, glyph, f.width, f.height, fg);
     }
     if (attributes & attribute::underline) bk_fill_span(x, right, int16_t(baseline - 1), fg);
     if (attributes & attribute::line) bk_line(right, y, x, baseline, fg, 1);
