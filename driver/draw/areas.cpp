@@ -151,22 +151,16 @@ struct Run {
 };
 Run run;
 
-// The run's rows in the figure's fill: one span operation for one row, a rectangle for
-// several (a colour pattern a span a row).
+// The run's rows in the figure's fill: a solid or mixed rectangle (for one row too: both
+// back ends draw such a span as a rectangle of one row), a pattern span for one row and
+// a pattern rectangle for several, a colour pattern a span a row.
 void fill_run() {
     const DrawAttributes& a = attributes;
     const PatternRecord& p = fill.pattern;
     const Run& r = run;
-    if (fill.kind == FillKind::solid) {
-        if (r.y1 == r.y2) bk_fill_span(r.x1, r.x2, r.y1, fill.colour);
-        else bk_fill_rect(r.x1, r.y1, r.x2, r.y2, fill.colour);
-        return;
-    }
-    if (fill.kind == FillKind::mixed) {
-        if (r.y1 == r.y2) bk_fill_span_mixed(r.x1, r.x2, r.y1, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-        else bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-        return;
-    }
+    if (fill.kind == FillKind::solid) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, fill.colour);
+    if (fill.kind == FillKind::mixed)
+        return bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
     const uint16_t column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
     uint16_t row = pattern_phase(int32_t(r.y1) + fill.origin_y, p.height);
     const bool colour = fill.kind == FillKind::colour_pattern;
