@@ -151,9 +151,9 @@ struct Run {
 };
 Run run;
 
-// The run's rows in the figure's fill: a solid or mixed rectangle (for one row too: both
-// back ends draw such a span as a rectangle of one row), a pattern span for one row and
-// a pattern rectangle for several, a colour pattern a span a row.
+// The run's rows in the figure's fill: a solid, mixed or pattern rectangle (for one row
+// too: both back ends draw such a span as a rectangle of one row), a colour pattern a
+// span a row.
 void fill_run() {
     const DrawAttributes& a = attributes;
     const PatternRecord& p = fill.pattern;
@@ -163,15 +163,14 @@ void fill_run() {
         return bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
     const uint16_t column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
     uint16_t row = pattern_phase(int32_t(r.y1) + fill.origin_y, p.height);
-    const bool colour = fill.kind == FillKind::colour_pattern;
-    if (!colour && r.y1 != r.y2)
+    if (fill.kind == FillKind::pattern)
         return bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2, column, row, p.width, p.height, p.bits,
                                     p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.fg_mix,
                                     a.bg_mix, a.cmp_colour, a.cmp_function);
-    const auto span = colour ? bk_fill_colour_pattern_span : bk_fill_pattern_span;
     for (int16_t y = r.y1;; ++y) {
-        span(r.x1, r.x2, y, column, row, p.width, p.height, p.bits, p.colours + uint16_t(p.width * row),
-             a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+        bk_fill_colour_pattern_span(r.x1, r.x2, y, column, row, p.width, p.height, p.bits,
+                                    p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.fg_mix,
+                                    a.bg_mix, a.cmp_colour, a.cmp_function);
         if (y == r.y2) return;
         if (++row == p.height) row = 0;
     }
