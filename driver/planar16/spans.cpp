@@ -23,20 +23,24 @@ inline void masked_write(uint16_t offset, uint8_t data) {
 // go on to bk_fill_rect and bk_fill_rect_mixed with y as both rows.  Entered with EAX =
 // x1, EDX = x2, ECX = y and the other arguments on the stack; y2 is put in front of
 // them, below the return address, so that the rectangle fill's return pops it too.
+// Each in its own section, so that the link leaves out one that nothing calls.
 asm(R"(
-    .text
+    .pushsection .text.bk_fill_span, "ax"
     .globl bk_fill_span
 bk_fill_span:
     xchgl %ecx, %edx
     pushl (%esp)
     movl  %edx, 4(%esp)
     jmp   bk_fill_rect
+    .popsection
+    .pushsection .text.bk_fill_span_mixed, "ax"
     .globl bk_fill_span_mixed
 bk_fill_span_mixed:
     xchgl %ecx, %edx
     pushl (%esp)
     movl  %edx, 4(%esp)
     jmp   bk_fill_rect_mixed
+    .popsection
 )");
 
 extern "C" {
