@@ -8,6 +8,7 @@
     .text
 
 #include "install/display_vars.h"
+#include "planar16/row_macros.inc"
 
 /* MarkerJob fields. */
 #define JOB_OFFSET  0   /* the first row's first byte */
@@ -31,37 +32,21 @@
 #define JOB_MODE    28  /* byte: the GC mode found */
 
 .macro ENTER
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     mov   %ax, %bx
     mov   JOB_SEGMENT(%bx), %es
     mov   JOB_OFFSET(%bx), %di
     mov   JOB_ROWS(%bx), %bp
 .endm
 .macro LEAVE
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    RESTORE_CALLER_REGS_AND_RETURN
 .endm
 
-/* The next bank, selected through board routine 0 (which keeps every register);
-   keeps every register. */
+/* The next bank, selected through board routine 0; keeps every register. */
 next_bank:
     incb  JOB_BANK(%bx)
 select_job_bank:
-    pushl %eax
-    pushl %edx
-    movzbl JOB_BANK(%bx), %edx
-    movl  $display_vars, %eax
-    calll *board_routines
-    popl  %edx
-    popl  %eax
+    SELECT_BANK_OF JOB_BANK(%bx)
     ret
 
 /* The bank of the first row, selected again if a loop moved on from it. */
