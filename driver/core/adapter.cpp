@@ -35,12 +35,12 @@ void HSMODE() {
 }
 
 // The record of the mode in force over the block, its length word included.
-void HQMODE() { far_copy(param_block, far::own(&mode_in_force()), sizeof(ModeRecord)); }
+void HQMODE() { copy_out(param_block, &mode_in_force(), sizeof(ModeRecord)); }
 
 // Three modes, 0 to 3, end of list.
 void HQMODES() {
     static const uint8_t list[] = {3, 0, 1, 2, 3, 0xFF};
-    far_copy(param_block + 2, far::own(list), sizeof list);
+    copy_out(param_block + 2, list, sizeof list);
 }
 
 void HEGS() { bk_erase(); }

@@ -30,7 +30,9 @@ extern "C" const TaskState default_task_state = {
 
 DrawAttributes attributes;
 
-void load_attributes() { far_copy(far::own(&attributes), task_state + TS(fg_colour), sizeof attributes); }
+void load_attributes() { read_task_state(&attributes, TS(fg_colour), sizeof attributes); }
+
+void read_task_state(void* dst, uint16_t field, uint16_t count) { copy_in(dst, task_state + field, count); }
 
 void reset_task_state() {
     draw_flags = 0;
@@ -39,7 +41,7 @@ void reset_task_state() {
     set_solid_line_pattern();
     bk_set_plane_mask(0xFF, 0xFF);
     if (!ts::present()) return;
-    far_copy(task_state, far::own(&default_task_state), sizeof(TaskState));
+    copy_out(task_state, &default_task_state, sizeof(TaskState));
     last_pixel = 0;
     // The image holds the cursor and the other defaults; what depends on the mode:
     const ModeRecord& mode = mode_in_force();

@@ -96,6 +96,9 @@ static_assert(offsetof(TaskState, scissor_right) == offsetof(TaskState, scissor_
 // Cuts a scissor to the screen of the mode in force.
 void limit_to_screen(Scissor& s);
 
+// Copies count bytes of the current task state from `field` on into dst.
+void read_task_state(void* dst, uint16_t field, uint16_t count);
+
 // Resets the drawing state and, when there is one, the current task state.
 void reset_task_state();
 // Sets the scissor of the current task state, limited to the screen of the mode in force.

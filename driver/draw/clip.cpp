@@ -12,7 +12,7 @@ int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
 const Scissor& visible_scissor() {
     static Scissor s;
-    far_copy(far::own(&s), task_state + TS(scissor_left), sizeof s);
+    read_task_state(&s, TS(scissor_left), sizeof s);
     limit_to_screen(s);
     return s;
 }

@@ -29,7 +29,7 @@ void HRECT() {
     load_attributes();
     const DrawAttributes& a = attributes;
     const ClipRect& r = clipped;
-    far_copy(far::own(&pattern), task_state + TS(pattern_record), sizeof pattern);
+    read_task_state(&pattern, TS(pattern_record), sizeof pattern);
     // A pattern without cells (a task state switched in by HSYNC may hold one while
     // the flag stays) fills solid.
     if ((draw_flags & draw_flag::pattern_has_clear) && pattern.width && pattern.height) {

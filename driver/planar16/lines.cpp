@@ -130,7 +130,7 @@ void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t 
     const uint16_t start = uint16_t(far::read16(position) % length);
     if (set_line(x0, y0, x1, y1, last_pixel, false)) {
         const uint16_t first = uint16_t((start + line.skipped) % length);
-        far_copy(far::own(pattern_copy), pattern, length);
+        copy_in(pattern_copy, pattern, length);
         if (fg.draw) patterned_pass(fg.colour, fg.function, 1, first, length);
         if (bg.draw) patterned_pass(bg.colour, bg.function, 0, first, length);
     }
