@@ -25,22 +25,18 @@ inline void masked_write(uint16_t offset, uint8_t data) {
 // them, below the return address, so that the rectangle fill's return pops it too.
 // Each in its own section, so that the link leaves out one that nothing calls.
 asm(R"(
-    .pushsection .text.bk_fill_span, "ax"
-    .globl bk_fill_span
-bk_fill_span:
+    .macro SPAN_AS_RECT span, rect
+    .pushsection .text.\span, "ax"
+    .globl \span
+\span:
     xchgl %ecx, %edx
     pushl (%esp)
     movl  %edx, 4(%esp)
-    jmp   bk_fill_rect
+    jmp   \rect
     .popsection
-    .pushsection .text.bk_fill_span_mixed, "ax"
-    .globl bk_fill_span_mixed
-bk_fill_span_mixed:
-    xchgl %ecx, %edx
-    pushl (%esp)
-    movl  %edx, 4(%esp)
-    jmp   bk_fill_rect_mixed
-    .popsection
+    .endm
+    SPAN_AS_RECT bk_fill_span, bk_fill_rect
+    SPAN_AS_RECT bk_fill_span_mixed, bk_fill_rect_mixed
 )");
 
 extern "C" {
