@@ -59,7 +59,7 @@ void HSPATT() {
         draw_flags |= draw_flag::colour_pattern;
         return;
     }
-    const FarPtr bits = far::read_ptr(param_block.segment, uint16_t(param_block.offset + 8));
+    const FarPtr bits{block::read16(8), block::read16(10)};
     for (uint16_t i = uint16_t((w + 7) / 8 * h); i--;) {
         if (far::read8(bits + i) != 0xFF) {
             draw_flags |= draw_flag::pattern_has_clear;
