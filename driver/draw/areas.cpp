@@ -200,7 +200,7 @@ void emit_span(int16_t x1, int16_t x2, int16_t y1, int16_t y2, bool alone) {
 // The fill of the figure's spans, from draw_flags and the task state.
 void begin_fill() {
     load_attributes();
-    far_copy(far::own(&fill.pattern), task_state + TS(pattern_record), sizeof fill.pattern);
+    read_task_state(&fill.pattern, TS(pattern_record), sizeof fill.pattern);
     fill.origin_x = int16_t(ts::read16<TS(pattern_origin_x)>());
     fill.origin_y = int16_t(ts::read16<TS(pattern_origin_y)>());
     const ModeRecord& mode = mode_in_force();

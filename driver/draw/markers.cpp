@@ -43,7 +43,7 @@ void draw_marker(int16_t x, int16_t y) {
 void draw_markers(bool at_current_position) {
     if (!ts::present()) return;
     load_attributes();
-    far_copy(far::own(&marker), task_state + TS(marker_record), sizeof marker);
+    read_task_state(&marker, TS(marker_record), sizeof marker);
     painter = Painter{marker.flags & multicolour_flag ? bk_marker_multicolour : bk_marker,
                       uint16_t(marker.width >> 1), uint16_t(marker.height >> 1)};
     const uint16_t points = uint16_t(block::length() >> 2);
@@ -71,6 +71,6 @@ void HSMARK() {
     if (!ts::present()) return;
     const uint16_t length = block::length();
     marker = MarkerRecord{};
-    far_copy(far::own(&marker), param_block, length >= sizeof marker - 2 ? sizeof marker : uint16_t(length + 2));
-    far_copy(task_state + TS(marker_record), far::own(&marker), sizeof marker);
+    copy_in(&marker, param_block, length >= sizeof marker - 2 ? sizeof marker : uint16_t(length + 2));
+    copy_out(task_state + TS(marker_record), &marker, sizeof marker);
 }

@@ -41,7 +41,7 @@ bool read_fields(void* fields, uint16_t size) {
     uint8_t* bytes = static_cast<uint8_t*>(fields);
     for (uint16_t i = 0; i < size; ++i) bytes[i] = 0;
     const uint16_t length = block::length();
-    far_copy(far::own(fields), param_block + 2, length < size ? length : size);
+    copy_in(fields, param_block + 2, length < size ? length : size);
     const ModeRecord& mode = mode_in_force();
     cw = mode.cell_width;
     ch = mode.cell_height;
@@ -83,8 +83,8 @@ __attribute__((noinline)) const Font& font_in(uint8_t slot) {
     if (set.is_null()) return font;
     const uint8_t type = far::read8(set + 1);
     font.kind = type == 0 ? Kind::bitmap : type == 3 ? Kind::strokes : Kind::none;
-    far_copy(far::own(&font.width), set + 7, 2);
-    far_copy(far::own(&font.index), set + 14, 14);
+    copy_in(&font.width, set + 7, 2);
+    copy_in(&font.index, set + 14, 14);
     return font;
 }
 
@@ -132,7 +132,7 @@ CellBlock cells;
 // inside the scissor and the screen are skipped.
 void write_cells(uint8_t cell_size) {
     if (!read_fields(&cells, cell_size == 4 ? sizeof cells - 1 : sizeof cells)) return;
-    far_copy(far::own(xlate), task_state + TS(alpha_xlate_a), sizeof xlate);
+    read_task_state(xlate, TS(alpha_xlate_a), sizeof xlate);
     const Scissor s = visible_scissor();
     font_slot = 0xFF;
     toggle_cursor();
@@ -166,7 +166,7 @@ __attribute__((noinline)) void invert_cut(int16_t x, int16_t y, uint16_t width, 
 // it), as far as it lies on the screen; a second call restores the screen.  The mode's
 // cell is the one read_fields read.
 void toggle_cursor() {
-    far_copy(far::own(&cursor), task_state + TS(cursor_type), sizeof cursor);
+    read_task_state(&cursor, TS(cursor_type), sizeof cursor);
     const Cursor& c = cursor;
     if (c.type == cursor_hidden || c.top > c.bottom) return;
     const int16_t x = int16_t(c.column * cw), top = int16_t(c.row * ch + c.top);
@@ -246,7 +246,7 @@ void ASFONT() {
         FarPtr set;
     } choice;
     if (!read_fields(&choice, sizeof choice)) return;
-    far_copy(task_state + uint16_t(TS(alpha_fonts) + 4 * (choice.slot & 3)), far::own(&choice.set), 4);
+    copy_out(task_state + uint16_t(TS(alpha_fonts) + 4 * (choice.slot & 3)), &choice.set, 4);
 }
 
 // The low bytes of sixteen 4-byte entries for the foreground colours, then sixteen for
@@ -255,5 +255,5 @@ void AXLATE() {
     if (!ts::present()) return;
     const uint16_t length = block::length();
     for (uint8_t i = 0; i < 32; ++i) xlate[i] = 4 * i < length ? block::read8(uint16_t(2 + 4 * i)) : 0;
-    far_copy(task_state + TS(alpha_xlate_a), far::own(xlate), sizeof xlate);
+    copy_out(task_state + TS(alpha_xlate_a), xlate, sizeof xlate);
 }
