@@ -136,7 +136,6 @@ namespace {
 enum class FillKind : uint8_t { solid, mixed, pattern, colour_pattern };
 struct Fill {
     FillKind kind;
-    uint16_t colour;
     int16_t origin_x, origin_y;
     int16_t right, bottom;   // the screen's last column and row
     PatternRecord pattern;
@@ -158,7 +157,7 @@ void fill_run() {
     const DrawAttributes& a = attributes;
     const PatternRecord& p = fill.pattern;
     const Run& r = run;
-    if (fill.kind == FillKind::solid) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, fill.colour);
+    if (fill.kind == FillKind::solid) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour);
     if (fill.kind == FillKind::mixed)
         return bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
     const uint16_t column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
@@ -217,13 +216,12 @@ void begin_fill() {
         fill.kind = FillKind::solid;
 }
 
-}  // namespace
-
 // Scan-converts the figure of `count` vertices from entry `first` (its two work entries
-// after them), filling between the 1st and 2nd, 3rd and 4th... edge crossing of each row.
-void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
+// after them), filling between the 1st and 2nd, 3rd and 4th... edge crossing of each row,
+// in the foreground colour of the attributes begin_fill loaded.  Kept out of HEAR:
+// smaller so.
+__attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
     if (count < 3) return;
-    fill.colour = colour;
     AreaVertex* v = &area_vertices[first];
     Edge* const edges = reinterpret_cast<Edge*>(v);
     v[count].x = v[0].x;
@@ -329,8 +327,6 @@ void fill_figure(uint16_t first, uint16_t count, uint16_t colour) {
     flush_run();
 }
 
-namespace {
-
 void empty_area_buffer() {
     area_vertex_count = 0;
     area_figure = 0;
@@ -365,7 +361,7 @@ void HEAR() {
                 // closes the figure.
                 const AreaVertex& last = area_vertices[start + count - 1];
                 if (last.x < 0 || last.y < 0) --count;
-                fill_figure(start, count, attributes.fg_colour);
+                fill_figure(start, count);
             }
             start = next_start;
         }
