@@ -228,7 +228,7 @@ __attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
     v[count].y = v[0].y;
 
     // The chain of non-horizontal edges in figure order, each holding its other end.
-    static Link head, active;   // the lists the sorts relink
+    static Link head, active, pending;   // the lists (as statics: smaller code)
     head = no_edge;
     Edge* last = nullptr;
     uint16_t kept = 0;
@@ -282,7 +282,7 @@ __attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
     // The scan: pending edges join the active list at their top row and leave it after
     // their bottom row.  Edges that start above the screen join at row 0, advanced there
     // in one step.
-    Link pending = head;
+    pending = head;
     active = no_edge;
     int16_t y = edge(head).top < 0 ? 0 : edge(head).top;
     run.pending = false;
