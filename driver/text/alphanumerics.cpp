@@ -133,7 +133,7 @@ CellBlock cells;
 void write_cells(uint8_t cell_size) {
     if (!read_fields(&cells, cell_size == 4 ? sizeof cells - 1 : sizeof cells)) return;
     read_task_state(xlate, TS(alpha_xlate_a), sizeof xlate);
-    const Scissor s = visible_scissor();
+    const Scissor& s = visible_scissor();   // its own copy: nothing in the loop reads it again
     font_slot = 0xFF;
     toggle_cursor();
     for (uint8_t i = 0; i < cells.height; ++i) {
