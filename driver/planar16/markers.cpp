@@ -113,16 +113,26 @@ void restart_rows() {
     if (marker_job.bank != marker_job.first_bank) select_bank(marker_job.bank = marker_job.first_bank);
 }
 
+// The walk over the cut cell's rows, static (smaller code than locals).
+struct Walk {
+    uint32_t linear;     // the row's first byte
+    int32_t position;    // fill_shape: the shape bit shown by the row's first screen bit
+    uint16_t first;      // fill_colours: the row's first shape bit
+    uint8_t colour;      // fill_colours: the colour in Set/Reset
+};
+Walk walk;
+
 // The shape's set bits of the cut cell in Set/Reset.  Screen byte j of a row shows the
 // eight shape bits from bit (first bit of the row) - (x mod 8) + 8 j on.
 void fill_shape() {
-    uint32_t linear = marker.linear;
-    int32_t position = int32_t(cell.row) * marker.width + cell.column - (cell.x & 7);
-    for (uint16_t r = cell.rows; r; --r, linear += pitch(), position += marker.width) {
-        select_bank(uint8_t(linear >> 16));
-        uint16_t offset = uint16_t(linear);
-        uint16_t i = uint16_t(position >> 3);   // FFFFh for the bits before the shape
-        const uint8_t shift = uint8_t(8 - (position & 7));
+    Walk& w = walk;
+    w.linear = marker.linear;
+    w.position = int32_t(cell.row) * marker.width + cell.column - (cell.x & 7);
+    for (uint16_t r = cell.rows; r; --r, w.linear += pitch(), w.position += marker.width) {
+        select_bank(uint8_t(w.linear >> 16));
+        uint16_t offset = uint16_t(w.linear);
+        uint16_t i = uint16_t(w.position >> 3);   // FFFFh for the bits before the shape
+        const uint8_t shift = uint8_t(8 - (w.position & 7));
         uint16_t pair = shape_byte(i);
         for (uint16_t j = marker_job.bytes; j; --j, ++offset) {
             pair = uint16_t(pair << 8 | shape_byte(++i));
@@ -136,18 +146,19 @@ void fill_shape() {
 
 // The set bits of the cut cell, each in its entry of the colour array.
 void fill_colours() {
-    uint32_t linear = marker.linear;
-    uint16_t first = uint16_t(cell.row * marker.width + cell.column);   // at most 65024
-    uint8_t colour = 0xFF;
-    for (uint16_t r = cell.rows; r; --r, linear += pitch(), first = uint16_t(first + marker.width)) {
-        select_bank(uint8_t(linear >> 16));
-        uint16_t offset = uint16_t(linear);
+    Walk& w = walk;
+    w.linear = marker.linear;
+    w.first = uint16_t(cell.row * marker.width + cell.column);   // at most 65024
+    w.colour = 0xFF;
+    for (uint16_t r = cell.rows; r; --r, w.linear += pitch(), w.first = uint16_t(w.first + marker.width)) {
+        select_bank(uint8_t(w.linear >> 16));
+        uint16_t offset = uint16_t(w.linear);
         uint8_t bit = pixel_mask(cell.x);
-        uint16_t k = first;
+        uint16_t k = w.first;
         for (uint16_t c = cell.columns; c; --c, ++k) {
             if ((shape_byte(uint16_t(k >> 3)) << (k & 7)) & 0x80) {
                 const uint8_t entry = far::read8(marker.colours + k);
-                if (entry != colour) gc_write(gc::set_reset, colour = entry);
+                if (entry != w.colour) gc_write(gc::set_reset, w.colour = entry);
                 masked_write(offset, bit);
             }
             bit = uint8_t(bit >> 1);
