@@ -17,6 +17,13 @@ inline void masked_write(uint16_t offset, uint8_t data) {
                  : : "r"(display_vars.window_segment), "q"(data), "r"(uint32_t(offset)) : "memory");
 }
 
+// The walk along a colour-pattern span, static (smaller code than locals).
+struct Walk {
+    uint16_t row_start;   // the pattern row's first bit
+    uint8_t colour;       // in Set/Reset
+};
+Walk walk;
+
 }  // namespace
 
 // A span is the one-row box of the rectangle fill: bk_fill_span and bk_fill_span_mixed
@@ -54,16 +61,17 @@ void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t col
     if (width == 0) return bk_fill_span(x1, x2, y, fg_colour);
     const PixelAddress at = pixel_address(x1, y);
     select_bank(at.bank);
-    uint8_t colour = uint8_t(bg_colour);
-    const uint8_t mode = gc_setup_masked_colour(colour);
-    const uint16_t row_start = uint16_t((row & 0xFF) * width);
+    Walk& w = walk;
+    w.colour = uint8_t(bg_colour);
+    const uint8_t mode = gc_setup_masked_colour(w.colour);
+    w.row_start = uint16_t((row & 0xFF) * width);
     uint16_t c = uint16_t(column % width), offset = at.offset;
     uint8_t bit = pixel_mask(x1);
     for (uint16_t n = uint16_t(x2 - x1 + 1); n; --n) {
-        const uint16_t b = uint16_t(row_start + c);
+        const uint16_t b = uint16_t(w.row_start + c);
         const uint8_t cell = (far::read8(bits + uint16_t(b >> 3)) << (b & 7)) & 0x80
                                  ? far::read8(colour_row + c) : uint8_t(bg_colour);
-        if (cell != colour) gc_write(gc::set_reset, colour = cell);
+        if (cell != w.colour) gc_write(gc::set_reset, w.colour = cell);
         masked_write(offset, bit);
         bit = uint8_t(bit >> 1);
         if (!bit) { bit = 0x80; ++offset; }
