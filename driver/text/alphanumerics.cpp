@@ -94,28 +94,39 @@ FarPtr definition(const Font& f, uint8_t code) {
     return f.plane0 + far::read16(f.index + uint16_t(2 * (code - f.first)));
 }
 
+// What draw_cell works with, static (smaller code than locals).
+struct CellPaint {
+    FarPtr glyph;
+    int16_t right, baseline;
+    uint8_t fg, bg;
+};
+CellPaint paint;
+
 // One cell with its top-left pixel at (x, y), wholly inside the scissor and the screen.
 __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uint8_t colours, uint8_t attributes) {
+    CellPaint& p = paint;
     if (attributes & attribute::reverse) colours = uint8_t(colours << 4 | colours >> 4);
-    const uint8_t fg = xlate[colours & 0x0F], bg = xlate[16 + (colours >> 4)];
+    p.fg = xlate[colours & 0x0F];
+    p.bg = xlate[16 + (colours >> 4)];
     const Font& f = font_in(attributes & attribute::slot);
-    const int16_t right = int16_t(x + cw - 1), baseline = int16_t(y + ch - 1);
+    p.right = int16_t(x + cw - 1);
+    p.baseline = int16_t(y + ch - 1);
     const bool opaque = !(attributes & attribute::transparent);
-    FarPtr glyph{};
-    if (f.kind != Kind::none) glyph = definition(f, code);
+    p.glyph = FarPtr{};
+    if (f.kind != Kind::none) p.glyph = definition(f, code);
     if (f.kind == Kind::bitmap && opaque && f.width == cw && f.height == ch) {
         // The character covers the cell: one opaque glyph paints its background too.
-        bk_draw_glyph(x, y, glyph, cw, ch, fg, bg);
+        bk_draw_glyph(x, y, p.glyph, cw, ch, p.fg, p.bg);
     } else {
-        if (opaque) bk_fill_rect(x, y, right, baseline, bg);
+        if (opaque) bk_fill_rect(x, y, p.right, p.baseline, p.bg);
         // A bit-map character hangs from the cell's top, a stroke character stands on
         // its baseline.
         if (f.kind != Kind::none)
             (f.kind == Kind::bitmap ? bk_draw_glyph_transparent : bk_draw_strokes)(
-                x, f.kind == Kind::bitmap ? y : baseline, glyph, f.width, f.height, fg);
+                x, f.kind == Kind::bitmap ? y : p.baseline, p.glyph, f.width, f.height, p.fg);
     }
-    if (attributes & attribute::underline) bk_fill_span(x, right, int16_t(baseline - 1), fg);
-    if (attributes & attribute::line) bk_line(right, y, x, baseline, fg, 1);
+    if (attributes & attribute::underline) bk_fill_span(x, p.right, int16_t(p.baseline - 1), p.fg);
+    if (attributes & attribute::line) bk_line(p.right, y, x, p.baseline, p.fg, 1);
 }
 
 // The fields of ABLKMFI and ABLKCGA.
