@@ -147,10 +147,11 @@ void write_cells(uint8_t cell_size) {
     const Scissor& s = visible_scissor();   // its own copy: nothing in the loop reads it again
     font_slot = 0xFF;
     toggle_cursor();
-    for (uint8_t i = 0; i < cells.height; ++i) {
+    static uint8_t i, j;   // static: smaller code
+    for (i = 0; i < cells.height; ++i) {
         FarPtr at = cells.buffer + uint16_t(i * cells.row_length * cell_size);
         const int16_t y = int16_t((cells.row + i) * ch);
-        for (uint8_t j = 0; j < cells.width; ++j, at = at + cell_size) {
+        for (j = 0; j < cells.width; ++j, at = at + cell_size) {
             const int16_t x = int16_t((cells.column + j) * cw);
             if (!cell_inside_scissor(x, y, cw, ch, s.left, s.right, s.top, s.bottom)) continue;
             const uint8_t attributes = cell_size == 4 ? far::read8(at + 2) : cells.attributes;
