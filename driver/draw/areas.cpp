@@ -160,7 +160,8 @@ void fill_run() {
     if (fill.kind == FillKind::solid) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour);
     if (fill.kind == FillKind::mixed)
         return bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
-    const uint16_t column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
+    static uint16_t column;   // static: smaller code
+    column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
     uint16_t row = pattern_phase(int32_t(r.y1) + fill.origin_y, p.height);
     if (fill.kind == FillKind::pattern)
         return bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2, column, row, p.width, p.height, p.bits,
