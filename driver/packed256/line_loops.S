@@ -8,6 +8,7 @@
    leaves the offset and the error term after its last step in line_job.  Called from
    compiled code without arguments, they work on line_job, keep EBX, ESI, EDI, EBP and
    ES, and return with a 32-bit near return. */
+#include "common/loop_macros.inc"
     .code16
     .text
 
@@ -30,11 +31,7 @@
    next step, and `loop` keeps the flags.  A row step adds the pitch (BP) with `lea`,
    which keeps them too. */
 .macro ENTER
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     mov   L_SEGMENT, %es
     mov   L_OFFSET, %di
     mov   L_COUNT, %cx
@@ -47,12 +44,7 @@
     cld
     mov   %di, L_OFFSET
     movl  %edx, L_ERROR
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    RESTORE_CALLER_REGS_AND_RETURN
 .endm
 
 /* AL becomes the new value of the pixel at ES:DI: the colour as it is, or, with

@@ -4,6 +4,7 @@
    one holding a row's last bit.  Called from compiled code without arguments, it works
    on marker_job, keeps EBX, ESI, EDI, EBP and ES, and returns with a 32-bit near
    return. */
+#include "common/loop_macros.inc"
     .code16
     .text
 
@@ -18,11 +19,7 @@
 
     .globl marker_cell
 marker_cell:
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     mov   M_SEGMENT, %es
     mov   M_SHAPE+2, %fs
     mov   M_OFFSET, %bp
@@ -57,11 +54,6 @@ marker_cell:
     add   %ax, M_BIT
     decw  M_ROWS
     jnz   1b
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    RESTORE_CALLER_REGS_AND_RETURN
 
     .section .note.GNU-stack, "", @progbits

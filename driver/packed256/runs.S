@@ -3,6 +3,7 @@
    compiled code, it keeps EBX, ESI, EDI, EBP and ES and returns with a 32-bit near
    return.  The mix routines are internal (16-bit near calls): ES:DI the destination,
    DS:SI the source bytes, CX the words, BL scratch. */
+#include "common/loop_macros.inc"
     .code16
     .text
 
@@ -21,11 +22,7 @@
 #define J_TABLE   run_job+24
 
 .macro ENTER
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     mov   J_SEGMENT, %es
     mov   J_OFFSET, %bp
 .endm
@@ -34,12 +31,7 @@
     add   J_STRIDE, %bp
     decw  J_ROWS
     jnz   \top
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    RESTORE_CALLER_REGS_AND_RETURN
 .endm
 
 /* Direct stores of the colour: no read, every bit of each byte written. */

@@ -1,6 +1,7 @@
 /* The 8-pixel-wide opaque bit-map cell of the 16-colour back end, in write mode 3:
    bk_draw_glyph's own path for the cell of most character sets. */
 #include "install/display_vars.h"
+#include "common/loop_macros.inc"
     .code16
     .text
 
@@ -84,11 +85,7 @@ bk_draw_glyph:
     jne   draw_glyph_general
     cmpb  $0, drawing_enabled
     je    draw_glyph_general
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     /* On the screen (unsigned compares: negative x or top fail too), not empty, and
        in one bank; AX, CX and DX stay as they came until then. */
     movzbw ARG_HEIGHT, %bp
@@ -165,17 +162,9 @@ bk_draw_glyph:
     UNROLL 23, CELL_BITS_ROW, 1
 7:  mov   $0x3CE, %dx
     GC_OUT 0x05, cell_mode
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
+    RESTORE_CALLER_REGS
     retl  $16
-9:  pop   %es                       /* not for this loop: the general path */
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
+9:  RESTORE_CALLER_REGS                /* not for this loop: the general path */
     jmp   draw_glyph_general
 
     .bss
@@ -201,11 +190,7 @@ cell_mode:  .byte 0                 /* GC 5 at rest */
 #define JOB8_INVERT     13
     .globl glyph8_pass
 glyph8_pass:
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     mov   %ax, %bx
     mov   JOB8_SEGMENT(%bx), %es
     mov   JOB8_SOURCE_SEG(%bx), %fs
@@ -236,11 +221,6 @@ glyph8_pass:
     add   %dx, %di
     dec   %bp
     jnz   2b
-3:  pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+3:  RESTORE_CALLER_REGS_AND_RETURN
 
     .section .note.GNU-stack, "", @progbits

@@ -5,6 +5,7 @@
    adds the pitch and a carry means the next bank.  Called from compiled code with
    EAX = the address of a LineJob (lines.cpp); they keep EBX, ESI, EDI, EBP and ES, and
    return with a 32-bit near return. */
+#include "common/loop_macros.inc"
     .code16
     .text
 
@@ -28,11 +29,7 @@
 .endm
 
 line_enter:
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     push  %dx
     mov   %ax, %bx
     mov   JOB_SEGMENT(%bx), %es
@@ -46,23 +43,12 @@ line_enter:
     ret
 
 line_leave:
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    RESTORE_CALLER_REGS_AND_RETURN
 
 /* The next bank, selected through board routine 0; keeps every register. */
 next_bank:
-    pushl %eax
-    pushl %edx
     incb  JOB_BANK(%bx)
-    movzbl JOB_BANK(%bx), %edx
-    movl  $display_vars, %eax
-    calll *board_routines
-    popl  %edx
-    popl  %eax
+    SELECT_BANK_OF JOB_BANK(%bx)
     ret
 
 /* x-major: the pixels that share a byte and a row are gathered in AL and go out with

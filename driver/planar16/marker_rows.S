@@ -8,7 +8,7 @@
     .text
 
 #include "install/display_vars.h"
-#include "planar16/row_macros.inc"
+#include "common/loop_macros.inc"
 
 /* MarkerJob fields. */
 #define JOB_OFFSET  0   /* the first row's first byte */

@@ -2,6 +2,7 @@
    `stride` bytes apart from `offset` in the window, all in one bank.  Called from
    compiled code with EAX = the address of a RowJob (fill.cpp); they keep EBX, ESI,
    EDI, EBP and ES, and return with a 32-bit near return. */
+#include "common/loop_macros.inc"
     .code16
     .text
 
@@ -25,11 +26,7 @@
 .endm
 
 rows_enter:
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    push  %es
+    SAVE_CALLER_REGS
     mov   %ax, %bx
     mov   JOB_SEGMENT(%bx), %es
     mov   JOB_OFFSET(%bx), %di
@@ -37,12 +34,7 @@ rows_enter:
     jmp   *%cx
 
 rows_leave:
-    pop   %es
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    RESTORE_CALLER_REGS_AND_RETURN
 
 /* One read-modify-write per row: loads the latches and writes the data byte. */
     .globl rows_rmw
