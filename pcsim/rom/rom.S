@@ -15,6 +15,7 @@ rom_table:
         .word call_return
         .word int_stubs
         .word service_stubs
+        .word timer_handler
 
 # INT 21h. The host runs the DOS function at the trap with the caller's registers and
 # flags image. Console output is left as a far pointer and a count in the DOS data
@@ -44,6 +45,38 @@ int21_entry:
 2:      pop     %cx
         pop     %ax
         pop     %ds
+        iret
+
+# INT 08h, IRQ 0 of the timer, as a resident program's timer hook would take it: every
+# register saved (40 bytes), then 12 words of a pattern that changes with the interrupted
+# IP (24 bytes), so that whatever lay below the interrupted code's SP is overwritten;
+# the EOI; everything restored. 64 bytes on the current stack; it writes nothing else.
+        .set TIMER_PATTERN_WORDS, 12
+timer_handler:
+        pushal
+        push    %ds
+        push    %es
+        push    %fs
+        push    %gs
+        mov     %sp, %bp
+        mov     40(%bp), %ax       # the interrupted IP
+        xor     $0x5AA5, %ax
+        mov     %ax, %ds           # other segment registers while it runs
+        mov     %ax, %es
+        std
+        mov     $TIMER_PATTERN_WORDS, %cx
+1:      rol     $3, %ax
+        xor     %cx, %ax
+        push    %ax
+        loop    1b
+        add     $2 * TIMER_PATTERN_WORDS, %sp
+        mov     $0x20, %al         # non-specific EOI
+        out     %al, $0x20
+        pop     %gs
+        pop     %fs
+        pop     %es
+        pop     %ds
+        popal
         iret
 
 # Return address of the host's far calls and software interrupts: reaching it ends the call.

@@ -3,6 +3,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +94,38 @@ struct Machine::Mapping {
     }
 };
 
-Machine::Machine() : traps_(stub_area_size, no_trap), rom_(rom_image, rom_image + rom_image_size) {
+// The interrupt controller as far as IRQ 0 needs it: the mask register (port 21h), the
+// request and in-service bits of IRQ 0, and the EOI commands (port 20h).
+struct Machine::InterruptController : PortDevice {
+    uint8_t mask = 0;
+    bool requested = false, in_service = false;
+
+    bool claims(uint16_t port) const override { return port == 0x20 || port == 0x21; }
+    uint32_t in(uint16_t port, int size) override {
+        uint32_t value = 0;  // port 20h reads the request register; a word read takes 21h too
+        for (int i = 0; i < size; ++i) value |= uint32_t(read_port(uint16_t(port + i))) << (8 * i);
+        return value;
+    }
+    void out(uint16_t port, int size, uint32_t value) override {
+        for (int i = 0; i < size; ++i) write_port(uint16_t(port + i), uint8_t(value >> (8 * i)));
+    }
+    void reset() { *this = InterruptController(); }
+
+private:
+    uint8_t read_port(uint16_t port) const {
+        return port == 0x21 ? mask : port == 0x20 ? uint8_t(requested) : 0xFF;
+    }
+    void write_port(uint16_t port, uint8_t value) {
+        if (port == 0x21) mask = value;
+        // An EOI command (OCW2): non-specific (20h), or specific (60h + level) for level 0.
+        else if (port == 0x20 && (value & 0x38) == 0x20 && (!(value & 0x40) || (value & 7) == 0))
+            in_service = false;
+    }
+};
+
+Machine::Machine()
+    : traps_(stub_area_size, no_trap), rom_(rom_image, rom_image + rom_image_size),
+      pic_(std::make_unique<InterruptController>()) {
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "open");
     // The first megabyte lives in host memory that unicorn uses directly, so host access
     // (services, tests) is a plain copy; ROM is read-only to programs only.
@@ -110,6 +142,8 @@ Machine::Machine() : traps_(stub_area_size, no_trap), rom_(rom_image, rom_image 
     return_stub_ = word(1);
     int_stubs_ = word(2);
     service_stubs_ = word(3);
+    timer_handler_ = word(4);
+    ports_.push_back(pic_.get());
     traps_[return_stub_] = trap_return;
     for (int n = 0; n < 256; ++n) traps_[int_stubs_ + 3 * n + 2] = trap_return;
 
@@ -165,6 +199,8 @@ void Machine::boot() {
     write(rom_base, rom.data(), rom.size());  // (each write drops the code translated from it)
     apply_vectors();
     booted_ = true;
+    pic_->reset();
+    enable_timer(timer_period_);
 
     Registers r;
     r.cs = rom_segment;
@@ -178,12 +214,14 @@ void Machine::boot() {
 
 // As after BIOS and DOS start-up: the processor, BIOS and DOS vectors (00h-3Fh) and the
 // second interrupt controller's (70h-77h) lead to ROM, the others hold 0000:0000 until a
-// program takes them; a vector with a service always leads to it.
+// program takes them; a vector with a service always leads to it, INT 08h without one to
+// the timer handler.
 void Machine::apply_vectors() {
     for (int v = 0; v < 256; ++v) {
         bool rom = v < 0x40 || (v >= 0x70 && v < 0x78) || services_[v];
         set_vector(uint8_t(v), rom ? rom_stub(uint8_t(v)) : FarPtr{});
     }
+    if (!services_[0x08]) set_vector(0x08, timer_handler());
 }
 
 // ---------------------------------------------------------------- memory
@@ -334,9 +372,20 @@ StopInfo Machine::run(uint64_t budget) {
     limit_ = count_ + budget;
     uint16_t cs = 0;
     uint32_t eip = 0;
-    uc_reg_read(uc_, UC_X86_REG_CS, &cs);
-    uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
-    uc_err e = uc_emu_start(uc_, (uint64_t(cs) << 4) + (eip & 0xFFFF), ~uint64_t(0), 0, 0);
+    uc_err e = UC_ERR_OK;
+    for (;;) {
+        uc_reg_read(uc_, UC_X86_REG_CS, &cs);
+        uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
+        e = uc_emu_start(uc_, (uint64_t(cs) << 4) + (eip & 0xFFFF), ~uint64_t(0), 0, 0);
+        if (!take_interrupt_) break;
+        // The code hook stopped before the instruction at last_pc_ to take IRQ 0.
+        take_interrupt_ = false;
+        stop_from_hook_ = false;
+        Registers r = registers();
+        r.ip = uint16_t(last_pc_ - (uint32_t(r.cs) << 4));
+        enter_interrupt(0x08, r);
+        ++timer_interrupts_;
+    }
     if (drop_code_after_run_) {  // see count_accesses
         invalidate_code(0, address_space);
         drop_code_after_run_ = false;
@@ -366,11 +415,18 @@ StopInfo Machine::run(uint64_t budget) {
 
 void Machine::on_code(uc_engine*, uint64_t address, uint32_t, void* m) {
     auto* self = static_cast<Machine*>(m);
+    self->prev_pc_ = self->last_pc_;
     self->last_pc_ = uint32_t(address);
     if (++self->count_ > self->limit_) {
         --self->count_;  // stopping here: this instruction does not run
         return self->stop(Stop::budget, "instruction budget of the run exhausted at " + self->where());
     }
+    if (self->count_ >= self->timer_check_ && self->timer_interrupt_due()) {
+        --self->count_;  // run() takes the interrupt; this instruction runs after the IRET
+        self->take_interrupt_ = true;
+        return void(uc_emu_stop(self->uc_));
+    }
+    if (self->stack_watch_on_) self->note_segment_stack();
     const uint64_t counted = self->count_;
     uint32_t offset = uint32_t(address) - stub_area;
     if (offset < stub_area_size) {
@@ -423,9 +479,8 @@ void Machine::service(uint8_t vector) {
     if (r.gs != gs0) uc_reg_write(uc_, UC_X86_REG_GS, &r.gs);
 }
 
-// unicorn reports INT n here without vectoring it: push FLAGS, CS, IP, clear IF and TF
-// and continue at the vector.  CPU exceptions end the run as faults.
-void Machine::on_interrupt(uc_engine* uc, uint32_t intno, void* m) {
+// unicorn reports INT n here without vectoring it.  CPU exceptions end the run as faults.
+void Machine::on_interrupt(uc_engine*, uint32_t intno, void* m) {
     auto* self = static_cast<Machine*>(m);
     Registers r = self->registers();
     uint32_t at = FarPtr{r.cs, r.ip}.linear();
@@ -434,21 +489,68 @@ void Machine::on_interrupt(uc_engine* uc, uint32_t intno, void* m) {
     if (!software)
         return self->stop(Stop::fault, "CPU exception " + std::to_string(intno) + " (" +
                                            exception_name(intno) + ") at " + self->where());
+    self->enter_interrupt(uint8_t(intno), r);
+}
+
+// What the CPU does to take an interrupt: push FLAGS, CS and IP of `r` on its stack,
+// clear IF and TF, continue at the vector.
+void Machine::enter_interrupt(uint8_t vector, Registers r) {
     uint16_t sp = r.sp();
     for (uint16_t word : {uint16_t(r.eflags), r.cs, r.ip}) {
         sp -= 2;
         uint32_t a = FarPtr{r.ss, sp}.linear();
-        self->write16(a, word);
-        self->observe_write(a, 2);  // the CPU's own pushes, which these host writes stand for
+        write16(a, word);
+        observe_write(a, 2);  // the CPU's own pushes, which these host writes stand for
     }
     uint32_t esp = (r.esp & 0xFFFF0000u) | sp;
     uint32_t eflags = r.eflags & ~0x0300u;  // IF and TF
-    FarPtr target = self->vector(uint8_t(intno));
+    FarPtr target = this->vector(vector);
     uint32_t eip = target.offset;
-    uc_reg_write(uc, UC_X86_REG_ESP, &esp);
-    uc_reg_write(uc, UC_X86_REG_EFLAGS, &eflags);
-    uc_reg_write(uc, UC_X86_REG_CS, &target.segment);
-    uc_reg_write(uc, UC_X86_REG_EIP, &eip);
+    uc_reg_write(uc_, UC_X86_REG_ESP, &esp);
+    uc_reg_write(uc_, UC_X86_REG_EFLAGS, &eflags);
+    uc_reg_write(uc_, UC_X86_REG_CS, &target.segment);
+    uc_reg_write(uc_, UC_X86_REG_EIP, &eip);
+}
+
+// ---------------------------------------------------------------- the timer interrupt
+
+void Machine::enable_timer(uint64_t period) {
+    timer_period_ = period;
+    timer_due_ = period ? count_ + period : ~uint64_t(0);
+    timer_check_ = timer_due_;
+    timer_interrupts_ = 0;
+    pic_->requested = false;
+}
+
+// True when the previous instruction holds interrupts off for one instruction: STI,
+// MOV SS, POP SS (after any prefixes).
+bool Machine::interrupt_shadow() {
+    uint32_t at = prev_pc_;
+    uint8_t op = read8(at);
+    for (int prefixes = 0; prefixes < 4; ++prefixes) {
+        static constexpr uint8_t prefix[] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3};
+        if (std::find(std::begin(prefix), std::end(prefix), op) == std::end(prefix)) break;
+        op = read8(++at);
+    }
+    return op == 0xFB || op == 0x17 || (op == 0x8E && ((read8(at + 1) >> 3) & 7) == 2);
+}
+
+// Raises IRQ 0 when its period has passed; true when a raised request can be taken
+// before the instruction the code hook is at (which then marks it in service).
+bool Machine::timer_interrupt_due() {
+    if (count_ >= timer_due_) {
+        pic_->requested = true;  // a request still waiting takes the new one's place
+        while (timer_due_ <= count_) timer_due_ += timer_period_;
+    }
+    timer_check_ = pic_->requested ? 0 : timer_due_;
+    if (!pic_->requested || pic_->in_service || (pic_->mask & 1)) return false;
+    uint32_t eflags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &eflags);
+    if (!(eflags & Registers::interrupt_flag) || interrupt_shadow()) return false;
+    pic_->requested = false;
+    pic_->in_service = true;
+    timer_check_ = timer_due_;
+    return true;
 }
 
 uint32_t Machine::on_in(uc_engine*, uint32_t port, int size, void* m) {

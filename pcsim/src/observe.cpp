@@ -1,4 +1,5 @@
-// pcsim's optional observation: memory access counts, the stack probe and the write watch.
+// pcsim's optional observation: memory access counts, the stack probe and watch, and the
+// write and read watches.
 #include <unicorn/unicorn.h>
 
 #include <stdexcept>
@@ -121,6 +122,71 @@ void Machine::watch_writes(std::vector<Range> allowed) {
 
 void Machine::stop_watching_writes() {
     del_hook(write_hook_);
+}
+
+// The stack watch, for the instruction the code hook is at: SP before it runs.
+void Machine::note_segment_stack() {
+    uint16_t ss = 0;
+    uc_reg_read(uc_, UC_X86_REG_SS, &ss);
+    if (ss != stack_watch_ss_) return;
+    uint16_t sp = 0;
+    uc_reg_read(uc_, UC_X86_REG_SP, &sp);
+    auto& any = segment_low_.any;
+    auto& interruptible = segment_low_.interruptible;
+    if (any && any->sp <= sp && interruptible && interruptible->sp <= sp) return;
+    StackLow low{ss, sp, 0, 0};
+    uc_reg_read(uc_, UC_X86_REG_CS, &low.cs);
+    low.ip = uint16_t(last_pc_ - (uint32_t(low.cs) << 4));
+    if (!any || sp < any->sp) any = low;
+    if (interruptible && interruptible->sp <= sp) return;
+    uint32_t eflags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &eflags);
+    if ((eflags & Registers::interrupt_flag) && !interrupt_shadow()) interruptible = low;
+}
+
+void Machine::watch_stack(uint16_t ss) {
+    stack_watch_on_ = true;
+    stack_watch_ss_ = ss;
+    segment_low_ = {};
+}
+
+void Machine::stop_watching_stack() { stack_watch_on_ = false; }
+
+// Reads inside the watched range (the hook also sees writes, which only make the
+// emulator take the slow path for every access; see count_accesses).
+void Machine::on_read_watch(uc_engine* uc, int type, uint64_t address, int size, int64_t, void* m) {
+    auto* self = static_cast<Machine*>(m);
+    if (type == UC_MEM_WRITE) return;
+    const uint32_t a = uint32_t(address);
+    for (uint32_t byte = a; byte < a + uint32_t(size); ++byte) {
+        if (!self->read_watched_.contains(byte)) continue;
+        bool allowed = false;
+        for (const Range& r : self->allowed_reads_) allowed = allowed || r.contains(byte);
+        if (allowed) continue;
+        ReadRecord record{a, uint8_t(size), 0, 0};
+        uc_reg_read(uc, UC_X86_REG_CS, &record.cs);
+        record.ip = uint16_t(self->last_pc_ - (uint32_t(record.cs) << 4));
+        self->stray_reads_.push_back(record);
+        return;
+    }
+}
+
+void Machine::watch_reads(Range watched, std::vector<Range> allowed) {
+    if (watched.begin >= watched.end) throw std::invalid_argument("watch_reads: empty range");
+    stop_watching_reads();
+    stray_reads_.clear();
+    read_watched_ = watched;
+    allowed_reads_ = std::move(allowed);
+    // From 3 bytes below, so that a dword read that starts there and reaches in is seen.
+    const uint32_t from = watched.begin >= 3 ? watched.begin - 3 : 0;
+    read_hook_ = add_hook(UC_HOOK_MEM_READ_AFTER | UC_HOOK_MEM_WRITE, (void*)on_read_watch, this, from, watched.end - 1);
+    invalidate_code(0, address_space);
+}
+
+void Machine::stop_watching_reads() {
+    if (!read_hook_) return;
+    del_hook(read_hook_);
+    drop_code_after_run_ = true;
 }
 
 }  // namespace pcsim

@@ -162,6 +162,46 @@ public:
     const std::vector<WriteRecord>& stray_writes() const { return stray_writes_; }
     void stop_watching_writes();
 
+    // Reports every CPU read of a byte inside `watched` (RAM or ROM) that lies in none of
+    // `allowed`; an access partly outside is reported whole, once.  Kept after
+    // stop_watching_reads(), cleared by the next watch_reads().  Like counting, the watch
+    // drops the CPU's translated code when it starts and after the run it stops in.
+    void watch_reads(Range watched, std::vector<Range> allowed);
+    const std::vector<ReadRecord>& stray_reads() const { return stray_reads_; }
+    void stop_watching_reads();
+
+    // Records the lowest SP seen while SS = `ss`, in any code (interrupt handlers
+    // included), and separately the lowest at an instruction where the timer's interrupt
+    // could have been taken (IF = 1, not just after STI, MOV SS or POP SS): that SP minus
+    // timer_stack_bytes is the deepest any timer interrupt can take the stack.  Both stay
+    // readable after stop_watching_stack(); the next watch_stack() clears them.
+    void watch_stack(uint16_t ss);
+    const SegmentStackLow& stack_low() const { return segment_low_; }
+    void stop_watching_stack();
+
+    // ---- the timer interrupt (off until enabled; with it off nothing below happens) ----
+    // IRQ 0 of a one-input interrupt controller, requested every `period` instructions
+    // from now on (0 turns the timer off; boot keeps the setting and restarts the period).
+    // A request is taken, as INT 08h through the vector table, at the first instruction
+    // boundary where IF = 1, IRQ 0 is unmasked (bit 0 of port 21h) and not in service,
+    // and the previous instruction was not STI, MOV SS or POP SS: FLAGS, CS and IP are
+    // pushed on the current stack, IF and TF cleared.  IRQ 0 stays in service until an
+    // EOI (20h or 60h to port 20h).  Requests made while one is waiting are lost, as on
+    // the PC.  Taken interrupts count as instructions of the run they interrupt.
+    //
+    // After boot INT 08h leads to the ROM's timer handler: like a resident program's timer
+    // hook, it saves every register, pushes a changing pattern (timer_handler_bytes in
+    // all on the current stack), sends the EOI and returns.  It writes nothing but the
+    // stack and reads nothing but its own frame.
+    static constexpr unsigned timer_handler_bytes = 64;
+    static constexpr unsigned timer_stack_bytes = 6 + timer_handler_bytes;  // with the CPU's frame
+    void enable_timer(uint64_t period);
+    uint64_t timer_period() const { return timer_period_; }
+    // Interrupts taken since the timer was last enabled.
+    uint64_t timer_interrupts() const { return timer_interrupts_; }
+    // Where the ROM's timer handler lies (INT 08h after boot).
+    FarPtr timer_handler() const { return {rom_segment, timer_handler_}; }
+
 private:
     struct Mapping;
     static void on_code(uc_struct*, uint64_t address, uint32_t size, void* self);
@@ -174,6 +214,12 @@ private:
     bool only_devices(Range r);  // every address of r lies in a memory device
     static void on_write_watch(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
     static void on_stack_probe(uc_struct*, uint64_t address, uint32_t size, void* self);
+    static void on_read_watch(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
+    void note_segment_stack();           // the stack watch, from the code hook
+    bool interrupt_shadow();             // the previous instruction holds interrupts off
+    bool timer_interrupt_due();          // from the code hook: take IRQ 0 before this instruction
+    void enter_interrupt(uint8_t vector, Registers r);  // push FLAGS, CS, IP (r's), continue at the vector
+    struct InterruptController;
 
     void run_trap(uint32_t offset);
     void observe_write(uint32_t address, int size);  // a CPU write pcsim performs itself
@@ -195,11 +241,12 @@ private:
     std::vector<std::function<void(Machine&)>> reset_hooks_;
     std::vector<int16_t> traps_;  // per stub-area byte: -1, a service vector, or trap_return
     std::vector<uint8_t> rom_;
-    uint16_t int21_entry_ = 0, return_stub_ = 0, int_stubs_ = 0, service_stubs_ = 0;
+    uint16_t int21_entry_ = 0, return_stub_ = 0, int_stubs_ = 0, service_stubs_ = 0, timer_handler_ = 0;
     bool booted_ = false;
 
     uint64_t count_ = 0, limit_ = 0;
     uint32_t last_pc_ = 0;  // linear address of the instruction the code hook saw last
+    uint32_t prev_pc_ = 0;  // and of the one before it
     bool stop_from_hook_ = false;
     StopInfo stop_;
     std::string invalid_access_;  // filled by on_invalid, used in the fault message
@@ -221,6 +268,20 @@ private:
     std::vector<Range> allowed_writes_;
     std::vector<WriteRecord> stray_writes_;
     size_t write_hook_ = 0;
+    Range read_watched_;
+    std::vector<Range> allowed_reads_;
+    std::vector<ReadRecord> stray_reads_;
+    size_t read_hook_ = 0;
+    bool stack_watch_on_ = false;
+    uint16_t stack_watch_ss_ = 0;
+    SegmentStackLow segment_low_;
+
+    std::unique_ptr<InterruptController> pic_;
+    uint64_t timer_period_ = 0;
+    uint64_t timer_due_ = ~uint64_t(0);  // count_ at which IRQ 0 is next requested
+    uint64_t timer_check_ = ~uint64_t(0);  // count_ from which the code hook looks at the timer
+    uint64_t timer_interrupts_ = 0;
+    bool take_interrupt_ = false;        // the code hook stopped the run to take IRQ 0
 };
 
 }  // namespace pcsim

@@ -1,7 +1,8 @@
-// Plain records of what pcsim observes: port accesses, memory access counts, stack depth, stray writes.
+// Plain records of what pcsim observes: port accesses, memory access counts, stack depth, stray reads and writes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace pcsim {
 
@@ -31,6 +32,19 @@ struct AccessCounts {
 // The lowest stack pointer seen inside a probed code range, and where.
 struct StackLow {
     uint16_t ss = 0, sp = 0;
+    uint16_t cs = 0, ip = 0;
+};
+
+// The lowest stack pointers seen on one stack segment: at any instruction, and at one
+// where a timer interrupt could have been taken.
+struct SegmentStackLow {
+    std::optional<StackLow> any, interruptible;
+};
+
+// A CPU read outside the allowed ranges of a read watch.
+struct ReadRecord {
+    uint32_t address = 0;
+    uint8_t size = 0;
     uint16_t cs = 0, ip = 0;
 };
 

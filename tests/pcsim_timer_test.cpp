@@ -1,0 +1,161 @@
+// pcsim's timer interrupt (IRQ 0 through INT 08h and the ROM's handler), the stack watch
+// that sees interrupts on a stack, and the read watch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc_fixture.h"
+
+namespace {
+
+using pcsim::Machine;
+using pcsim::Registers;
+
+class TimerTest : public PcFixture {
+protected:
+    // Routine code at offset 0 of a stack block of its own; SS:SP at the block's top.
+    Registers routine(const std::vector<uint8_t>& code) {
+        Registers in = stack_registers(0x2000);
+        write(in.ss, 0, code);
+        return in;
+    }
+    void TearDown() override {
+        machine().enable_timer(0);
+        PcFixture::TearDown();
+    }
+};
+
+// mov cx, 3000; loop $; retf: 3002 instructions with interrupts enabled.
+const std::vector<uint8_t> busy_loop = {0xB9, 0xB8, 0x0B, 0xE2, 0xFE, 0xCB};
+
+TEST_F(TimerTest, OffByDefaultAndCountsExactly) {
+    Registers in = routine(busy_loop);
+    EXPECT_EQ(machine().timer_period(), 0u);
+    const uint64_t before = machine().instructions();
+    call_far(in.ss, 0, in);
+    EXPECT_EQ(machine().instructions() - before, 3002u);
+    EXPECT_EQ(machine().timer_interrupts(), 0u);
+}
+
+// Interrupts arrive every period; the handler leaves every register as it found it
+// (32-bit halves, segment registers, the direction flag), overwrites the 70 bytes below
+// the interrupted SP and nothing below those; the stack watch sees its depth.
+TEST_F(TimerTest, HandlerKeepsRegistersAndUsesSeventyBytesOfTheCurrentStack) {
+    Registers in = routine(busy_loop);
+    in.eax = 0x11112222, in.ebx = 0x33334444, in.edx = 0x55556666;
+    in.esi = 0x77778888, in.edi = 0x9999AAAA, in.ebp = 0xBBBBCCCC;
+    in.ds = 0x1234, in.es = 0x2345, in.fs = 0x3456, in.gs = 0x4567;
+    const uint16_t sp_in_loop = uint16_t(in.sp() - 4);  // below pcsim's return address
+    write(in.ss, uint16_t(sp_in_loop - 0x100), std::vector<uint8_t>(0x100, 0));
+    machine().watch_stack(in.ss);
+    machine().enable_timer(100);
+    const uint64_t before = machine().instructions();
+    const Registers out = call_far(in.ss, 0, in);
+    machine().stop_watching_stack();
+
+    // One per 100 instructions, the handler's own included.
+    EXPECT_GE(machine().timer_interrupts(), 30u);
+    EXPECT_NEAR(double(machine().timer_interrupts()), double(machine().instructions() - before) / 100, 1.0);
+    EXPECT_EQ(out.eax, in.eax);
+    EXPECT_EQ(out.ebx, in.ebx);
+    EXPECT_EQ(out.cx(), 0);
+    EXPECT_EQ(out.edx, in.edx);
+    EXPECT_EQ(out.esi, in.esi);
+    EXPECT_EQ(out.edi, in.edi);
+    EXPECT_EQ(out.ebp, in.ebp);
+    EXPECT_EQ(out.sp(), in.sp());
+    EXPECT_EQ(std::vector<uint16_t>({out.ds, out.es, out.fs, out.gs, out.ss}),
+              std::vector<uint16_t>({in.ds, in.es, in.fs, in.gs, in.ss}));
+    EXPECT_EQ(out.eflags & 0x0701, in.eflags & 0x0701) << "IF, DF and carry";
+
+    const std::vector<uint8_t> below = read(in.ss, uint16_t(sp_in_loop - 0x100), 0x100);
+    const size_t used = Machine::timer_stack_bytes;
+    EXPECT_EQ(used, 70u);
+    EXPECT_EQ(std::vector<uint8_t>(below.begin(), below.end() - used), std::vector<uint8_t>(0x100 - used, 0));
+    EXPECT_NE(std::count(below.end() - used, below.end(), 0), 0x46) << "the 70 bytes were written";
+    const auto& low = machine().stack_low();
+    ASSERT_TRUE(low.any && low.interruptible);
+    EXPECT_EQ(low.any->sp, sp_in_loop - used);
+    EXPECT_EQ(low.any->cs, machine().timer_handler().segment);
+    EXPECT_EQ(low.interruptible->sp, sp_in_loop);
+    EXPECT_EQ(low.interruptible->ss, in.ss);
+}
+
+// A request that comes while interrupts cannot be taken waits for the first instruction
+// where they can; requests meanwhile merge into it.  The interrupt frame left below SP
+// holds the IP of the instruction it came before.
+struct HeldOff {
+    const char* name;
+    std::vector<uint8_t> code;
+    uint16_t taken_before;  // offset of the instruction the interrupt must come before
+};
+
+const HeldOff held_off_cases[] = {
+    // cli; mov bx, sp; mov cx, 1500; loop $; mov ax, ss; sti; mov ss, ax; mov sp, bx; nop; retf
+    {"CliThenStiMovSsMovSp",
+     {0xFA, 0x89, 0xE3, 0xB9, 0xDC, 0x05, 0xE2, 0xFE, 0x8C, 0xD0, 0xFB, 0x8E, 0xD0, 0x89, 0xDC, 0x90, 0xCB},
+     15},
+    // cli; mov cx, 1500; loop $; push ss; sti; pop ss; nop; nop; retf
+    {"CliThenStiPopSs", {0xFA, 0xB9, 0xDC, 0x05, 0xE2, 0xFE, 0x16, 0xFB, 0x17, 0x90, 0x90, 0xCB}, 10},
+    // mov cx, 1500; mov al, 1; out 21h, al (IRQ 0 masked); loop $; xor al, al; out 21h, al; nop; retf
+    {"MaskedThenUnmasked",
+     {0xB9, 0xDC, 0x05, 0xB0, 0x01, 0xE6, 0x21, 0xE2, 0xFE, 0x30, 0xC0, 0xE6, 0x21, 0x90, 0xCB}, 13},
+};
+
+class TimerHeldOff : public TimerTest, public testing::WithParamInterface<HeldOff> {};
+
+TEST_P(TimerHeldOff, TakenAtTheFirstInstructionThatAllowsIt) {
+    Registers in = routine(GetParam().code);
+    machine().enable_timer(1000);
+    call_far(in.ss, 0, in);
+    EXPECT_EQ(machine().timer_interrupts(), 1u);
+    const uint16_t sp_at_nop = uint16_t(in.sp() - 4);
+    const std::vector<uint8_t> frame = read(in.ss, uint16_t(sp_at_nop - 6), 6);
+    EXPECT_EQ(frame[0] | frame[1] << 8, GetParam().taken_before) << "interrupted IP";
+    EXPECT_EQ(frame[2] | frame[3] << 8, in.ss) << "interrupted CS";
+    EXPECT_TRUE(machine().unclaimed_ports().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimerHeldOff, testing::ValuesIn(held_off_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A handler that never sends the EOI leaves IRQ 0 in service: one interrupt only.
+TEST_F(TimerTest, NoEoiNoFurtherInterrupts) {
+    Registers in = routine(busy_loop);
+    write(in.ss, 0x10, {0xCF});  // iret
+    machine().set_vector(0x08, {in.ss, 0x10});
+    machine().enable_timer(100);
+    call_far(in.ss, 0, in);
+    EXPECT_EQ(machine().timer_interrupts(), 1u);
+}
+
+// Reads of watched bytes outside the allowed ranges are reported once per access with
+// where they came from; writes, allowed reads and reads outside the watch are not.
+TEST_F(TimerTest, ReadWatchReportsReadsOutsideTheAllowedBytes) {
+    Registers in = routine({
+        0xA0, 0x00, 0x01,              // 0: mov al, [100h]       allowed
+        0xA1, 0x07, 0x01,              // 3: mov ax, [107h]       half outside
+        0x66, 0xA1, 0xFE, 0x00,        // 6: mov eax, [0FEh]      below the watch, then allowed
+        0xA2, 0x0A, 0x01,              // 10: mov [10Ah], al      a write
+        0xA0, 0x0F, 0x01,              // 13: mov al, [10Fh]      outside
+        0xA0, 0x10, 0x01,              // 16: mov al, [110h]      beyond the watch
+        0x66, 0xA1, 0x0E, 0x01,        // 19: mov eax, [10Eh]     reaches beyond the watch
+        0xBE, 0x08, 0x01, 0xAC,        // 23: mov si, 108h; 26: lodsb
+        0xCB});
+    const uint32_t base = pcsim::PhysicalMemory::linear(in.ss, 0);
+    machine().watch_reads({base + 0x100, base + 0x110}, {{base + 0x100, base + 0x107}});
+    call_far(in.ss, 0, in);
+    machine().stop_watching_reads();
+    std::vector<std::string> seen;
+    for (const pcsim::ReadRecord& r : machine().stray_reads())
+        seen.push_back(std::to_string(r.address - base) + "/" + std::to_string(r.size) + " at " +
+                       std::to_string(r.ip));
+    EXPECT_EQ(seen, (std::vector<std::string>{"263/2 at 3", "271/1 at 13", "270/4 at 19", "264/1 at 26"}));
+
+    // After the watch, the same code runs unobserved and the record stays.
+    call_far(in.ss, 0, in);
+    EXPECT_EQ(machine().stray_reads().size(), 4u);
+}
+
+}  // namespace
