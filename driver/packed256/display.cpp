@@ -4,6 +4,7 @@
 // pixel value goes to the DAC unchanged.
 #include "gateway/backend.h"
 #include "packed256/frame.h"
+#include "packed256/images.h"
 
 using namespace vga;
 
@@ -55,6 +56,7 @@ void bk_erase() {
 
 uint16_t bk_set_mode(uint16_t mode) {
     board_call(BD_SETUP_MODE, mode);
+    packed::forget_image_buffers();
     display::program_bios_mode();
     graphics_in_force();
     packed::select_bank(0);
@@ -65,6 +67,7 @@ uint16_t bk_set_mode(uint16_t mode) {
 // back the font area the last close kept.
 uint16_t bk_open(uint16_t mode) {
     board_call(BD_SETUP_MODE, mode);
+    packed::forget_image_buffers();
     packed::select_bank(0);
     const bool first = !open_flag;
     if (first) display::record_text_state();

@@ -58,13 +58,14 @@ void establish_rest_state() {
     gc_write(gc::read_map, 0);
 }
 
-void vga_restore_planar() {
+uint8_t vga_restore_planar() {
     seq_write(seq::memory_mode, saved_memory_mode);
     seq_write(seq::map_mask, restore_map_mask);
     gc_write(gc::misc, saved_gc_misc);
     gc_write(gc::mode, saved_gc_mode);
-    gc_read(gc::read_map);
+    const uint8_t read_map = gc_read(gc::read_map);
     gc_data(0x00);
+    return read_map;
 }
 
 RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool solid) {

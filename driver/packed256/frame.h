@@ -41,8 +41,8 @@ void forget_bank();
 // no bank recorded.
 void establish_rest_state();
 // The sequencer and graphics-controller modes saved at open, the map mask to
-// restore, then Read Map Select 0.
-void vga_restore_planar();
+// restore, then Read Map Select 0; returns the Read Map Select found.
+uint8_t vga_restore_planar();
 
 // Linear byte address of pixel (x, y): its bank is the top half, its window offset the
 // bottom half.

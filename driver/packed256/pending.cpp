@@ -14,16 +14,6 @@ void bk_draw_glyph_planes_mixed(int16_t, int16_t, FarPtr, FarPtr, FarPtr, FarPtr
 void bk_draw_strokes(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t) {}
 void bk_draw_strokes_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                            uint16_t) {}
-void bk_image_write(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_image_write_mono(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                         uint16_t) {}
-void bk_image_write_mixed(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                          uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_image_write_mono_mixed(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                               uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_image_read(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_image_read_plane(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                         uint16_t) {}
 void bk_copy_rect(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
 void bk_copy_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                         uint16_t) {}

@@ -1,0 +1,56 @@
+// Rows of bytes moved between two places, each either ordinary memory or video memory
+// behind the 64 KB window with a bank of its own: the image transfers' rows between the
+// caller's buffer and the screen, and copy_video_rows between two places of video
+// memory (the video-memory image buffers, the screen copies across banks).
+#pragma once
+#include <cstdint>
+
+namespace packed {
+
+// One side of a move_rows job: where its next row starts and what happens when its
+// offset passes the end of a 64 KB segment.  In ordinary memory (`select` null) the
+// segment moves on by 1000h, so that the memory is addressed linearly; in video memory
+// the bank moves on by one and `select` (an entry of board_routines: select_bank,
+// select_read_bank or select_write_bank) selects it.
+struct RowSide {
+    uint16_t offset;
+    uint16_t segment;
+    uint16_t gap;               // stride - width: added to the offset after each row
+    uint16_t select;            // own-segment address of the board routine's entry, or 0
+    uint8_t bank;               // video memory: the bank at the window
+    uint8_t unused;
+};
+struct RowMove {
+    RowSide from, to;
+    uint16_t width, rows;
+};
+static_assert(sizeof(RowSide) == 10 && __builtin_offsetof(RowMove, width) == 20);
+extern "C" RowMove row_move;
+
+// Runs row_move: selects the bank of each video side, then moves `rows` rows of
+// `width` bytes (both at least 1), the top row first and each row from its first byte.
+// A row inside one segment on both sides goes by string moves, two bytes at a time
+// from an even address of the video side (the source's when both are video memory);
+// a row that crosses the end of a segment goes byte by byte, stepping each side where
+// it crosses.  Afterwards each side's offset, segment and bank name its next row.
+extern "C" void move_rows();
+
+// A side of row_move at linear address `linear` of video memory, selected through
+// board routine `routine` (BD_SELECT_BANK, BD_SELECT_READ_BANK or BD_SELECT_WRITE_BANK),
+// rows `stride` bytes apart; and a side in ordinary memory at `offset`:`segment`.
+RowSide video_side(uint32_t linear, uint16_t stride, uint16_t width, int routine);
+RowSide memory_side(uint16_t offset, uint16_t segment, uint16_t stride, uint16_t width);
+
+// h rows of w bytes (1 to max_row) from linear video address `from` to `to`, each side
+// stepping by its own stride and keeping its own bank; rows are copied top row first,
+// each from its first byte, so a destination that overlaps its source must lie before
+// it.  With a board that selects separate read and write banks (board_caps not zero)
+// and the full plane mask, each row goes directly from the read bank to the write
+// bank; otherwise it goes through row_source (frame.h), whose contents it replaces,
+// and is written out with a read of each destination word first, so that a partial
+// plane mask keeps the destination's masked bits.  Leaves the banks recorded as they
+// are at the bank register.
+void copy_video_rows(uint32_t from, uint32_t from_stride, uint32_t to, uint32_t to_stride, uint16_t w,
+                     uint16_t h);
+
+}  // namespace packed
