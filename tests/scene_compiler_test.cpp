@@ -58,6 +58,21 @@ TEST(SceneCompiler, BuffersHoldPointersAndSegments) {
     EXPECT_EQ(s.steps[2].data, (std::vector<uint8_t>{1, 0}));
 }
 
+// The harness changes steps of a compiled script and writes it out again: every kind of
+// step must come back byte for byte.
+TEST(SceneCompiler, WrittenScriptIsTheCompiledOne) {
+    const std::vector<uint8_t> bytes = scene::compile(
+        "textscreen row=2 column=3 attribute=1Eh text=\"Hi\"\n"
+        "buffer pat size=8 bytes=AA 55\n"
+        "buffer set size=40 ptr@24=@pat+4 seg@30=@pat\n"
+        "fill pat bytes@2=11\n"
+        "call HSPATT width=8 height=8 flags=80h bitmap=@pat colours=@set\n"
+        "call HLINE points=0,0 10,-1\n"
+        "dump screen\n"
+        "dump buffer set\n");
+    EXPECT_EQ(scene::write_script(scene::read_script(bytes)), bytes);
+}
+
 struct Fault {
     const char* label;
     const char* text;

@@ -1,4 +1,4 @@
-// Every scene of tests/scenes gives the same dumps in DOSBox as in pcsim, byte for byte,
+// Every run of a scene of tests/scenes (see scene_runs) gives the same dumps in DOSBox as in pcsim, byte for byte,
 // wherever DOSBox can confirm them (see confirmable_dumps).
 #include <gtest/gtest.h>
 
@@ -15,14 +15,16 @@ namespace fs = std::filesystem;
 class SceneDosbox : public SceneFixture {};
 
 TEST_P(SceneDosbox, SameDumpsAsPcsim) {
-    const CompiledScene scene = compile_scene(GetParam());
+    const CompiledScene scene = compile_run(GetParam());
+    if (scene.packed() && !calls_pending_in_256(scene).empty())
+        GTEST_SKIP() << "PELVO256 does not draw yet for " << calls_pending_in_256(scene);
     const std::vector<scene::Dump> in_pcsim = run_in_pcsim(scene);
 
     // The script goes onto DOSBox's drive from pcsim's, where it was just written.
     dosbox::Batch batch;
-    batch.files = {{dos_program(scene.program()), ""}, {dos_program("SCENE.COM"), ""},
+    batch.files = {{dos_program(scene.program), ""}, {dos_program("SCENE.COM"), ""},
                    {drive() / scene.script_file, scene.script_file}};
-    batch.commands = {{scene.program(), true}, {"SCENE.COM " + scene.command_tail(), false}};
+    batch.commands = {{scene.program, true}, {"SCENE.COM " + scene.command_tail(), false}};
     const dosbox::Result box = dosbox::run(batch);
     ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
     const auto file = box.files.find(scene.dump_file);
@@ -40,7 +42,7 @@ TEST_P(SceneDosbox, SameDumpsAsPcsim) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneDosbox, testing::ValuesIn(scene_names()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneDosbox, testing::ValuesIn(scene_runs()),
+                         [](const auto& info) { return info.param.name(); });
 
 }  // namespace

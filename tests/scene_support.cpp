@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "ai/layouts.h"
 
 namespace fs = std::filesystem;
 
@@ -13,6 +16,17 @@ namespace {
 
 constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33;
 
+// The AI functions whose PELVO256 back-end operations are placeholders still: glyphs
+// (strings and cells), images, copies (HBBC and ASCROLL).
+const std::set<std::string_view> pending_in_256 = {
+    "HCHST", "HCCHST", "ABLKMFI", "ABLKCGA",  // glyphs
+    "HBBW", "HCBBW", "HBBR", "HBBCHN",        // images
+    "HBBC", "ASCROLL",                        // copies
+};
+
+bool written_for_256(const std::string& name) {
+    return name.size() >= 3 && name.compare(name.size() - 3, 3, "256") == 0;
+}
 
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -29,6 +43,20 @@ std::vector<std::string> scene_names() {
     return names;
 }
 
+std::string SceneRun::name() const {
+    return scene + (packed && !written_for_256(scene) ? "_256" : "") + (modes_swapped ? "_modes_swapped" : "");
+}
+
+std::vector<SceneRun> scene_runs() {
+    std::vector<SceneRun> runs;
+    for (const std::string& name : scene_names()) {
+        if (!written_for_256(name)) runs.push_back({name, false, false});
+        runs.push_back({name, true, false});
+        runs.push_back({name, true, true});
+    }
+    return runs;
+}
+
 std::vector<const scene::Step*> CompiledScene::dumps() const {
     std::vector<const scene::Step*> d;
     for (const scene::Step& s : steps.steps)
@@ -42,16 +70,29 @@ std::string CompiledScene::summary() const {
     return "SCENE: " + std::to_string(calls) + " calls, " + std::to_string(dumps().size()) + " dumps\r\n";
 }
 
-std::string CompiledScene::program() const {
-    const bool packed = name.size() >= 3 && name.compare(name.size() - 3, 3, "256") == 0;
-    return packed ? "PELVO256.COM" : "PELVO-16.COM";
-}
-
-CompiledScene compile_scene(const std::string& name) {
-    std::ifstream in(fs::path(SCENES_DIR) / (name + ".scene"), std::ios::binary);
+CompiledScene compile_run(const SceneRun& run) {
+    std::ifstream in(fs::path(SCENES_DIR) / (run.scene + ".scene"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    return compile_text(name, text.str());
+    CompiledScene c = compile_text(run.scene, text.str());
+    if (!run.packed) return c;
+    c.program = "PELVO256.COM";
+    const bool full_masks = !written_for_256(run.scene);
+    for (scene::Step& s : c.steps.steps) {
+        if (s.kind != scene::step_call) continue;
+        const bool mode_call = s.arg == function_hopen || s.arg == function_hsmode;
+        const ai::Field* field = ai::find(s.arg)->field(mode_call ? "mode" : "update_mask");
+        if (!field || field->end() > s.data.size()) continue;
+        if (mode_call && run.modes_swapped) {
+            int64_t mode = ai::get(*field, s.data);
+            if (s.arg == function_hsmode && mode > 3) mode = 0;  // HSMODE takes it for 0
+            ai::put(*field, s.data, mode ^ 1);
+        } else if (s.arg == function_hsbp && full_masks) {
+            ai::put(*field, s.data, 0xFF);
+        }
+    }
+    c.script = scene::write_script(c.steps);
+    return c;
 }
 
 CompiledScene compile_text(const std::string& name, const std::string& text) {
@@ -61,7 +102,17 @@ CompiledScene compile_text(const std::string& name, const std::string& text) {
     c.script_file = upper(name) + ".SCN";
     c.dump_file = upper(name) + ".DMP";
     c.steps = scene::read_script(c.script);
+    c.program = written_for_256(name) ? "PELVO256.COM" : "PELVO-16.COM";
     return c;
+}
+
+std::string calls_pending_in_256(const CompiledScene& scene) {
+    std::set<std::string_view> called;
+    for (const scene::Step& s : scene.steps.steps)
+        if (s.kind == scene::step_call && pending_in_256.count(ai::find(s.arg)->name)) called.insert(ai::find(s.arg)->name);
+    std::string names;
+    for (std::string_view n : called) names += (names.empty() ? "" : " ") + std::string(n);
+    return names;
 }
 
 std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
@@ -69,7 +120,7 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
     bool opened = false;
     bool text_known = false;           // the text screen, cursor and DAC are the same on both
     bool text_known_at_open = false;   // ... at the first HOPEN, which HCLOSE gives back
-    const bool packed = scene.program() == "PELVO256.COM";
+    const bool packed = scene.packed();
     std::vector<bool> confirmable;
     for (const scene::Step& s : scene.steps.steps) {
         if (s.kind == scene::step_text_screen && display == Display::text) text_known = true;
@@ -107,7 +158,7 @@ std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene) 
         std::ofstream out(drive() / scene.script_file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
     }
-    run_ok(dos_program(scene.program()), "");
+    run_ok(dos_program(scene.program), "");
     const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
     EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;
     EXPECT_EQ(r.console, scene.summary());

@@ -12,8 +12,24 @@
 namespace scene_test {
 
 // The stems of tests/scenes/*.scene, sorted ("rect" for rect.scene).  A scene whose
-// stem ends in "256" runs under PELVO256, every other under PELVO-16.
+// stem ends in "256" is written for PELVO256, every other for PELVO-16.
 std::vector<std::string> scene_names();
+
+// One run of a scene.  Every scene runs under PELVO256 on the 1 MB board twice: as
+// written and with its modes swapped (AI mode 1 where it asks for 0 and 0 where it asks
+// for 1), so that each of its drawings is seen at 1024 x 768 and at 640 x 480; a scene
+// written for PELVO-16 also runs under it as written.  Under PELVO256 a PELVO-16 scene's
+// plane masks are FFh (its 0Fh means every plane there; DOSBox confirms only FFh).
+struct SceneRun {
+    std::string scene;
+    bool packed = false;         // under PELVO256, else PELVO-16
+    bool modes_swapped = false;  // every HOPEN and HSMODE mode with bit 0 flipped
+    // The test's name: "lines" as written, "lines_256" and "lines256" under PELVO256,
+    // "lines_256_modes_swapped", "lines256_modes_swapped".
+    std::string name() const;
+};
+std::vector<SceneRun> scene_runs();
+inline void PrintTo(const SceneRun& run, std::ostream* os) { *os << run.name(); }
 
 // A scene compiled for a run: the binary script, its 8.3 file names and its steps.
 struct CompiledScene {
@@ -27,11 +43,18 @@ struct CompiledScene {
     std::string command_tail() const { return script_file + " " + dump_file; }
     std::string summary() const;
     // The driver program it runs under: "PELVO-16.COM" or "PELVO256.COM".
-    std::string program() const;
+    std::string program;
+    bool packed() const { return program == "PELVO256.COM"; }
 };
-CompiledScene compile_scene(const std::string& name);
-// The same for a scene given as text (`name` at most 8 letters, for its file names).
+CompiledScene compile_run(const SceneRun& run);
+// A scene given as text (`name` at most 8 letters, for its file names), under the
+// program its name is written for.
 CompiledScene compile_text(const std::string& name, const std::string& text);
+
+// The AI functions the scene calls whose back-end operations in PELVO256 do nothing yet
+// ("HCHST HBBC"), "" when it calls none: such a scene's PELVO256 runs would compare
+// missing pixels, and wait until the operations draw.
+std::string calls_pending_in_256(const CompiledScene& scene);
 
 // Whether DOSBox confirms each dump of the scene, in dump order: blocks and buffers
 // always; the screen and the DAC after an erasing HOPEN (and mode changes after it); the
@@ -42,7 +65,7 @@ CompiledScene compile_text(const std::string& name, const std::string& text);
 std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 
 // One test per scene, named by it.
-class SceneFixture : public PcFixture, public testing::WithParamInterface<std::string> {
+class SceneFixture : public PcFixture, public testing::WithParamInterface<SceneRun> {
 protected:
     // Writes the scene's script onto pcsim's drive, installs its program and runs SCENE;
     // returns the dumps (failing the test when the run does not end as it should).

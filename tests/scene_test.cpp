@@ -1,5 +1,5 @@
-// Every scene of tests/scenes runs to its end in pcsim under its program, with one dump
-// record per dump step.
+// Every run of a scene of tests/scenes (see scene_runs) goes to its end in pcsim, with
+// one dump record per dump step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,9 @@ using namespace scene_test;
 class Scene : public SceneFixture {};
 
 TEST_P(Scene, RunsToTheEndInPcsim) {
-    const CompiledScene scene = compile_scene(GetParam());
+    const CompiledScene scene = compile_run(GetParam());
+    if (scene.packed() && !calls_pending_in_256(scene).empty())
+        GTEST_SKIP() << "PELVO256 does not draw yet for " << calls_pending_in_256(scene);
     const std::vector<scene::Dump> dumps = run_in_pcsim(scene);
     const std::vector<const scene::Step*> steps = scene.dumps();
     ASSERT_EQ(dumps.size(), steps.size());
@@ -114,7 +116,7 @@ TEST_P(SceneRefusal, NamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(Refusals, SceneRefusal, testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.label); });
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Scene, testing::ValuesIn(scene_names()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Scenes, Scene, testing::ValuesIn(scene_runs()),
+                         [](const auto& info) { return info.param.name(); });
 
 }  // namespace

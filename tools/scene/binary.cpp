@@ -19,6 +19,8 @@ std::span<const uint8_t> take(std::span<const uint8_t>& rest, size_t n, const ch
 
 uint16_t word(std::span<const uint8_t> b) { return uint16_t(b[0] | b[1] << 8); }
 
+void put_word(std::vector<uint8_t>& out, size_t w) { out.push_back(uint8_t(w)), out.push_back(uint8_t(w >> 8)); }
+
 }  // namespace
 
 Script read_script(std::span<const uint8_t> file) {
@@ -41,6 +43,27 @@ Script read_script(std::span<const uint8_t> file) {
         step.data.assign(payload.begin(), payload.end());
         script.steps.push_back(std::move(step));
     }
+}
+
+std::vector<uint8_t> write_script(const Script& script) {
+    std::vector<uint8_t> out(script_magic, script_magic + 4);
+    put_word(out, script.buffer_sizes.size());
+    for (uint16_t size : script.buffer_sizes) put_word(out, size);
+    for (const Step& step : script.steps) {
+        const bool has_fixups = step.kind == step_call || step.kind == step_fill;
+        const size_t fixup_bytes = has_fixups ? 2 + step.fixups.size() * sizeof(Fixup) : 0;
+        out.push_back(step.kind), out.push_back(step.arg);
+        put_word(out, step.line);
+        put_word(out, fixup_bytes + step.data.size());
+        if (has_fixups) {
+            put_word(out, step.fixups.size());
+            const auto* fixups = reinterpret_cast<const uint8_t*>(step.fixups.data());
+            out.insert(out.end(), fixups, fixups + step.fixups.size() * sizeof(Fixup));
+        }
+        out.insert(out.end(), step.data.begin(), step.data.end());
+    }
+    out.insert(out.end(), sizeof(StepHead), 0);  // the end step
+    return out;
 }
 
 std::vector<Dump> read_dumps(std::string_view file) {

@@ -60,6 +60,8 @@ struct Script {
 };
 // Throws std::runtime_error for a malformed script.
 Script read_script(std::span<const uint8_t> file);
+// The binary form of a script read back (after its steps were changed, for example).
+std::vector<uint8_t> write_script(const Script& script);
 
 // One record of a dump file.
 struct Dump {
