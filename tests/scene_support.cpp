@@ -17,10 +17,9 @@ namespace {
 constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33;
 
 // The AI functions whose PELVO256 back-end operations are placeholders still: glyphs
-// (strings and cells), images, copies (HBBC and ASCROLL).
+// (strings and cells) and copies (HBBC and ASCROLL).
 const std::set<std::string_view> pending_in_256 = {
     "HCHST", "HCCHST", "ABLKMFI", "ABLKCGA",  // glyphs
-    "HBBW", "HCBBW", "HBBR", "HBBCHN",        // images
     "HBBC", "ASCROLL",                        // copies
 };
 
