@@ -5,8 +5,8 @@
 # out/demo-mode0.png, out/demo-mode1.png (rectangles), out/demo-lines-mode0.png,
 # out/demo-lines-mode1.png (lines, markers and areas) and out/demo-text-mode0.png,
 # out/demo-text-mode1.png (text, images, copies, cells); the text screen at the end,
-# after DEMO has given the display back, goes to out/text-screen.png; with PELVO256,
-# out/demo256-mode1.png and out/demo256-lines-mode1.png.
+# after DEMO has given the display back, goes to out/text-screen.png; with PELVO256 the
+# same six pictures as out/demo256-mode0.png ... out/demo256-text-mode1.png.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/out"
@@ -20,7 +20,9 @@ status=0
     -c "DEMO /T 0" --snap "$out/demo-text-mode0.png" -c "DEMO /T 1" --snap "$out/demo-text-mode1.png" \
     -c "DEMO /C" -c "PELVO-16 /U" \
     -c "PELVO256 /I" -c "AIINFO" \
-    -c "DEMO 1" --snap "$out/demo256-mode1.png" -c "DEMO /L 1" --snap "$out/demo256-lines-mode1.png" \
+    -c "DEMO 0" --snap "$out/demo256-mode0.png" -c "DEMO 1" --snap "$out/demo256-mode1.png" \
+    -c "DEMO /L 0" --snap "$out/demo256-lines-mode0.png" -c "DEMO /L 1" --snap "$out/demo256-lines-mode1.png" \
+    -c "DEMO /T 0" --snap "$out/demo256-text-mode0.png" -c "DEMO /T 1" --snap "$out/demo256-text-mode1.png" \
     -c "DEMO /C" -c "PELVO256 /U" > "$out/console.txt" || status=$?
 iconv -f CP437 -t UTF-8 "$out/console.txt"
 [ "$status" = 0 ] || { echo "pcsim failed (status $status)" >&2; exit "$status"; }
@@ -29,5 +31,7 @@ echo "Console output (code page 437): out/console.txt"
 echo "DEMO in AI modes 0 and 1:       out/demo-mode0.png, out/demo-mode1.png,"
 echo "                                out/demo-lines-mode0.png, out/demo-lines-mode1.png,"
 echo "                                out/demo-text-mode0.png, out/demo-text-mode1.png"
-echo "DEMO with PELVO256, AI mode 1:  out/demo256-mode1.png, out/demo256-lines-mode1.png"
+echo "DEMO with PELVO256:             out/demo256-mode0.png, out/demo256-mode1.png,"
+echo "                                out/demo256-lines-mode0.png, out/demo256-lines-mode1.png,"
+echo "                                out/demo256-text-mode0.png, out/demo256-text-mode1.png"
 echo "Screenshot of the text screen:  out/text-screen.png"
