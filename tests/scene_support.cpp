@@ -152,11 +152,13 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
     return confirmable;
 }
 
+void write_script_file(const CompiledScene& scene, const fs::path& folder) {
+    std::ofstream out(folder / scene.script_file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
+}
+
 std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene) {
-    {
-        std::ofstream out(drive() / scene.script_file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
-    }
+    write_script_file(scene, drive());
     run_ok(dos_program(scene.program), "");
     const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
     EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;

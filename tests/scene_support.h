@@ -47,6 +47,8 @@ struct CompiledScene {
     bool packed() const { return program == "PELVO256.COM"; }
 };
 CompiledScene compile_run(const SceneRun& run);
+// Writes its script into `folder` under its script file name.
+void write_script_file(const CompiledScene& scene, const std::filesystem::path& folder);
 // A scene given as text (`name` at most 8 letters, for its file names), under the
 // program its name is written for.
 CompiledScene compile_text(const std::string& name, const std::string& text);
