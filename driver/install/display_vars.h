@@ -72,7 +72,9 @@ extern "C" DisplayVars display_vars;
 /* The copied record's routines, relocated at installation. */
 extern "C" BoardRoutine board_routines[BD_ROUTINES];
 
-inline void board_call(int routine, uint16_t argument = 0) {
+// Always inline: one indirect call, also where the link-time optimisation would make a
+// per-pixel bank step a call of a call.
+inline __attribute__((always_inline)) void board_call(int routine, uint16_t argument = 0) {
     board_routines[routine](&display_vars, argument);
 }
 #endif

@@ -32,9 +32,9 @@ inline uint32_t screen_bytes() {
 
 // Bank n at the window for reading and writing (board routine 0; no port write when
 // it is already there), for reading alone (routine 1) and for writing alone (2).
-inline void select_bank(uint8_t bank) { board_call(BD_SELECT_BANK, bank); }
-inline void select_read_bank(uint8_t bank) { board_call(BD_SELECT_READ_BANK, bank); }
-inline void select_write_bank(uint8_t bank) { board_call(BD_SELECT_WRITE_BANK, bank); }
+inline __attribute__((always_inline)) void select_bank(uint8_t bank) { board_call(BD_SELECT_BANK, bank); }
+inline __attribute__((always_inline)) void select_read_bank(uint8_t bank) { board_call(BD_SELECT_READ_BANK, bank); }
+inline __attribute__((always_inline)) void select_write_bank(uint8_t bank) { board_call(BD_SELECT_WRITE_BANK, bank); }
 // Forgets the recorded banks, so that the next select_bank writes the bank register.
 void forget_bank();
 // After a BIOS mode set (bank register 0, Bit Mask FFh): the rest state again, with

@@ -21,7 +21,7 @@ namespace planar {
 
 // Bank n at the window for reading and writing (board routine 0; no port write when
 // it is already there).
-inline void select_bank(uint8_t bank) { board_call(BD_SELECT_BANK, bank); }
+inline __attribute__((always_inline)) void select_bank(uint8_t bank) { board_call(BD_SELECT_BANK, bank); }
 // Forgets the recorded bank, so that the next select_bank writes the bank register.
 inline void forget_bank() {
     display_vars.current_bank = 0xFF;
