@@ -120,4 +120,9 @@ double mixing_fill_floor_us(Layout layout, const Rect& r) {
     return double(accesses) * (video_read_us + video_write_us) * r.height;
 }
 
+double image_read_floor_us(const Rect& r) {
+    const RowBytes b = row_bytes(Layout::packed256, r);
+    return double(words_covering(b.first, b.last)) * video_read_us * r.height;
+}
+
 }  // namespace bench

@@ -81,5 +81,9 @@ double replacing_fill_floor_us(Layout layout, const Rect& r);
 // latches per byte changed; in 256 colours an aligned 16-bit read and write per word
 // (two pixels) of the row.
 double mixing_fill_floor_us(Layout layout, const Rect& r);
+// A 256-colour byte-image read into ordinary memory: an aligned 16-bit read per word
+// (two pixels) of the row; the memory side costs no bus time.  (A byte-image write
+// costs what a replacing fill does.)
+double image_read_floor_us(const Rect& r);
 
 }  // namespace bench

@@ -633,7 +633,18 @@ struct BlockRow {
     uint64_t pixels;                // for the time per pixel; 0: against the bus-bound rectangle
     Rect floor_rect;                // the bytes whose 8-bit read and write are the floor
     double target;                  // µs per pixel, or the ratio to the bus-bound time (0: reported)
+    double target_256 = 0;          // PELVO256: the ratio to its bus-bound time (0: reported)
 };
+
+// PELVO256's bus-bound time of a row: a byte-image write costs the writes of a
+// replacing fill, a read the reads of the same words, anything else (one-bit writes,
+// copies) an aligned 16-bit read and write per two pixels.
+double packed_floor_us(const BlockRow& row) {
+    if (row.describe.function == 21 && row.describe.block[1] == 8)
+        return bench::replacing_fill_floor_us(Layout::packed256, row.floor_rect);
+    if (row.describe.function == 23) return bench::image_read_floor_us(row.floor_rect);
+    return bench::mixing_fill_floor_us(Layout::packed256, row.floor_rect);
+}
 
 AiCall hbbw(uint16_t format, int x) { return {"HBBW", 21, {10, format, 256, 256, uint16_t(x), 20}}; }
 AiCall hbbr(int x) { return {"HBBR", 23, {12, 8, 256, 256, 0, uint16_t(x), 20}}; }
@@ -647,24 +658,26 @@ void blocks() {
     std::printf("256 x 256 image, then the HBBCHN calls measured together (a chunk holds at most 65535\n");
     std::printf("bytes, so the byte images go as two chunks of 128 rows), the time per pixel against its\n");
     std::printf("target; one-bit writes and copies against the bus-bound time of an 8-bit read and write\n");
-    std::printf("per destination byte (all planes at once through the latches for copies).\n\n");
+    std::printf("per destination byte (all planes at once through the latches for copies).  PELVO256: every\n");
+    std::printf("row against its own bus-bound time, the aligned 16-bit writes (byte-image writes) or reads\n");
+    std::printf("(reads) covering each row, and an aligned 16-bit read and write per two pixels otherwise.\n\n");
     std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Per pixel µs "
                 "| Ratio | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
     const std::vector<uint16_t> halves = {32768, 32768};
     const BlockRow rows[] = {
-        {"byte-image write 256 x 256 at (3, 20)", 0, hbbw(8, 3), halves, {}, 65536, {}, 1.0},
-        {"byte-image write 256 x 256 at (8, 20)", 0, hbbw(8, 8), halves, {}, 65536, {}, 1.0},
-        {"byte-image read 256 x 256 at (3, 20)", 0, hbbr(3), halves, {}, 65536, {}, 0.8},
-        {"byte-image read 256 x 256 at (8, 20)", 0, hbbr(8), halves, {}, 65536, {}, 0.8},
+        {"byte-image write 256 x 256 at (3, 20)", 0, hbbw(8, 3), halves, {}, 65536, {3, 20, 256, 256}, 1.0, 1.1},
+        {"byte-image write 256 x 256 at (8, 20)", 0, hbbw(8, 8), halves, {}, 65536, {8, 20, 256, 256}, 1.0, 1.05},
+        {"byte-image read 256 x 256 at (3, 20)", 0, hbbr(3), halves, {}, 65536, {3, 20, 256, 256}, 0.8, 1.1},
+        {"byte-image read 256 x 256 at (8, 20)", 0, hbbr(8), halves, {}, 65536, {8, 20, 256, 256}, 0.8, 1.05},
         {"one-bit write 256 x 256 at (8, 20)", 0, hbbw(0, 8), {8192}, {}, 0, {8, 20, 256, 256}, 1.5},
         {"one-bit write 256 x 256 at (3, 20)", 0, hbbw(0, 3), {8192}, {}, 0, {3, 20, 256, 256}, 1.5},
         {"HBBC 200 x 200 from (3, 20) to (403, 300)", 0, {}, {}, hbbc(3, 20, 403, 300, 200, 200), 0,
          {403, 300, 200, 200}, 0},
         {"HBBC rows 100 to 199 up by 10, whole rows", 0, {}, {}, hbbc(0, 100, 0, 90, 1024, 100), 0,
-         {0, 90, 1024, 100}, 1.05},
+         {0, 90, 1024, 100}, 1.05, 1.05},
         {"HBBC scroll by one cell row (14 rows), mode 1", 1, {}, {}, hbbc(0, 14, 0, 0, 640, 466), 0,
-         {0, 0, 640, 466}, 1.05},
+         {0, 0, 640, 466}, 1.05, 1.05},
     };
     for (const FillProgram& p : fill_programs) {
         for (const BlockRow& row : rows) {
@@ -697,7 +710,13 @@ void blocks() {
             }
             char per_pixel[32] = "", ratio[32] = "", target[32] = "", met[32] = "";
             bool within = true;
-            if (row.pixels) {
+            if (p.layout == Layout::packed256) {
+                const double r = m.time_us / packed_floor_us(row);
+                std::snprintf(ratio, sizeof ratio, "%.3f", r);
+                if (row.pixels) std::snprintf(per_pixel, sizeof per_pixel, "%.3f", m.time_us / double(row.pixels));
+                if (row.target_256 > 0) std::snprintf(target, sizeof target, "%.2f", row.target_256);
+                within = r <= row.target_256;
+            } else if (row.pixels) {
                 const double us = m.time_us / double(row.pixels);
                 std::snprintf(per_pixel, sizeof per_pixel, "%.3f", us);
                 std::snprintf(target, sizeof target, "%.2f µs", row.target);
@@ -708,7 +727,7 @@ void blocks() {
                 if (row.target > 0) std::snprintf(target, sizeof target, "%.2f", row.target);
                 within = r <= row.target;
             }
-            if (row.target > 0) std::snprintf(met, sizeof met, "%s", within ? "yes" : "no");
+            if (*target) std::snprintf(met, sizeof met, "%s", within ? "yes" : "no");
             if (m.video.total_writes() == 0 && m.video.reads[0] + m.video.reads[1] + m.video.reads[2] == 0)
                 std::snprintf(met, sizeof met, "(moves nothing)");
             std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %s | %s | %s | %s |\n", p.c.program, row.name,

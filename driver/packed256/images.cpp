@@ -86,16 +86,8 @@ void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t fg_colour, uin
     const RunChoice tables = pattern_through_tables(fg, bg, fg_colour, bg_colour, 0xFFFFFFFFu, row_source);
     FarPtr row = im.data;
     for (uint16_t i = 0; i < im.rows; ++i, row = image_byte(row, im.stride)) {
-        FarPtr p = row;
-        uint16_t bits = uint16_t(far::read8(p) << first_bit), left = uint16_t(8 - first_bit);
-        for (uint16_t c = 0; c < im.width; ++c, --left, bits = uint16_t(bits << 1)) {
-            if (!left) {
-                p = image_byte(p, 1);
-                bits = far::read8(p);
-                left = 8;
-            }
-            row_source[c] = uint8_t(bits >> 7 & 1);
-        }
+        // From an offset below 16, so that the row's bytes never pass a segment's end.
+        spread_bits(row.offset & 15, uint16_t(row.segment + (row.offset >> 4)), uint32_t(first_bit) << 16 | im.width);
         run_job.source = uint16_t(uintptr_t(row_source));
         fill_run(tables, im.screen + uint32_t(i) * pitch(), im.width, 1, pitch());
     }

@@ -16,6 +16,7 @@
 #define TO        row_move+10
 #define M_WIDTH   row_move+20
 #define M_ROWS    row_move+22
+#define ROW_SOURCE _ZN6packed10row_sourceE   /* packed::row_source (frame.h) */
 
     .globl move_rows
 move_rows:
@@ -25,55 +26,114 @@ move_rows:
     mov   $TO, %bx
     call  select_side
     mov   M_ROWS, %bp
-1:  mov   FROM+S_OFFSET, %si
+    /* The rows from here on that lie inside one segment on both sides, at most those
+       left: none when the next row crosses the end of a segment. */
+1:  mov   $FROM, %bx
+    call  rows_inside
+    mov   %ax, %cx
+    mov   $TO, %bx
+    call  rows_inside
+    cmp   %cx, %ax
+    jbe   2f
+    mov   %cx, %ax
+2:  cmp   %bp, %ax
+    jbe   3f
+    mov   %bp, %ax
+3:  mov   FROM+S_OFFSET, %si
     mov   TO+S_OFFSET, %di
     mov   FROM+S_SEGMENT, %fs
     mov   TO+S_SEGMENT, %es
-    mov   M_WIDTH, %cx
-    mov   %si, %ax
-    add   %cx, %ax
-    jc    5f                            /* the source crosses the end of its segment */
-    mov   %di, %ax
-    add   %cx, %ax
-    jc    5f                            /* the destination does */
-    /* Inside one segment on both sides: a leading byte if the video side's address is
-       odd, then words, then a last byte. */
+    test  %ax, %ax
+    jz    6f
+    sub   %ax, %bp
+    push  %bp
+    mov   %ax, %bp
+    /* Each of those rows: a leading byte when the video side's address is odd (the
+       pitch is even, so it is the same for every row), then words, then a last byte. */
     mov   %si, %ax
     cmpw  $0, FROM+S_SELECT
-    jne   2f
+    jne   4f
     mov   %di, %ax
-2:  test  $1, %al
-    jz    3f
+4:  and   $1, %ax
+    mov   %al, lead
+    mov   M_WIDTH, %cx
+    sub   %ax, %cx
+    shr   $1, %cx
+    setc  tail
+    mov   %cx, %ax
+    mov   FROM+S_GAP, %dx
+    mov   TO+S_GAP, %bx
+5:  mov   %ax, %cx
+    testb $1, lead
+    jz    51f
     movsb %fs:(%si), %es:(%di)
-    dec   %cx
-3:  shr   $1, %cx
-    rep movsw %fs:(%si), %es:(%di)
-    jnc   8f
+51: rep movsw %fs:(%si), %es:(%di)
+    testb $1, tail
+    jz    52f
     movsb %fs:(%si), %es:(%di)
-    jmp   8f
-    /* Byte by byte, each side stepped where its offset wraps. */
-5:  movsb %fs:(%si), %es:(%di)
+52: add   %dx, %si
+    add   %bx, %di
+    dec   %bp
+    jnz   5b
+    pop   %bp
+    /* A side whose last gap carried past the end of its segment (its offset is then
+       below the gap) steps to the next one. */
+    mov   $FROM, %bx
+    mov   %si, %ax
+    call  after_run
+    mov   $TO, %bx
+    mov   %di, %ax
+    call  after_run
+    jmp   9f
+    /* One row byte by byte, each side stepped where its offset wraps. */
+6:  mov   M_WIDTH, %cx
+7:  movsb %fs:(%si), %es:(%di)
     test  %si, %si
-    jnz   6f
+    jnz   71f
     mov   $FROM, %bx
     call  step_side
     mov   FROM+S_SEGMENT, %fs
-6:  test  %di, %di
-    jnz   7f
+71: test  %di, %di
+    jnz   72f
     mov   $TO, %bx
     call  step_side
     mov   TO+S_SEGMENT, %es
-7:  loop  5b
-    /* The next row of each side. */
-8:  mov   $FROM, %bx
+72: loop  7b
+    mov   $FROM, %bx
     mov   %si, %ax
     call  next_row
     mov   $TO, %bx
     mov   %di, %ax
     call  next_row
     dec   %bp
+9:  test  %bp, %bp
     jnz   1b
     RESTORE_CALLER_REGS_AND_RETURN
+
+/* AX = the rows of the side at BX, from its next one on, that end before the end of
+   its segment: (FFFFh - offset - width) / stride + 1, or 0. */
+rows_inside:
+    mov   S_OFFSET(%bx), %ax
+    add   M_WIDTH, %ax
+    jc    1f
+    not   %ax
+    push  %cx
+    mov   S_GAP(%bx), %cx
+    add   M_WIDTH, %cx
+    xor   %dx, %dx
+    div   %cx
+    pop   %cx
+    inc   %ax
+    ret
+1:  xor   %ax, %ax
+    ret
+
+/* The side at BX at offset AX after a run of rows: stepped when the last gap carried. */
+after_run:
+    mov   %ax, S_OFFSET(%bx)
+    cmp   S_GAP(%bx), %ax
+    jae   9f
+    jmp   step_side
 
 /* The side at BX continues at offset AX plus its gap, stepped when that wraps. */
 next_row:
@@ -103,5 +163,56 @@ select_side:
     popl  %edx
     popl  %eax
 9:  ret
+
+/* spread_bits(offset, segment, first bit << 16 | count) (regparm): `count` pixels of
+   a one-bit row from bit `first bit` (0 = the most significant) of the byte at
+   segment:offset on, as bytes 0 or 1 into row_source; reads only the bytes that hold
+   them. */
+    .globl spread_bits
+spread_bits:
+    pushl %esi
+    pushl %edi
+    mov   %ax, %si
+    mov   %dx, %fs
+    mov   $ROW_SOURCE, %di
+    mov   %ecx, %edx
+    shr   $16, %edx                     /* DL: the first bit */
+    mov   %fs:(%si), %ah
+    inc   %si
+    push  %cx
+    mov   %dl, %cl
+    shl   %cl, %ah
+    pop   %cx                           /* CX: the pixels */
+    mov   $8, %dh
+    sub   %dl, %dh                      /* DH: the bits left in AH */
+1:  shl   $1, %ah
+    setc  %al
+    stosb
+    dec   %cx
+    jz    9f
+    dec   %dh
+    jnz   1b
+    /* The next byte: eight pixels at once while eight are left. */
+2:  mov   %fs:(%si), %ah
+    inc   %si
+    mov   $8, %dh
+    cmp   $8, %cx
+    jb    1b
+    .rept 8
+    shl   $1, %ah
+    setc  %al
+    stosb
+    .endr
+    sub   $8, %cx
+    jnz   2b
+9:  popl  %edi
+    popl  %esi
+    retl
+
+    .section .bss.row_flags, "aw", @nobits
+lead:
+    .skip 1
+tail:
+    .skip 1
 
     .section .note.GNU-stack, "", @progbits

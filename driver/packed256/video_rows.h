@@ -1,7 +1,8 @@
 // Rows of bytes moved between two places, each either ordinary memory or video memory
 // behind the 64 KB window with a bank of its own: the image transfers' rows between the
 // caller's buffer and the screen, and copy_video_rows between two places of video
-// memory (the video-memory image buffers, the screen copies across banks).
+// memory (the video-memory image buffers, the screen copies across banks); and the
+// spreading of one-bit rows into bytes.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +35,11 @@ extern "C" RowMove row_move;
 // a row that crosses the end of a segment goes byte by byte, stepping each side where
 // it crosses.  Afterwards each side's offset, segment and bank name its next row.
 extern "C" void move_rows();
+
+// The `count` pixels of a one-bit row from bit `first_bit` (0 = the most significant)
+// of the byte at segment:offset on as bytes 0 or 1 into row_source (frame.h); reads
+// only the bytes that hold them, which must not pass the end of the segment.
+extern "C" void spread_bits(uint16_t offset, uint16_t segment, uint32_t first_bit_and_count);
 
 // A side of row_move at linear address `linear` of video memory, selected through
 // board routine `routine` (BD_SELECT_BANK, BD_SELECT_READ_BANK or BD_SELECT_WRITE_BANK),
