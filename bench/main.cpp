@@ -550,9 +550,10 @@ void text() {
     std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms | Cells "
                 "| µs per cell pixel | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
+    for (const FillProgram& p : fill_programs)
     for (const uint16_t mixes : {0x0202, 0x0502})
     for (const int x0 : {0, 3}) {
-        InstalledDriver d = install({"PELVO-16", &board_1mb, "b16"});
+        InstalledDriver d = install(p.c);
         const std::vector<AiCall> common = {
             {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
             {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, mixes}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
@@ -577,12 +578,17 @@ void text() {
         }
         const int cells = 34 * ((640 - x0) / 8);
         const bool opaque = mixes == 0x0202;
-        const double per_pixel = total.time_us / (cells * 8 * 14), target = x0 == 0 ? 0.4 : 0.85;
-        std::printf("| PELVO-16 | HCHST, 8 x 14 cells at x = %d%s | %llu | %s | %s | %llu | %s | %d | %.3f | %s | %s | %u |\n",
-                    x0, opaque ? "" : ", transparent", (unsigned long long)total.instructions, by_width(total.video.reads).c_str(),
+        // The targets of each program's opaque text.
+        const bool packed = p.layout == Layout::packed256;
+        const double target = packed ? (x0 == 0 ? 0.35 : 0.45) : (x0 == 0 ? 0.40 : 0.85);
+        const double per_pixel = total.time_us / (cells * 8 * 14);
+        char target_text[16];
+        std::snprintf(target_text, sizeof target_text, "%.2f", target);
+        std::printf("| %s | HCHST, 8 x 14 cells at x = %d%s | %llu | %s | %s | %llu | %s | %d | %.3f | %s | %s | %u |\n",
+                    p.c.program, x0, opaque ? "" : ", transparent", (unsigned long long)total.instructions, by_width(total.video.reads).c_str(),
                     by_width(total.video.writes).c_str(), (unsigned long long)total.ports,
                     milliseconds(total.time_us).c_str(), cells, per_pixel,
-                    opaque ? (x0 == 0 ? "0.40" : "0.85") : "", opaque ? (per_pixel <= target ? "yes" : "no") : "",
+                    opaque ? target_text : "", opaque ? (per_pixel <= target ? "yes" : "no") : "",
                     deepest);
     }
     std::printf("\n");
@@ -598,7 +604,8 @@ void alphanumerics() {
     std::printf("| Program | Call | Instructions | Video reads | Video writes | Ports | Modelled ms "
                 "| µs per cell pixel | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
-    InstalledDriver d = install({"PELVO-16", &board_1mb, "b16"});
+    for (const FillProgram& p : fill_programs) {
+    InstalledDriver d = install(p.c);
     for (const AiCall& call : std::vector<AiCall>{{"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}})
         d.ai_call(call.function, block_bytes(call.block));
     const pcsim::FarPtr set = text_font(d);
@@ -608,10 +615,11 @@ void alphanumerics() {
     const pcsim::FarPtr buffer = d.put_data(cells);
     const Counts n = d.ai_call(41, block_bytes({10, 0, 0x2250, buffer.offset, buffer.segment, 80}), true);
     const bench::ModelledRun& m = *n.model;
-    std::printf("| PELVO-16 | ABLKCGA, 80 x 34 cells of 8 x 14 | %llu | %s | %s | %llu | %s | %.3f | %s |\n",
-                (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
+    std::printf("| %s | ABLKCGA, 80 x 34 cells of 8 x 14 | %llu | %s | %s | %llu | %s | %.3f | %s |\n",
+                p.c.program, (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
                 (unsigned long long)m.ports, milliseconds(m.time_us).c_str(), m.time_us / (640.0 * 476),
                 n.stack_bytes ? std::to_string(*n.stack_bytes).c_str() : "none");
+    }
     std::printf("\n");
 }
 

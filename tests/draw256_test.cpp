@@ -94,13 +94,7 @@ const Case cases_640[] = {{250, 101, 12, 3}, {0, 100, 640, 5}, {1, 102, 255, 1},
 const Case cases_1024[] = {{5, 63, 30, 2}, {0, 127, 1024, 2}, {1021, 191, 3, 3}, {6, 300, 1, 5},
                            {1000, 760, 24, 8}, {513, 510, 77, 7}};
 
-struct FillSetup {
-    BoardSetup setup;
-    uint8_t plane_mask;
-};
-void PrintTo(const FillSetup& s, std::ostream* os) { *os << s.setup.name << " " << int(s.plane_mask); }
-
-class Fills : public Draw256, public testing::WithParamInterface<FillSetup> {
+class Fills : public Draw256, public testing::WithParamInterface<MaskedSetup> {
 protected:
     void SetUp() override {
         start(GetParam().setup);
@@ -238,14 +232,9 @@ TEST_P(Fills, SolidAndMixedAreaSpans) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packed256, Fills,
-                         testing::Values(FillSetup{board_512kb, 0xFF}, FillSetup{board_512kb, 0x3C},
-                                         FillSetup{board_1mb_640, 0xFF}, FillSetup{board_1mb_1024, 0xFF},
-                                         FillSetup{board_1mb_1024, 0xA5}),
-                         [](const auto& info) {
-                             std::ostringstream s;
-                             s << info.param.setup.name << "PlaneMask" << std::hex << std::uppercase
-                               << int(info.param.plane_mask) << "h";
-                             return s.str();
-                         });
+                         testing::Values(MaskedSetup{board_512kb, 0xFF}, MaskedSetup{board_512kb, 0x3C},
+                                         MaskedSetup{board_1mb_640, 0xFF}, MaskedSetup{board_1mb_1024, 0xFF},
+                                         MaskedSetup{board_1mb_1024, 0xA5}),
+                         MaskedSetupName());
 
 }  // namespace

@@ -7,50 +7,12 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "test_fonts.h"
 
 namespace {
 
 namespace fn {
 constexpr int HXLATE = 36, HSCS = 37, HCHST = 38, HCCHST = 39, HQCP = 55;
-}
-
-constexpr uint8_t proportional = 0x20, multi_plane = 0x40;
-
-// A character set as the application builds it: per code its definition (one bit
-// string per plane, or stroke commands) and its spacing pair.
-struct TestFont {
-    uint8_t type = 0;            // 3: strokes
-    int width = 8, height = 14;
-    uint8_t flags = 0;
-    uint8_t first = 0x41, last = 0x45;
-    std::vector<std::vector<uint8_t>> planes[3];   // [plane][code - first]
-    std::vector<std::pair<int8_t, int8_t>> spacing;
-
-    int count() const { return last - first + 1; }
-    bool bit(int plane, int code_index, int row, int column) const {
-        const int n = row * width + column;
-        return (planes[plane][size_t(code_index)][size_t(n / 8)] >> (7 - n % 8)) & 1;
-    }
-};
-
-// A bit string of w x h bits whose rows all differ, with 0 and 1 bits in every byte.
-std::vector<uint8_t> bit_string(int w, int h, int seed) {
-    std::vector<uint8_t> bytes(size_t((w * h + 7) / 8), 0);
-    for (int n = 0; n < w * h; ++n) {
-        const int r = n / w, c = n % w;
-        if ((c * 5 + r * 3 + seed * 7 + (r * c) % 5) % 3 == 0) bytes[size_t(n / 8)] |= uint8_t(0x80 >> (n % 8));
-    }
-    return bytes;
-}
-
-TestFont bitmap_font(int w, int h, int planes = 1) {
-    TestFont f;
-    f.width = w;
-    f.height = h;
-    if (planes == 3) f.flags = multi_plane;
-    for (int p = 0; p < planes; ++p)
-        for (int i = 0; i < f.count(); ++i) f.planes[p].push_back(bit_string(w, h, i * 3 + p + 1));
-    return f;
 }
 
 // The fonts of the placement tables, by name.
@@ -70,47 +32,12 @@ protected:
         mixes(2, 2);   // opaque characters unless a test says otherwise
     }
 
-    // Writes the set to a new block of emulated memory (definitions at odd offsets)
-    // and selects it with HSCS.
+    // Writes the set to a new block of emulated memory and selects it with HSCS.
     pcsim::FarPtr select(const TestFont& f) {
         font = f;
         selected = true;
         const uint16_t segment = dos().allocate(0x800);
-        std::vector<uint8_t> memory(0x8000, 0xEE);
-        auto put16 = [&](size_t at, uint16_t v) { memory[at] = uint8_t(v); memory[at + 1] = uint8_t(v >> 8); };
-        memory[1] = f.type;
-        memory[7] = uint8_t(f.width);
-        memory[8] = uint8_t(f.height);
-        memory[13] = f.flags;
-        const uint16_t index = 0x40, spacing = 0x100;
-        put16(14, index);
-        put16(16, segment);
-        put16(18, spacing);
-        put16(20, segment);
-        memory[22] = f.first;
-        memory[23] = f.last;
-        const uint16_t plane_base[3] = {0x201, 0x2A03, 0x5205};
-        for (int p = 0; p < 3; ++p) {
-            put16(size_t(24 + 6 * p), plane_base[p]);
-            put16(size_t(26 + 6 * p), segment);
-        }
-        uint16_t entry = 0;
-        for (int i = 0; i < f.count(); ++i) {
-            put16(size_t(index + 2 * i), entry);
-            if (size_t(i) < f.spacing.size()) {
-                memory[size_t(spacing + 2 * i)] = uint8_t(f.spacing[size_t(i)].first);
-                memory[size_t(spacing + 2 * i + 1)] = uint8_t(f.spacing[size_t(i)].second);
-            }
-            size_t longest = 0;
-            for (int p = 0; p < 3; ++p) {
-                if (f.planes[p].empty()) continue;
-                const auto& d = f.planes[p][size_t(i)];
-                std::copy(d.begin(), d.end(), memory.begin() + plane_base[p] + entry);
-                longest = std::max(longest, d.size());
-            }
-            entry = uint16_t(entry + longest + 1);
-        }
-        write(segment, 0, memory);
+        write(segment, 0, font_memory(f, segment));
         hscs(pcsim::FarPtr{segment, 0});
         return pcsim::FarPtr{segment, 0};
     }
@@ -400,22 +327,6 @@ TEST_F(Text, MultiPlaneCellsAndTheDefaultColourFlag) {
     mixes(4, 5);
     hchst(7, 70, {0x41, 0x42, 0x43});
     EXPECT_TRUE(expect_screen("after another HSCOL the table again, replace whatever the mixes"));
-}
-
-// Stroke commands: bits 7-5 direction, bit 4 draw, bits 3-0 length.
-TestFont stroke_font() {
-    TestFont f;
-    f.type = 3;
-    f.width = 10;
-    f.height = 12;
-    f.planes[0] = {
-        {0x14, 0x00},                                    // the start point and three to its right
-        {0x50, 0x17, 0x5A, 0x97, 0x00},                  // a length-0 draw does nothing
-        {0xF5, 0x35, 0xD5, 0x04, 0x3A, 0x00},            // diagonals, a move, up
-        {0x19, 0x59, 0x99, 0xD9, 0x00},                  // a box
-        {0x1F, 0x1F, 0x00},                              // leaves its cell to the right
-    };
-    return f;
 }
 
 TEST_F(Text, StrokeStringsAndTheirBackgroundBox) {

@@ -12,8 +12,7 @@ void run_table();           // each byte through the first table
 void run_pattern_table();   // each byte through the table its pattern bit names
 void build_mix_table();
 packed::RunJob run_job;
-// The results for each destination value of one colour under one mix and comparison:
-// the background's (also a solid fill's), then a pattern's foreground's.
+packed::BitCellJob bit_cell_job;
 uint8_t mix_tables[2][256];
 }
 

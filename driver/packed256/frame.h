@@ -122,6 +122,30 @@ RunChoice pattern_through_tables(const RunChoice& fg, const RunChoice& bg, uint8
 constexpr uint16_t max_row = 1024;
 extern uint8_t row_source[max_row];
 
+// Tables pay for lines, strokes and glyphs whatever their size: a polyline's segments and a
+// string's characters share them, as long as the attributes stay.
+constexpr uint32_t always_worth = 0xFFFFFFFFul;
+// The results of the tables above: the background's (a solid fill's), then a pattern's
+// foreground's, by destination value.
+extern "C" uint8_t mix_tables[2][256];
+
+// A cell of bits in the bank selected, for bit_cell (marker_cells.S): every pixel
+// through the half of mix_tables its bit names.  `bit` is the bit of the cell's first
+// pixel, `width` the bits from one row to the next.
+struct BitCellJob {
+    uint16_t offset;
+    uint16_t rows;
+    uint16_t columns;
+    uint16_t pitch;
+    uint16_t segment;
+    FarPtr shape;
+    uint16_t bit;
+    uint16_t width;
+};
+static_assert(__builtin_offsetof(BitCellJob, bit) == 14);
+extern "C" BitCellJob bit_cell_job;
+extern "C" void bit_cell();
+
 // Runs the choice over `count` pixels of `rows` rows `stride` bytes apart from linear
 // address `start`, the sources of every row from run_job.source on; rows are split
 // where they pass the end of a bank, whose next bank is then selected.

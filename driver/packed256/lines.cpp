@@ -51,11 +51,6 @@ const RunLoop piece_loops[3][3] = {{line_x_store, line_y_right_store, line_y_lef
                                    {line_x_lookup, line_y_right_lookup, line_y_left_lookup},
                                    {line_by_pattern, line_by_pattern, line_by_pattern}};
 
-// Lines change pixels through tables of results whatever their length: the mix
-// routine for each pixel costs several lookups, and the tables stay while the
-// attributes do (a polyline's segments share them).
-constexpr uint32_t always_worth = 0xFFFFFFFFul;
-
 uint16_t smaller(uint32_t a, uint16_t b) { return a < b ? uint16_t(a) : b; }
 
 // Draws `line` (walked downwards) by `loops`, piece by piece: each piece runs up to where

@@ -1,46 +1,41 @@
-/* A single-colour marker cell that lies in the bank selected, every pixel through the
-   half of mix_tables its shape bit names (the background's results, then the
-   foreground's: frame.h).  The shape is read a byte at a time, and no byte after the
-   one holding a row's last bit.  Called from compiled code without arguments, it works
-   on marker_job, keeps EBX, ESI, EDI, EBP and ES, and returns with a 32-bit near
-   return. */
+/* Cells of bits that lie in the bank selected (a single-colour marker, a bit-map
+   glyph), walked row by row with the bits read a byte at a time, and no byte after
+   the one holding a row's last bit.  Called from compiled code without arguments, the
+   loops work on bit_cell_job (frame.h), keep EBX, ESI, EDI, EBP and ES, and return
+   with a 32-bit near return. */
 #include "common/loop_macros.inc"
     .code16
     .text
 
-#define M_OFFSET  marker_job+0    /* the cell's first pixel's window offset */
-#define M_ROWS    marker_job+2
-#define M_COLUMNS marker_job+4
-#define M_PITCH   marker_job+6
-#define M_SEGMENT marker_job+8
-#define M_SHAPE   marker_job+10   /* far pointer to the shape: offset, segment */
-#define M_BIT     marker_job+14   /* the shape bit of the row's first pixel */
-#define M_WIDTH   marker_job+16   /* shape bits from one row to the next */
+#define M_OFFSET  bit_cell_job+0    /* the cell's first pixel's window offset */
+#define M_ROWS    bit_cell_job+2
+#define M_COLUMNS bit_cell_job+4
+#define M_PITCH   bit_cell_job+6
+#define M_SEGMENT bit_cell_job+8
+#define M_SHAPE   bit_cell_job+10   /* far pointer to the bits: offset, segment */
+#define M_BIT     bit_cell_job+14   /* the bit of the row's first pixel */
+#define M_WIDTH   bit_cell_job+16   /* bits from one row to the next */
 
-    .globl marker_cell
-marker_cell:
-    SAVE_CALLER_REGS
+/* The walk: `pixel` runs for every pixel with ES:DI at it and its bit shifted out of
+   DL into the carry; it keeps AL, BX, CX, DX, SI and BP and leaves DI at the next
+   pixel. */
+.macro CELL_WALK pixel
     mov   M_SEGMENT, %es
     mov   M_SHAPE+2, %fs
     mov   M_OFFSET, %bp
 1:  mov   %bp, %di
-    mov   M_BIT, %ax
-    mov   %ax, %si
+    mov   M_BIT, %si
+    mov   %si, %cx
     shr   $3, %si
     add   M_SHAPE, %si
     mov   %fs:(%si), %dl
-    mov   %al, %cl
     and   $7, %cl
     shl   %cl, %dl                      /* the row's first bit in bit 7 */
     mov   $8, %dh
     sub   %cl, %dh                      /* bits of the byte left */
     mov   M_COLUMNS, %cx
-    xor   %bx, %bx
-2:  mov   %es:(%di), %bl
-    shl   $1, %dl
-    setc  %bh
-    mov   mix_tables(%bx), %al
-    stosb
+2:  shl   $1, %dl
+    \pixel
     dec   %cx
     jz    3f
     dec   %dh
@@ -50,10 +45,38 @@ marker_cell:
     mov   $8, %dh
     jmp   2b
 3:  add   M_PITCH, %bp
-    mov   M_WIDTH, %ax
-    add   %ax, M_BIT
+    mov   M_WIDTH, %cx
+    add   %cx, M_BIT
     decw  M_ROWS
     jnz   1b
+.endm
+
+/* Every pixel through the half of mix_tables its bit names (the background's
+   results, then the foreground's: frame.h); the read loads the latches. */
+.macro TABLE_PIXEL
+    setc  %bh
+    mov   %es:(%di), %bl
+    mov   mix_tables(%bx), %al
+    stosb
+.endm
+    .globl bit_cell
+bit_cell:
+    SAVE_CALLER_REGS
+    CELL_WALK TABLE_PIXEL
+    RESTORE_CALLER_REGS_AND_RETURN
+
+/* The 1 bits store transparent_colour, with no read first (the plane mask is full);
+   the 0 bits leave their pixels alone. */
+.macro STORE_SET_PIXEL
+    jnc   4f
+    mov   %al, %es:(%di)
+4:  inc   %di
+.endm
+    .globl bit_cell_transparent
+bit_cell_transparent:
+    SAVE_CALLER_REGS
+    mov   transparent_colour, %al
+    CELL_WALK STORE_SET_PIXEL
     RESTORE_CALLER_REGS_AND_RETURN
 
     .section .note.GNU-stack, "", @progbits

@@ -3,8 +3,9 @@
 // entries), the clear bits under the background mix, so that a background mix of
 // leave-alone makes them transparent; the colour comparison plays no part.  A
 // single-colour cell in one bank goes through the tables of both mixes' results in one
-// assembly loop (marker_cells.S); of the others each row is expanded into the colours
-// of its pixels, and its stretches of set and of clear bits go out as runs (frame.h).
+// assembly loop (bit_cell, marker_cells.S); of the others each row is expanded into the
+// colours of its pixels, and its stretches of set and of clear bits go out as runs
+// (frame.h).
 #include "draw/cell_cut.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
@@ -12,28 +13,6 @@
 namespace {
 
 using namespace packed;
-
-// A cell for marker_cell (marker_cells.S).
-struct MarkerJob {
-    uint16_t offset;
-    uint16_t rows;
-    uint16_t columns;
-    uint16_t pitch;
-    uint16_t segment;
-    FarPtr shape;
-    uint16_t bit;
-    uint16_t width;
-};
-static_assert(__builtin_offsetof(MarkerJob, bit) == 14);
-
-}  // namespace
-
-extern "C" {
-MarkerJob marker_job;
-void marker_cell();
-}
-
-namespace {
 
 // The marker in progress.
 struct Marker {
@@ -100,9 +79,9 @@ bool draw_cell_through_tables() {
                                 uint32_t(cell.rows) * cell.columns * 16, row_source).loop)
         return false;
     select_bank(uint8_t(first >> 16));
-    marker_job = MarkerJob{uint16_t(first), cell.rows, cell.columns, pitch(), display_vars.window_segment,
-                           marker.shape, uint16_t(cell.row * marker.width + cell.column), marker.width};
-    marker_cell();
+    bit_cell_job = BitCellJob{uint16_t(first), cell.rows, cell.columns, pitch(), display_vars.window_segment,
+                              marker.shape, uint16_t(cell.row * marker.width + cell.column), marker.width};
+    bit_cell();
     return true;
 }
 

@@ -3,17 +3,6 @@
 #include "gateway/backend.h"
 
 extern "C" {
-void bk_draw_glyph(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_draw_glyph_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                         uint16_t, uint16_t) {}
-void bk_draw_glyph_transparent(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t) {}
-void bk_draw_glyph_planes(int16_t, int16_t, FarPtr, FarPtr, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t,
-                          uint16_t, uint16_t) {}
-void bk_draw_glyph_planes_mixed(int16_t, int16_t, FarPtr, FarPtr, FarPtr, FarPtr, uint16_t, uint16_t,
-                                uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {}
-void bk_draw_strokes(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t) {}
-void bk_draw_strokes_mixed(int16_t, int16_t, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                           uint16_t) {}
 void bk_copy_rect(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
 void bk_copy_rect_mixed(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                         uint16_t) {}

@@ -1,0 +1,194 @@
+/* The opaque 8-pixel bit-map cell of the 256-colour back end: each definition byte's
+   two nibbles looked up in glyph_nibbles (their four pixel bytes each) and stored with
+   no read (the plane mask is full) as aligned words: two 32-bit words a row at a
+   window offset of 4n, four 16-bit words at 4n + 2, and at an odd offset a byte, three
+   words and a byte, from the byte rotated left by one (its nibbles then give pixels 1
+   to 4 and 5 to 7 with pixel 0).  Called from compiled code without arguments, it
+   works on glyph8_job (glyphs.cpp): rows in the bank selected.  Keeps EBX, ESI, EDI,
+   EBP and ES; returns with a 32-bit near return. */
+#include "install/display_vars.h"
+#include "common/loop_macros.inc"
+    .code16
+    .text
+
+#define G_OFFSET     glyph8_job+0
+#define G_ROWS       glyph8_job+2
+#define G_PITCH      glyph8_job+4
+#define G_SEGMENT    glyph8_job+6
+#define G_DEFINITION glyph8_job+8    /* far pointer: offset, segment */
+
+/* The byte at FS:SI (rotated left by \rotate) as EAX (high nibble) and EDX (low). */
+.macro NIBBLES rotate
+    lodsb %fs:(%si)
+    .if \rotate
+    rol   $1, %al
+    .endif
+    mov   %al, %bl
+    and   $0x0F, %bl
+    mov   glyph_nibbles(,%ebx,4), %edx
+    shr   $4, %al
+    mov   %al, %bl
+    mov   glyph_nibbles(,%ebx,4), %eax
+.endm
+.macro STORE_DWORDS
+    NIBBLES 0
+    mov   %eax, %es:(%di)
+    mov   %edx, %es:4(%di)
+.endm
+.macro STORE_WORDS
+    NIBBLES 0
+    mov   %ax, %es:(%di)
+    shr   $16, %eax
+    mov   %ax, %es:2(%di)
+    mov   %dx, %es:4(%di)
+    shr   $16, %edx
+    mov   %dx, %es:6(%di)
+.endm
+.macro STORE_ODD
+    NIBBLES 1
+    mov   %ax, %es:1(%di)
+    shr   $16, %eax
+    mov   %ax, %es:3(%di)
+    mov   %dx, %es:5(%di)
+    shr   $16, %edx
+    mov   %dl, %es:7(%di)
+    mov   %dh, %es:(%di)
+.endm
+
+/* The rows, by \store: CX the pitch, BP the rows. */
+.macro ROWS store
+1:  \store
+    add   %cx, %di
+    dec   %bp
+    jnz   1b
+    ret
+.endm
+
+/* The rows of a cell (internal call): FS:SI its first definition byte, ES:DI its
+   first pixel, CX the pitch, BP the rows (at least one), EBX 0. */
+rows8:
+    test  $1, %di
+    jnz   2f
+    test  $2, %di
+    jnz   1f
+    ROWS  STORE_DWORDS
+1:  ROWS  STORE_WORDS
+2:  ROWS  STORE_ODD
+
+    .globl glyph_opaque8
+glyph_opaque8:
+    SAVE_CALLER_REGS
+    mov   G_SEGMENT, %es
+    mov   G_DEFINITION+2, %fs
+    mov   G_DEFINITION, %si
+    mov   G_OFFSET, %di
+    mov   G_PITCH, %cx
+    mov   G_ROWS, %bp
+    xor   %ebx, %ebx
+    call  rows8
+    RESTORE_CALLER_REGS_AND_RETURN
+
+/* bk_draw_glyph: the 8-pixel opaque cell of most character sets drawn here when it
+   lies wholly on the screen, no row crosses a bank's end, the plane mask is full and
+   glyph_nibbles holds its two colours; every other cell goes to draw_glyph_general with the
+   arguments as they came: x in AX, top in DX, the definition in ECX (offset low),
+   then on the stack the cell width and height and the two colours (the callee pops
+   them). */
+#define MODE_WIDTH  10      /* ModeRecord fields */
+#define MODE_HEIGHT 12
+#define ARG_HEIGHT  26(%esp)   /* after the 18 bytes the entry pushes */
+#define ARG_FG      30(%esp)
+#define ARG_BG      34(%esp)
+    .globl bk_draw_glyph
+bk_draw_glyph:
+    cmpb  $8, 4(%esp)               /* cell width */
+    jne   draw_glyph_general
+    cmpb  $0xFF, plane_mask
+    jne   draw_glyph_general
+    cmpb  $0, drawing_enabled
+    je    draw_glyph_general
+    SAVE_CALLER_REGS
+    /* AX, CX and DX stay as they came until the cell is known to be drawn here. */
+    mov   ARG_FG, %bl
+    mov   ARG_BG, %bh
+    cmp   nibbles_pair, %bx
+    jne   9f
+    movzbw ARG_HEIGHT, %bp
+    test  %bp, %bp
+    jz    9f
+    mov   mode_record, %bx
+    mov   MODE_WIDTH(%bx), %si      /* on the screen: unsigned compares, so negative */
+    sub   $8, %si                   /* x and top fail too */
+    cmp   %si, %ax
+    ja    9f
+    mov   MODE_HEIGHT(%bx), %si
+    sub   %bp, %si
+    jc    9f
+    cmp   %si, %dx
+    ja    9f
+    movzwl display_vars+DV_BYTES_PER_LINE, %ebx
+    movzwl %dx, %edi
+    imul  %ebx, %edi
+    movzwl %ax, %esi
+    add   %esi, %edi                /* EDI = the first pixel's linear address */
+    movzwl %bp, %esi
+    dec   %esi
+    imul  %ebx, %esi
+    movzwl %di, %ebx
+    lea   7(%ebx,%esi), %esi        /* the last pixel's offset from the window's start */
+    movw  $0, first_bank_rows
+    cmp   $0xFFFF, %esi
+    jbe   2f
+    /* Across the bank's end: drawn here when it falls between two rows. */
+    cmp   $0xFFF8, %bx
+    ja    9f                        /* the first row crosses it */
+    pushl %eax
+    pushl %edx
+    mov   $0xFFF8, %ax
+    sub   %bx, %ax
+    xor   %dx, %dx
+    divw  display_vars+DV_BYTES_PER_LINE
+    inc   %ax                       /* the rows that end in the first bank */
+    mov   %ax, first_bank_rows
+    mulw  display_vars+DV_BYTES_PER_LINE
+    add   %bx, %ax
+    adc   $0, %dx                   /* DX 0: the next row starts in the first bank */
+    test  %dx, %dx
+    popl  %edx
+    popl  %eax
+    jz    9f
+2:  mov   %edi, %edx
+    shr   $16, %edx
+    cmp   display_vars+DV_CURRENT_BANK, %dl
+    je    1f
+    mov   $display_vars, %eax
+    calll *board_routines           /* routine 0, select_bank: keeps every register */
+1:  mov   %cx, %si
+    shr   $16, %ecx
+    mov   %cx, %fs
+    mov   display_vars+DV_BYTES_PER_LINE, %cx
+    mov   display_vars+DV_WINDOW_SEGMENT, %es
+    xor   %ebx, %ebx
+    mov   first_bank_rows, %ax
+    test  %ax, %ax
+    jz    3f
+    sub   %ax, %bp
+    push  %bp
+    mov   %ax, %bp
+    call  rows8
+    pop   %bp
+    movzbl display_vars+DV_CURRENT_BANK, %edx
+    inc   %dx                       /* the rest from the next bank's start */
+    mov   $display_vars, %eax
+    calll *board_routines
+3:  call  rows8
+    RESTORE_CALLER_REGS
+    retl  $16
+9:  RESTORE_CALLER_REGS             /* not drawn here: the general path */
+    jmp   draw_glyph_general
+
+    .bss
+    .balign 2
+first_bank_rows: .word 0            /* rows before the bank's end, 0 when none */
+
+    .section .note.GNU-stack, "", @progbits
