@@ -1,0 +1,269 @@
+// Screen copies of the 256-colour back end: every colour, under a mix and comparison,
+// and one colour bit drawn in two colours.
+//
+// Rows go in the order that keeps an overlapping source intact: from the bottom up
+// when the destination lies lower (and each row from its right end when it lies on the
+// same rows further right), else from the top down.  A plain copy under a full plane
+// mask with its source on the screen moves the bytes with string moves: rows in one
+// bank in place (whole rows as one block), rows whose source and destination lie in
+// two banks through a read bank and a write bank.  Everything else goes a row at a
+// time through row_source: the row fetched (its pixels off the screen read as colour
+// 0), expanded for a colour-bit copy, and stored as a run (frame.h) under the mix, the
+// comparison and the plane mask.  So does a row whose two sides differ in the parity
+// of their address, so that both sides move aligned words.
+#include "core/modes.h"
+#include "gateway/backend.h"
+#include "packed256/frame.h"
+
+namespace {
+
+// A string move for window_moves (copy_rows.S).
+struct WindowMove {
+    uint16_t source, dest;
+    uint16_t source_segment, dest_segment;
+    uint16_t rows;
+    int16_t stride;
+    uint16_t lead, words, tail;
+    int16_t adjust;
+    uint8_t backward;
+};
+static_assert(__builtin_offsetof(WindowMove, adjust) == 18 && __builtin_offsetof(WindowMove, backward) == 20);
+
+// Bytes for expand_bits (copy_rows.S).
+struct ExpandJob {
+    uint16_t bytes, count;
+    uint8_t mask, on, off;
+};
+
+}  // namespace
+
+extern "C" {
+WindowMove window_move;
+ExpandJob expand_job;
+void window_moves();
+void expand_bits();
+}
+
+namespace {
+
+using namespace packed;
+
+// The copy in progress.
+struct Copy {
+    int16_t sx, sy, dx, dy;
+    uint16_t width, height;
+    bool backward;           // the destination lies lower, or on the same rows further right
+    bool expand;             // a colour-bit copy: each fetched byte becomes on or off
+};
+Copy copy;
+
+bool set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
+    if (!drawing_enabled || !width || !height) return false;
+    copy = Copy{sx, sy, dx, dy, width, height, dy > sy || (dy == sy && dx > sx), false};
+    return true;
+}
+
+// Row i of the copy in its order, counted from its first row: the offset from the top.
+int16_t nth(uint16_t i) { return int16_t(copy.backward ? copy.height - 1 - i : i); }
+
+// window_move for `count` bytes from `source` to `dest`, each row its words aligned on
+// the side `parity` names; backwards from the right ends when the copy goes so.
+void set_move(uint16_t source, uint16_t dest, uint16_t count, uint16_t parity, bool backward) {
+    WindowMove& m = window_move;
+    m.backward = backward;
+    m.adjust = int16_t(backward ? -1 : 0);
+    if (backward) {
+        parity = uint16_t(parity + count);   // the last byte is a word's low byte: moved alone
+        source = uint16_t(source + count - 1);
+        dest = uint16_t(dest + count - 1);
+    }
+    m.source = source;
+    m.dest = dest;
+    m.lead = uint16_t(parity & 1);
+    m.words = uint16_t((count - m.lead) >> 1);
+    m.tail = uint16_t((count - m.lead) & 1);
+    m.rows = 1;
+}
+
+// `count` bytes of video memory from linear address `linear` into `to`, aligned on the
+// screen's words, the next bank taken where they pass the end of one.
+void fetch_bytes(uint32_t linear, uint8_t* to, uint16_t count) {
+    const uint16_t offset = uint16_t(linear);
+    const uint32_t room = 0x10000ul - offset;
+    const uint16_t first = room < count ? uint16_t(room) : count;
+    select_bank(uint8_t(linear >> 16));
+    set_move(offset, uint16_t(uintptr_t(to)), first, offset, false);
+    window_move.source_segment = display_vars.window_segment;
+    window_move.dest_segment = far::own_segment();
+    window_moves();
+    if (first < count) fetch_bytes(linear + first, to + first, uint16_t(count - first));
+}
+
+// Source row y (from the top of the screen) into row_source: its pixels on the screen
+// read, the others colour 0.
+void fetch_row(int16_t y) {
+    const ModeRecord& mode = mode_in_force();
+    const int16_t right = int16_t(copy.sx + copy.width);
+    const int16_t x0 = copy.sx < 0 ? 0 : copy.sx;
+    const int16_t x1 = right > int16_t(mode.width) ? int16_t(mode.width) : right;
+    if (x0 > copy.sx || x1 < right || y < 0 || y >= int16_t(mode.height))
+        __builtin_memset(row_source, 0, copy.width);
+    if (y < 0 || y >= int16_t(mode.height) || x0 >= x1) return;
+    fetch_bytes(linear_address(x0, y), row_source + (x0 - copy.sx), uint16_t(x1 - x0));
+}
+
+// Row i of the copy through row_source, stored by the choice.
+void buffered_row(const RunChoice& choice, uint16_t i) {
+    const int16_t row = nth(i);
+    fetch_row(int16_t(copy.sy + row));
+    if (copy.expand) {
+        expand_job.bytes = uint16_t(uintptr_t(row_source));
+        expand_job.count = copy.width;
+        expand_bits();
+    }
+    run_job.source = uint16_t(uintptr_t(row_source));
+    fill_run(choice, linear_address(copy.dx, int16_t(copy.dy + row)), copy.width, 1, pitch());
+}
+
+// Every row through row_source.
+void buffered_rows(const RunChoice& choice) {
+    if (!choice.loop) return;
+    for (uint16_t i = 0; i < copy.height; ++i) buffered_row(choice, i);
+}
+
+bool source_on_screen() {
+    const ModeRecord& mode = mode_in_force();
+    return copy.sx >= 0 && copy.sy >= 0 && copy.sx + copy.width <= mode.width &&
+           copy.sy + copy.height <= mode.height;
+}
+
+// Rows of `width` bytes from window offset `offset` on, in the copy's order, that lie
+// wholly in its bank: 0 when the first of them passes the bank's end.
+uint16_t rows_in_bank(uint16_t offset) {
+    if (uint32_t(offset) + copy.width > 0x10000ul) return 0;
+    if (copy.backward) return uint16_t(offset / pitch() + 1);
+    return uint16_t(uint16_t(0 - offset - copy.width) / pitch() + 1);
+}
+
+// The read bank and the write bank, each written only when it changes.
+void select_banks(uint8_t read, uint8_t write) {
+    if (display_vars.read_bank_cache != read) select_read_bank(read);
+    if (display_vars.write_bank_cache != write) select_write_bank(write);
+}
+
+// `rows` rows from window offset `source` to `dest` through the banks selected; whole
+// rows as one block.  (A block of a whole bank, 64 rows of 1024 bytes, can only be a
+// copy onto itself: its count of 0 moves nothing, which leaves it as it is.)
+void move_block(uint16_t source, uint16_t dest, uint16_t rows) {
+    const uint16_t line = pitch();
+    const bool whole = copy.width == line;
+    if (whole && copy.backward) {
+        source = uint16_t(source - (rows - 1) * line);
+        dest = uint16_t(dest - (rows - 1) * line);
+    }
+    set_move(source, dest, whole ? uint16_t(rows * line) : copy.width, dest, copy.backward);
+    if (!whole) window_move.rows = rows;
+    window_move.stride = int16_t(copy.backward ? -line : line);
+    window_move.source_segment = window_move.dest_segment = display_vars.window_segment;
+    window_moves();
+}
+
+// A plain copy under a full plane mask with its source on the screen.
+void direct_copy() {
+    const RunChoice plain = choose_run(2, 0, 4, false);
+    const bool split = display_vars.board_caps != 0;
+    for (uint16_t done = 0; done < copy.height;) {
+        const int16_t row = nth(done);
+        const uint32_t s = linear_address(copy.sx, int16_t(copy.sy + row));
+        const uint32_t d = linear_address(copy.dx, int16_t(copy.dy + row));
+        const uint8_t sb = uint8_t(s >> 16), db = uint8_t(d >> 16);
+        uint16_t rows = copy.height - done;
+        const uint16_t source_rows = rows_in_bank(uint16_t(s)), dest_rows = rows_in_bank(uint16_t(d));
+        if (rows > source_rows) rows = source_rows;
+        if (rows > dest_rows) rows = dest_rows;
+        // Through row_source: sides of different parity, two banks (or a row across a
+        // bank's end) without separate read and write banks, a row across one over itself.
+        if ((s ^ d) & 1 || (!split && (sb != db || !rows)) || (!rows && copy.dy == copy.sy)) {
+            buffered_row(plain, done++);
+            continue;
+        }
+        if (rows) {
+            if (sb == db)
+                select_bank(sb);
+            else
+                select_banks(sb, db);
+            move_block(uint16_t(s), uint16_t(d), rows);
+            done = uint16_t(done + rows);
+            continue;
+        }
+        // A row that passes a bank's end: in pieces that each lie in one bank on both sides.
+        for (uint16_t moved = 0; moved < copy.width;) {
+            const uint32_t ps = s + moved, pd = d + moved;
+            const uint32_t source_room = 0x10000ul - uint16_t(ps), dest_room = 0x10000ul - uint16_t(pd);
+            uint16_t count = uint16_t(copy.width - moved);
+            if (count > source_room) count = uint16_t(source_room);
+            if (count > dest_room) count = uint16_t(dest_room);
+            select_banks(uint8_t(ps >> 16), uint8_t(pd >> 16));
+            set_move(uint16_t(ps), uint16_t(pd), count, uint16_t(pd), false);
+            window_move.source_segment = window_move.dest_segment = display_vars.window_segment;
+            window_moves();
+            moved = uint16_t(moved + count);
+        }
+        ++done;
+    }
+}
+
+// One colour bit of each source pixel: the foreground's choice where it is 1, the
+// background's where it is 0.
+void copy_bit(uint8_t bit, uint8_t fg_colour, uint8_t bg_colour, const RunChoice& fg, const RunChoice& bg,
+              bool overpaint) {
+    copy.expand = true;
+    expand_job.mask = uint8_t(1 << (bit & 7));
+    if (overpaint) {
+        expand_job.on = fg_colour;
+        expand_job.off = bg_colour;
+        return buffered_rows(fg);
+    }
+    if (!fg.loop && !bg.loop) return;
+    // Each pixel's bit (0 or 1) as its source byte, through the tables of both results.
+    expand_job.on = 1;
+    expand_job.off = 0;
+    buffered_rows(pattern_through_tables(fg, bg, fg_colour, bg_colour, 0xFFFFFFFFul, row_source));
+}
+
+}  // namespace
+
+extern "C" {
+
+// Every colour bit, overpaint.
+void bk_copy_rect(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
+    if (!set_copy(sx, sy, dx, dy, width, height)) return;
+    if (plane_mask == 0xFF && source_on_screen())
+        direct_copy();
+    else
+        buffered_rows(choose_run(2, 0, 4, false));
+}
+
+// The source pixel is the colour of the foreground mix, unless the comparison holds.
+void bk_copy_rect_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                        uint16_t fg_mix, uint16_t cmp_colour, uint16_t cmp_function) {
+    if (!set_copy(sx, sy, dx, dy, width, height)) return;
+    buffered_rows(choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false));
+}
+
+void bk_copy_plane(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                   uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit) {
+    if (!set_copy(sx, sy, dx, dy, width, height)) return;
+    const RunChoice plain = choose_run(2, 0, 4, false);
+    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), plain, plain, true);
+}
+
+void bk_copy_plane_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
+                         uint16_t cmp_colour, uint16_t cmp_function, uint16_t colour_bit) {
+    if (!set_copy(sx, sy, dx, dy, width, height)) return;
+    const RunChoice fg = choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
+    const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
+    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), fg, bg, false);
+}
+}

@@ -1,0 +1,78 @@
+/* The string moves of the 256-colour screen copies: `rows` rows of window_move (copy.cpp)
+   from FS:SI to ES:DI, each a single byte that brings the next one onto a word
+   boundary, aligned words and a trailing byte; rows `stride` bytes apart.  Backwards
+   (the direction flag set) every row runs from its right end, each word through its
+   low byte.  Called from compiled code, it keeps EBX, ESI, EDI, EBP and ES, and returns
+   with a 32-bit near return and the direction flag clear. */
+#include "common/loop_macros.inc"
+    .code16
+    .text
+
+#define M_SOURCE   window_move+0   /* first byte moved (backwards: the last of the row) */
+#define M_DEST     window_move+2
+#define M_SRC_SEG  window_move+4
+#define M_DST_SEG  window_move+6
+#define M_ROWS     window_move+8
+#define M_STRIDE   window_move+10
+#define M_LEAD     window_move+12
+#define M_WORDS    window_move+14
+#define M_TAIL     window_move+16
+#define M_ADJUST   window_move+18  /* 0, or -1 backwards: from a byte to its word's start */
+#define M_BACKWARD window_move+20
+
+    .globl window_moves
+window_moves:
+    SAVE_CALLER_REGS
+    mov   M_SRC_SEG, %fs
+    mov   M_DST_SEG, %es
+    mov   M_SOURCE, %bx
+    mov   M_DEST, %bp
+    mov   M_ROWS, %dx
+    testb $1, M_BACKWARD
+    jz    1f
+    std
+1:  mov   %bx, %si
+    mov   %bp, %di
+    mov   M_LEAD, %cx
+    rep movsb %fs:(%si), %es:(%di)
+    mov   M_ADJUST, %ax
+    add   %ax, %si
+    add   %ax, %di
+    mov   M_WORDS, %cx
+    rep movsw %fs:(%si), %es:(%di)
+    sub   %ax, %si
+    sub   %ax, %di
+    mov   M_TAIL, %cx
+    rep movsb %fs:(%si), %es:(%di)
+    add   M_STRIDE, %bx
+    add   M_STRIDE, %bp
+    dec   %dx
+    jnz   1b
+    cld
+    RESTORE_CALLER_REGS_AND_RETURN
+
+/* Each of the `count` bytes at DS:SI (expand_job) becomes `on` where it has a bit of
+   `mask` set, else `off`.  Keeps the registers compiled code expects. */
+#define E_BYTES    expand_job+0
+#define E_COUNT    expand_job+2
+#define E_MASK     expand_job+4
+#define E_ON       expand_job+5
+#define E_OFF      expand_job+6
+
+    .globl expand_bits
+expand_bits:
+    pushl %esi
+    mov   E_BYTES, %si
+    mov   E_COUNT, %cx
+    mov   E_MASK, %dl
+1:  mov   E_OFF, %al
+    test  %dl, (%si)
+    jz    2f
+    mov   E_ON, %al
+2:  mov   %al, (%si)
+    inc   %si
+    loop  1b
+    popl  %esi
+    retl
+
+    .section .note.GNU-stack, "", @progbits
