@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int HBBC = 25;
+constexpr int HBBC = 25, ASCROLL = 43;
 
 struct CopyCase {
     int sx, sy, dx, dy, w, h;
@@ -55,10 +55,13 @@ protected:
     // clipped to the scissor and the screen, each pixel through the mix of its colour
     // unless the comparison holds, the plane mask keeping the other bits.
     void hbbc(const CopyCase& c, uint16_t format = 8, uint8_t bit = 0) {
-        const Image before = model.screen;
         call_ai(HBBC, words({16, format, uint16_t(c.w), uint16_t(c.h), bit, uint16_t(c.sx), uint16_t(c.sy),
                              uint16_t(c.dx), uint16_t(c.dy)}));
         expect_rest_state(copy_name(c));
+        model_copy(c, format, bit);
+    }
+    void model_copy(const CopyCase& c, uint16_t format = 8, uint8_t bit = 0) {
+        const Image before = model.screen;
         for (int y = c.dy; y < c.dy + c.h; ++y)
             for (int x = c.dx; x < c.dx + c.w; ++x) {
                 if (x < model.scissor_left || x > model.scissor_right || y < model.scissor_top ||
@@ -189,6 +192,27 @@ TEST_P(Copy256, SourcePixelsOffTheScreenReadAsColourZero) {
     if (!copy_case({-5, -5, 300, 300, 30, 30}, 0, 0, ", colour bit 0")) return;
     hsmx(4, 2);
     copy_case({-7, height - 10, 33, 33, 50, 20}, 8, 0, ", exclusive-or");
+}
+
+// ASCROLL moves cells with the plain copy: a row up and down over the bank end, a
+// column right and left, the whole screen up a row, a source past the screen's edge.
+TEST_P(Copy256, ScrollsOfCells) {
+    const int cw = wide() ? 12 : 8, ch = wide() ? 20 : 14;
+    const int columns = format().width / cw, rows = format().height / ch, r = boundary_row() / ch - 2;
+    const struct {
+        int c, r, w, h, to_c, to_r;
+    } cases[] = {
+        {2, r + 1, 30, 4, 2, r}, {2, r, 30, 4, 2, r + 1}, {2, r, 30, 4, 3, r}, {3, r, 30, 4, 2, r},
+        {0, 1, columns, rows - 1, 0, 0}, {columns - 2, rows - 1, 5, 3, 3, 3},
+    };
+    for (const auto& k : cases) {
+        call_ai(ASCROLL, {6, 0, uint8_t(k.c), uint8_t(k.r), uint8_t(k.w), uint8_t(k.h), uint8_t(k.to_c),
+                          uint8_t(k.to_r)});
+        const CopyCase pixels{k.c * cw, k.r * ch, k.to_c * cw, k.to_r * ch, k.w * cw, k.h * ch};
+        expect_rest_state("ASCROLL, " + copy_name(pixels));
+        model_copy(pixels);
+        if (!check_case("ASCROLL, " + copy_name(pixels))) return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packed256, Copy256,

@@ -16,9 +16,9 @@ namespace {
 
 constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33;
 
-// The AI functions whose PELVO256 back-end operations are placeholders still: the
-// copies (HBBC and ASCROLL).
-const std::set<std::string_view> pending_in_256 = {"HBBC", "ASCROLL"};
+// The AI functions whose PELVO256 back-end operations are placeholders still (none
+// now: every operation draws).
+const std::set<std::string_view> pending_in_256 = {};
 
 bool written_for_256(const std::string& name) {
     return name.size() >= 3 && name.compare(name.size() - 3, 3, "256") == 0;
