@@ -16,8 +16,6 @@ class SceneDosbox : public SceneFixture {};
 
 TEST_P(SceneDosbox, SameDumpsAsPcsim) {
     const CompiledScene scene = compile_run(GetParam());
-    if (scene.packed() && !calls_pending_in_256(scene).empty())
-        GTEST_SKIP() << "PELVO256 does not draw yet for " << calls_pending_in_256(scene);
     const std::vector<scene::Dump> in_pcsim = run_in_pcsim(scene);
 
     // The script goes onto DOSBox's drive from pcsim's, where it was just written.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "ai/layouts.h"
@@ -15,10 +14,6 @@ namespace scene_test {
 namespace {
 
 constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33;
-
-// The AI functions whose PELVO256 back-end operations are placeholders still (none
-// now: every operation draws).
-const std::set<std::string_view> pending_in_256 = {};
 
 bool written_for_256(const std::string& name) {
     return name.size() >= 3 && name.compare(name.size() - 3, 3, "256") == 0;
@@ -100,15 +95,6 @@ CompiledScene compile_text(const std::string& name, const std::string& text) {
     c.steps = scene::read_script(c.script);
     c.program = written_for_256(name) ? "PELVO256.COM" : "PELVO-16.COM";
     return c;
-}
-
-std::string calls_pending_in_256(const CompiledScene& scene) {
-    std::set<std::string_view> called;
-    for (const scene::Step& s : scene.steps.steps)
-        if (s.kind == scene::step_call && pending_in_256.count(ai::find(s.arg)->name)) called.insert(ai::find(s.arg)->name);
-    std::string names;
-    for (std::string_view n : called) names += (names.empty() ? "" : " ") + std::string(n);
-    return names;
 }
 
 std::vector<bool> confirmable_dumps(const CompiledScene& scene) {

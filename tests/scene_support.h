@@ -53,11 +53,6 @@ void write_script_file(const CompiledScene& scene, const std::filesystem::path& 
 // program its name is written for.
 CompiledScene compile_text(const std::string& name, const std::string& text);
 
-// The AI functions the scene calls whose back-end operations in PELVO256 do nothing yet
-// ("HCHST HBBC"), "" when it calls none: such a scene's PELVO256 runs would compare
-// missing pixels, and wait until the operations draw.
-std::string calls_pending_in_256(const CompiledScene& scene);
-
 // Whether DOSBox confirms each dump of the scene, in dump order: blocks and buffers
 // always; the screen and the DAC after an erasing HOPEN (and mode changes after it); the
 // DAC, the text buffer and the cursor while a text screen the scene made (textscreen)

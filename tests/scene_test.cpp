@@ -16,8 +16,6 @@ class Scene : public SceneFixture {};
 
 TEST_P(Scene, RunsToTheEndInPcsim) {
     const CompiledScene scene = compile_run(GetParam());
-    if (scene.packed() && !calls_pending_in_256(scene).empty())
-        GTEST_SKIP() << "PELVO256 does not draw yet for " << calls_pending_in_256(scene);
     const std::vector<scene::Dump> dumps = run_in_pcsim(scene);
     const std::vector<const scene::Step*> steps = scene.dumps();
     ASSERT_EQ(dumps.size(), steps.size());
