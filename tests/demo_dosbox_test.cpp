@@ -17,7 +17,7 @@ namespace {
 const std::vector<std::string> driver_files = {"PELVO-16.COM", "PELVO256.COM"};
 const std::vector<std::pair<std::string, std::string>> lines = {
     {"PELVO-16.COM", ""}, {"DEMO.COM", "0"}, {"DEMO.COM", "1"}, {"DEMO.COM", "/L 1"}, {"DEMO.COM", "/T 1"}, {"DEMO.COM", "/C"}, {"PELVO-16.COM", "/U"},
-    {"PELVO256.COM", ""}, {"DEMO.COM", "0"}, {"DEMO.COM", "1"}, {"DEMO.COM", "/C"}, {"PELVO256.COM", "/U"},
+    {"PELVO256.COM", ""}, {"DEMO.COM", "0"}, {"DEMO.COM", "1"}, {"DEMO.COM", "/L 1"}, {"DEMO.COM", "/T 1"}, {"DEMO.COM", "/C"}, {"PELVO256.COM", "/U"},
 };
 
 class DemoInDosbox : public PcFixture {};
