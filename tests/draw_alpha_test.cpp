@@ -1,6 +1,8 @@
-// Alphanumeric cells in PELVO-16: both cell formats with every attribute, the fonts of
-// the four slots (bit-map and stroke characters, other sizes than the mode's cell, no
-// font), cells skipped at the scissor and the screen, the erase, the cursor of each
+// Alphanumeric cells in both programs (PELVO256 on the 512 KB board and in the three
+// geometries of the 1 MB board, AI mode 2's cells 8 pixels wide among them): both cell
+// formats with every attribute, the fonts of the four slots (bit-map and stroke
+// characters, other sizes than the mode's cell, no font), cells skipped at the scissor
+// and the screen, cells across the ends of the banks, the erase, the cursor of each
 // type (its marks gone once it is taken off) and scrolling, against a model of the
 // screen written from the functions' meaning.  The fonts are made by the tests.  Every
 // call also checks the register rest state and that nothing changed off the screen.
@@ -91,13 +93,29 @@ struct Cell {
     uint8_t code, colours, attributes;
 };
 
-class Alpha : public DrawFixture, public ::testing::WithParamInterface<int> {
+// A program on a board in an AI mode, with the cell size of the mode it gets.
+struct AlphaSetup {
+    const char* name;
+    const char* program;
+    pcsim::vga::BoardConfig board;
+    int mode;
+    int cw, ch;
+};
+void PrintTo(const AlphaSetup& s, std::ostream* os) { *os << s.name; }
+const pcsim::vga::BoardConfig board_1mb = pcsim::PcConfig{}.board, board_512kb{0x08, 0x00, 0x0F, 0x0A, 512};
+
+class Alpha : public DrawFixture, public ::testing::WithParamInterface<AlphaSetup> {
 protected:
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = GetParam().board;
+        return c;
+    }
     void SetUp() override {
         DrawFixture::SetUp();
-        open(GetParam());
-        cw = format().width == 1024 ? 12 : 8;
-        ch = format().width == 1024 ? 20 : 14;
+        open(GetParam().mode, GetParam().program);
+        cw = GetParam().cw;
+        ch = GetParam().ch;
         for (int i = 0; i < 16; ++i) {
             xlate_a[size_t(i)] = uint8_t(i);
             xlate_b[size_t(i)] = uint8_t(i);
@@ -250,12 +268,14 @@ protected:
     void put(int x, int y, uint8_t colour) {
         if (x < 0 || y < 0 || x >= format().width || y >= format().height) return;
         uint8_t& p = model.screen.at(x, y);
-        p = uint8_t((p & ~plane_mask & 0x0F) | (colour & plane_mask & 0x0F));
+        p = uint8_t((p & ~plane_mask & colour_bits()) | (colour & plane_mask));
     }
     void invert(int x, int y) {
         if (x < 0 || y < 0 || x >= format().width || y >= format().height) return;
-        model.screen.at(x, y) ^= plane_mask & 0x0F;
+        model.screen.at(x, y) ^= plane_mask;
     }
+    // Scrolls wait for the 256-colour copies, whose operations do nothing yet.
+    bool scrolls() const { return !is_256(); }
 
     // The cell with its top-left pixel at (x, y) as ABLKMFI draws it, when it lies
     // wholly inside the scissor and the screen.
@@ -447,6 +467,37 @@ TEST_P(Alpha, EraseTakesTheUntranslatedColourAndIgnoresTheScissor) {
     if (!check_case("erase of width 0")) return;
 }
 
+// A block across the end of a bank: at the pitch of 640 inside row 102 (x = 256) and
+// between rows 101 and 103, at the pitch of 1024 between rows 63 and 64 (and inside
+// the rows of the 16-colour screens); every attribute, and the cursor of each type on
+// a cell across it, its marks gone once it is hidden.
+TEST_P(Alpha, CellsAndTheCursorAcrossTheBankEnds) {
+    asfont(0, mode_font());
+    asfont(1, mode_font(3));
+    axlate({0x10, 0xE9, 0x2A, 0xB1, 0x4C, 0xD3, 0x6E, 0xF5, 0x81, 0x12, 0xA3, 0x34, 0xC5, 0x56, 0xE7, 0x78},
+           {0x93, 0x05, 0xB7, 0x29, 0xDB, 0x4D, 0xFF, 0x62, 0x84, 0x16, 0xA8, 0x3A, 0xCC, 0x5E, 0xE1, 0x70});
+    const int y_end = format().width == 640 ? 102 : 64, row = y_end / ch, column = 256 / cw;
+    std::vector<std::vector<Cell>> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.emplace_back();
+        for (int j = 0; j < 7; ++j)
+            rows.back().push_back({uint8_t(0x41 + i * 7 + j), uint8_t(i * 0x5B + j * 0x27),
+                                   uint8_t((j & 1) | (j == 2 ? attr::underline : 0) | (j == 4 ? attr::line : 0) |
+                                           (i == 1 ? attr::reverse : 0) | (j == 5 ? attr::transparent : 0))});
+    }
+    ablk(column - 3, row - 1, rows);
+    if (!check_case("ABLKMFI of 7 x 3 cells across the bank's end")) return;
+    for (int type : {0, 2, 3}) {
+        const Image before = model.screen;
+        acursor(column + (type == 3 ? -1 : 0), row + (type == 0 ? 0 : 1));
+        ascur(0, uint8_t(ch - 1), uint8_t(type));
+        if (!check_case("cursor of type " + std::to_string(type) + " on a cell across the bank's end")) return;
+        ascur(0xFF, 0, 1);
+        if (!check_case("cursor of type " + std::to_string(type) + " hidden")) return;
+        EXPECT_EQ(image_differences(before, model.screen), "");
+    }
+}
+
 std::string cursor_name(int type, int top, int bottom, int column, int row) {
     std::ostringstream s;
     s << "cursor type " << type << ", rows " << top << " to " << bottom << " at column " << column << ", row " << row;
@@ -497,6 +548,7 @@ TEST_P(Alpha, CursorIsTakenOffAroundEveryChange) {
     if (!check_case("shown again with the rows kept")) return;
     aerase(4, 4, 4, 3, 0x70);
     if (!check_case("erase under the cursor")) return;
+    if (!scrolls()) return;
     ascroll(4, 4, 4, 3, 5, 6);
     if (!check_case("scroll over the cursor")) return;
 }
@@ -508,6 +560,7 @@ std::string scroll_name(int c, int r, int w, int h, int to_c, int to_r) {
 }
 
 TEST_P(Alpha, ScrollClipsTheDestinationAndMovesTheSourceWithIt) {
+    if (!scrolls()) GTEST_SKIP() << "the 256-colour copies do nothing yet";
     const int columns = format().width / cw, rows = format().height / ch;
     const struct {
         int left, right, bottom, top;   // scissor, in cells (inclusive), -1: the screen
@@ -574,6 +627,13 @@ TEST_P(Alpha, ShortBlocksGiveWhatTheyHoldAndZerosAfter) {
     if (!check_case("cursor from short ACURSOR and ASCUR blocks")) return;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Alpha, ::testing::Values(0, 1), ModeTestName());
+INSTANTIATE_TEST_SUITE_P(Programs, Alpha,
+                         ::testing::Values(AlphaSetup{"Planar16Mode0", "PELVO-16", board_1mb, 0, 12, 20},
+                                           AlphaSetup{"Planar16Mode1", "PELVO-16", board_1mb, 1, 8, 14},
+                                           AlphaSetup{"Packed256Mode0", "PELVO256", board_1mb, 0, 12, 20},
+                                           AlphaSetup{"Packed256Mode1", "PELVO256", board_1mb, 1, 8, 14},
+                                           AlphaSetup{"Packed256Mode2", "PELVO256", board_1mb, 2, 8, 14},
+                                           AlphaSetup{"Packed256Board512KB", "PELVO256", board_512kb, 1, 8, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
