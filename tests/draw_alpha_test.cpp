@@ -274,8 +274,6 @@ protected:
         if (x < 0 || y < 0 || x >= format().width || y >= format().height) return;
         model.screen.at(x, y) ^= plane_mask;
     }
-    // Scrolls wait for the 256-colour copies, whose operations do nothing yet.
-    bool scrolls() const { return !is_256(); }
 
     // The cell with its top-left pixel at (x, y) as ABLKMFI draws it, when it lies
     // wholly inside the scissor and the screen.
@@ -548,7 +546,6 @@ TEST_P(Alpha, CursorIsTakenOffAroundEveryChange) {
     if (!check_case("shown again with the rows kept")) return;
     aerase(4, 4, 4, 3, 0x70);
     if (!check_case("erase under the cursor")) return;
-    if (!scrolls()) return;
     ascroll(4, 4, 4, 3, 5, 6);
     if (!check_case("scroll over the cursor")) return;
 }
@@ -560,7 +557,6 @@ std::string scroll_name(int c, int r, int w, int h, int to_c, int to_r) {
 }
 
 TEST_P(Alpha, ScrollClipsTheDestinationAndMovesTheSourceWithIt) {
-    if (!scrolls()) GTEST_SKIP() << "the 256-colour copies do nothing yet";
     const int columns = format().width / cw, rows = format().height / ch;
     const struct {
         int left, right, bottom, top;   // scissor, in cells (inclusive), -1: the screen
