@@ -8,6 +8,9 @@
 // a one-bit row becomes one byte per pixel (0 or 1) that picks between the background's
 // and the foreground's tables of results.
 //
+// The operations' arguments come in one static block that their entries fill
+// (image_entries.S), so that no body copies its long argument list.
+//
 // A byte image read into, or written from, a buffer in the video window saves the
 // rectangle into video memory past the visible screen, or restores it from there.  The
 // four slots lie one after the other from the first byte past the screen; slot k
@@ -18,6 +21,19 @@
 #include "gateway/backend.h"
 #include "packed256/frame.h"
 #include "packed256/video_rows.h"
+
+// The arguments of the operation in progress, as its entry (image_entries.S) puts
+// them: the data pointer, the screen position, the rectangle, its place in the image,
+// then the colours, mixes and comparison (or the foreground colour, or the colour
+// bit), one word each.
+struct ImageArgs {
+    FarPtr data;
+    int16_t x, y;
+    uint16_t width, rows, column, row, image_width, image_height;
+    uint16_t fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour, cmp_function;
+};
+extern "C" ImageArgs image_args;
+ImageArgs image_args;
 
 namespace {
 
@@ -37,59 +53,56 @@ uint8_t saved;
 struct ImageRect {
     FarPtr data;
     uint16_t stride;
-    uint16_t width, rows;
     uint32_t screen;
 };
 ImageRect im;
+const ImageArgs& a = image_args;
 
-// The rectangle's first byte at image row `row`, column byte `column`; false when
-// there is nothing to do.
-bool set_rect(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
-              uint16_t stride) {
-    if (!drawing_enabled || !width || !rows) return false;
-    im = ImageRect{image_byte(data, uint32_t(row) * stride + column), stride, width, rows, linear_address(x, y)};
+// The rectangle's first byte: the image row's, and in it byte `column_byte`; false
+// when there is nothing to do.
+bool start(uint16_t stride, uint16_t column_byte) {
+    if (!drawing_enabled || !a.width || !a.rows) return false;
+    im = ImageRect{image_byte(a.data, uint32_t(a.row) * stride + column_byte), stride, linear_address(a.x, a.y)};
     return true;
 }
-uint16_t bit_row_bytes(uint16_t image_width) { return uint16_t((uint32_t(image_width) + 7) / 8); }
+// The same for a one-bit image.
+bool start_bits() { return start(uint16_t((uint32_t(a.image_width) + 7) / 8), uint16_t(a.column >> 3)); }
+
+// A far pointer to the same byte with an offset below 16, so that the bytes of a row
+// after it never pass the end of its segment.
+FarPtr normalised(FarPtr p) { return FarPtr{uint16_t(p.offset & 15), uint16_t(p.segment + (p.offset >> 4))}; }
 
 // The rectangle's rows between the buffer and the screen, directly.
 void move_image_rows(bool to_screen) {
-    const RowSide buffer = memory_side(im.data.offset, im.data.segment, im.stride, im.width);
-    const RowSide screen = video_side(im.screen, pitch(), im.width, BD_SELECT_BANK);
-    row_move = RowMove{to_screen ? buffer : screen, to_screen ? screen : buffer, im.width, im.rows};
-    move_rows();
-}
-
-// Makes the buffer's next row the from side of row_move and moves it into row_source.
-void fetch_row() {
-    row_move.to = memory_side(uint16_t(uintptr_t(row_source)), far::own_segment(), 0, 0);
-    row_move.width = im.width;
-    row_move.rows = 1;
+    row_move.width = a.width;
+    row_move.rows = a.rows;
+    set_memory_side(to_screen ? row_move.from : row_move.to, im.data, im.stride);
+    set_video_side(to_screen ? row_move.to : row_move.from, im.screen, pitch(), BD_SELECT_BANK);
     move_rows();
 }
 
 // The buffer's byte rows onto the screen through `choice`.
 void write_runs(const RunChoice& choice) {
     if (!choice.loop) return;
-    row_move.from = memory_side(im.data.offset, im.data.segment, im.stride, im.width);
-    for (uint16_t i = 0; i < im.rows; ++i) {
-        fetch_row();
-        run_job.source = uint16_t(uintptr_t(row_source));
-        fill_run(choice, im.screen + uint32_t(i) * pitch(), im.width, 1, pitch());
+    row_move.width = a.width;
+    set_memory_side(row_move.from, im.data, im.stride);
+    for (uint16_t i = 0; i < a.rows; ++i) {
+        fetch_row(a.width);
+        fill_run(choice, im.screen + uint32_t(i) * pitch(), a.width, 1, pitch());
     }
 }
 
-// The one-bit rows from bit `first_bit` of the first byte on, each pixel under a 1 bit
-// through the foreground's choice and each under a 0 bit through the background's.
-void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t fg_colour, uint8_t bg_colour, uint8_t first_bit) {
+// The one-bit rows, each pixel under a 1 bit through the foreground's choice and each
+// under a 0 bit through the background's.
+void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t bg_colour) {
     if (!fg.loop && !bg.loop) return;
-    const RunChoice tables = pattern_through_tables(fg, bg, fg_colour, bg_colour, 0xFFFFFFFFu, row_source);
+    const RunChoice tables = pattern_through_tables(fg, bg, uint8_t(a.fg_colour), bg_colour, 0xFFFFFFFFu, row_source);
     FarPtr row = im.data;
-    for (uint16_t i = 0; i < im.rows; ++i, row = image_byte(row, im.stride)) {
-        // From an offset below 16, so that the row's bytes never pass a segment's end.
-        spread_bits(row.offset & 15, uint16_t(row.segment + (row.offset >> 4)), uint32_t(first_bit) << 16 | im.width);
+    for (uint16_t i = 0; i < a.rows; ++i, row = image_byte(row, im.stride)) {
+        const FarPtr p = normalised(row);
+        spread_bits(p.offset, p.segment, uint32_t(a.column & 7) << 16 | a.width);
         run_job.source = uint16_t(uintptr_t(row_source));
-        fill_run(tables, im.screen + uint32_t(i) * pitch(), im.width, 1, pitch());
+        fill_run(tables, im.screen + uint32_t(i) * pitch(), a.width, 1, pitch());
     }
 }
 
@@ -106,7 +119,7 @@ bool buffer_place(uint8_t* slot, uint32_t* place) {
     *slot = k;
     if (k && !(saved & (1 << (k - 1)))) return false;
     *place = save_bases[k] + im.data.offset;
-    return *place + uint32_t(im.rows - 1) * im.stride + im.width <= font_area_start();
+    return *place + uint32_t(a.rows - 1) * im.stride + a.width <= font_area_start();
 }
 
 // Every bit of each pixel into the slot, whatever the plane mask; the slot's end
@@ -118,11 +131,11 @@ void save_rect() {
     const uint8_t mask = plane_mask;
     plane_mask = 0xFF;
     vga::gc_write(vga::gc::bit_mask, 0xFF);
-    copy_video_rows(im.screen, pitch(), place, im.stride, im.width, im.rows);
+    copy_video_rows(im.screen, pitch(), place, im.stride, a.width, a.rows);
     plane_mask = mask;
     vga::gc_write(vga::gc::bit_mask, mask);
     saved = uint8_t((saved & ((1 << k) - 1)) | 1 << k);
-    if (k + 1 < slots) save_bases[k + 1] = place + uint32_t(im.rows) * im.stride;
+    if (k + 1 < slots) save_bases[k + 1] = place + uint32_t(a.rows) * im.stride;
 }
 
 // The slot back onto the screen, under the plane mask; nothing for a slot not saved.
@@ -130,7 +143,7 @@ void restore_rect() {
     uint8_t k;
     uint32_t place;
     if (!buffer_place(&k, &place) || !(saved & (1 << k))) return;
-    copy_video_rows(place, im.stride, im.screen, pitch(), im.width, im.rows);
+    copy_video_rows(place, im.stride, im.screen, pitch(), a.width, a.rows);
 }
 
 }  // namespace
@@ -144,11 +157,11 @@ void forget_image_buffers() {
 
 }  // namespace packed
 
+// The bodies of the six operations (backend.h), called by their entries.
 extern "C" {
 
-void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
-                    uint16_t image_width, uint16_t) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
+__attribute__((used)) void bk_image_write_body() {
+    if (!start(a.image_width, a.column)) return;
     if (in_video_window(im.data)) return restore_rect();
     if (plane_mask == 0xFF) return move_image_rows(true);
     write_runs(choose_run(2, 0, 4, false));
@@ -156,53 +169,39 @@ void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t 
 
 // The foreground mix and the comparison on every pixel; the colours and the background
 // mix play no part.
-void bk_image_write_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                          uint16_t row, uint16_t image_width, uint16_t, uint16_t, uint16_t, uint16_t fg_mix, uint16_t,
-                          uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
-    write_runs(choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false));
+__attribute__((used)) void bk_image_write_mixed_body() {
+    if (!start(a.image_width, a.column)) return;
+    write_runs(choose_run(uint8_t(a.fg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), false));
 }
 
-void bk_image_write_mono(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                         uint16_t row, uint16_t image_width, uint16_t, uint16_t fg_colour) {
-    if (!set_rect(data, x, y, width, rows, column >> 3, row, bit_row_bytes(image_width))) return;
-    write_bits(choose_run(2, 0, 4, true), RunChoice{nullptr, nullptr}, uint8_t(fg_colour), 0, uint8_t(column & 7));
+__attribute__((used)) void bk_image_write_mono_body() {
+    if (!start_bits()) return;
+    write_bits(choose_run(2, 0, 4, true), RunChoice{nullptr, nullptr}, 0);
 }
 
-void bk_image_write_mono_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                               uint16_t row, uint16_t image_width, uint16_t, uint16_t fg_colour, uint16_t bg_colour,
-                               uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!set_rect(data, x, y, width, rows, column >> 3, row, bit_row_bytes(image_width))) return;
-    const RunChoice fg = choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), true);
-    const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), true);
-    write_bits(fg, bg, uint8_t(fg_colour), uint8_t(bg_colour), uint8_t(column & 7));
+__attribute__((used)) void bk_image_write_mono_mixed_body() {
+    if (!start_bits()) return;
+    const RunChoice fg = choose_run(uint8_t(a.fg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), true);
+    write_bits(fg, choose_run(uint8_t(a.bg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), true),
+               uint8_t(a.bg_colour));
 }
 
-void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
-                   uint16_t image_width, uint16_t) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
+__attribute__((used)) void bk_image_read_body() {
+    if (!start(a.image_width, a.column)) return;
     if (in_video_window(im.data)) return save_rect();
     move_image_rows(false);
 }
 
-// Bit `colour_bit` (mod 8) of each pixel into bits column ... column + width - 1 of the
-// image rows; the other bits keep their values.
-void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                         uint16_t row, uint16_t image_width, uint16_t, uint16_t colour_bit) {
-    if (!set_rect(data, x, y, width, rows, 0, row, bit_row_bytes(image_width))) return;
-    const uint8_t shift = uint8_t(colour_bit & 7);
-    row_move.from = video_side(im.screen, pitch(), width, BD_SELECT_BANK);
-    for (uint16_t i = 0; i < rows; ++i, im.data = image_byte(im.data, im.stride)) {
-        fetch_row();
-        // One buffer byte at a time: the pixels of bits `first` to 7 of it merged in.
-        uint32_t bit = column;
-        for (uint16_t c = 0; c < width;) {
-            const FarPtr p = image_byte(im.data, bit >> 3);
-            uint8_t value = far::read8(p);
-            for (uint8_t m = uint8_t(0x80 >> (bit & 7)); m && c < width; m = uint8_t(m >> 1), ++c, ++bit)
-                value = uint8_t(row_source[c] >> shift & 1 ? value | m : value & ~m);
-            far::write8(p, value);
-        }
+// Bit `colour_bit` (mod 8, in the foreground colour's place) of each pixel into bits
+// column ... column + width - 1 of the image rows; the other bits keep their values.
+__attribute__((used)) void bk_image_read_plane_body() {
+    if (!start_bits()) return;
+    row_move.width = a.width;
+    set_video_side(row_move.from, im.screen, pitch(), BD_SELECT_BANK);
+    for (uint16_t i = 0; i < a.rows; ++i, im.data = image_byte(im.data, im.stride)) {
+        fetch_row(a.width);
+        const FarPtr p = normalised(im.data);
+        gather_bits(p.offset, p.segment, uint32_t(a.fg_colour & 7) << 24 | uint32_t(a.column & 7) << 16 | a.width);
     }
 }
 }

@@ -209,6 +209,50 @@ spread_bits:
     popl  %esi
     retl
 
+/* gather_bits(offset, segment, colour bit << 24 | first bit << 16 | count)
+   (regparm): bit `colour bit` of each of the first `count` bytes of row_source into the
+   bits of a one-bit row from bit `first bit` of the byte at segment:offset on; the
+   other bits of those bytes are kept, and no byte past the last is read. */
+    .globl gather_bits
+gather_bits:
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    mov   %ax, %di
+    mov   %dx, %fs
+    mov   $ROW_SOURCE, %si
+    mov   %cx, %bp                      /* BP: the pixels */
+    shr   $16, %ecx
+    mov   $0x80, %bh
+    shr   %cl, %bh                      /* BH: the first pixel's bit */
+    mov   %ch, %cl                      /* CL: the colour bit */
+    mov   %fs:(%di), %bl
+1:  lodsb
+    shr   %cl, %al
+    mov   %bh, %ah
+    shr   $1, %al
+    jc    2f
+    not   %ah
+    and   %ah, %bl
+    jmp   3f
+2:  or    %ah, %bl
+3:  dec   %bp
+    jz    4f
+    shr   $1, %bh
+    jnz   1b
+    mov   %bl, %fs:(%di)
+    inc   %di
+    mov   %fs:(%di), %bl
+    mov   $0x80, %bh
+    jmp   1b
+4:  mov   %bl, %fs:(%di)
+    popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+
     .section .bss.row_flags, "aw", @nobits
 lead:
     .skip 1

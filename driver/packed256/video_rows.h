@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/far.h"
+
 namespace packed {
 
 // One side of a move_rows job: where its next row starts and what happens when its
@@ -41,11 +43,20 @@ extern "C" void move_rows();
 // only the bytes that hold them, which must not pass the end of the segment.
 extern "C" void spread_bits(uint16_t offset, uint16_t segment, uint32_t first_bit_and_count);
 
-// A side of row_move at linear address `linear` of video memory, selected through
-// board routine `routine` (BD_SELECT_BANK, BD_SELECT_READ_BANK or BD_SELECT_WRITE_BANK),
-// rows `stride` bytes apart; and a side in ordinary memory at `offset`:`segment`.
-RowSide video_side(uint32_t linear, uint16_t stride, uint16_t width, int routine);
-RowSide memory_side(uint16_t offset, uint16_t segment, uint16_t stride, uint16_t width);
+// Bit `colour_bit` of each of the first `count` bytes of row_source into the bits of a
+// one-bit row from bit `first_bit` of the byte at segment:offset on, the other bits of
+// those bytes kept; the bytes must not pass the end of the segment.
+extern "C" void gather_bits(uint16_t offset, uint16_t segment, uint32_t colour_bit_first_bit_and_count);
+// Moves the next row of row_move.from, `width` bytes, into row_source (row_move.to then
+// names row_source), and points run_job.source at it.
+void fetch_row(uint16_t width);
+
+// Side `side` of row_move (whose width is set first) at linear address `linear` of
+// video memory, selected through board routine `routine` (BD_SELECT_BANK,
+// BD_SELECT_READ_BANK or BD_SELECT_WRITE_BANK), rows `stride` bytes apart; and a side
+// in ordinary memory at `at`.
+void set_video_side(RowSide& side, uint32_t linear, uint16_t stride, int routine);
+void set_memory_side(RowSide& side, FarPtr at, uint16_t stride);
 
 // h rows of w bytes (1 to max_row) from linear video address `from` to `to`, each side
 // stepping by its own stride and keeping its own bank; rows are copied top row first,
