@@ -23,11 +23,13 @@ struct WindowMove {
     uint16_t source_segment, dest_segment;
     uint16_t rows;
     int16_t stride;
-    uint16_t lead, words, tail;
-    int16_t adjust;
+    uint16_t count;
+    uint16_t parity;         // the side whose words are aligned: its address
     uint8_t backward;
+    uint8_t unused;
+    uint16_t lead, words, tail;   // worked out by window_moves
 };
-static_assert(__builtin_offsetof(WindowMove, adjust) == 18 && __builtin_offsetof(WindowMove, backward) == 20);
+static_assert(__builtin_offsetof(WindowMove, backward) == 16 && sizeof(WindowMove) == 24);
 
 // Bytes for expand_bits (copy_rows.S).
 struct ExpandJob {
@@ -66,23 +68,10 @@ bool set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, ui
 // Row i of the copy in its order, counted from its first row: the offset from the top.
 int16_t nth(uint16_t i) { return int16_t(copy.backward ? copy.height - 1 - i : i); }
 
-// window_move for `count` bytes from `source` to `dest`, each row its words aligned on
-// the side `parity` names; backwards from the right ends when the copy goes so.
-void set_move(uint16_t source, uint16_t dest, uint16_t count, uint16_t parity, bool backward) {
-    WindowMove& m = window_move;
-    m.backward = backward;
-    m.adjust = int16_t(backward ? -1 : 0);
-    if (backward) {
-        parity = uint16_t(parity + count);   // the last byte is a word's low byte: moved alone
-        source = uint16_t(source + count - 1);
-        dest = uint16_t(dest + count - 1);
-    }
-    m.source = source;
-    m.dest = dest;
-    m.lead = uint16_t(parity & 1);
-    m.words = uint16_t((count - m.lead) >> 1);
-    m.tail = uint16_t((count - m.lead) & 1);
-    m.rows = 1;
+// One row of `count` bytes from `source` to `dest` for window_moves, its words aligned
+// on the side `parity` names, forwards.
+void set_move(uint16_t source, uint16_t dest, uint16_t count, uint16_t parity) {
+    window_move = WindowMove{source, dest, 0, 0, 1, 0, count, parity, false, 0, 0, 0, 0};
 }
 
 // `count` bytes of video memory from linear address `linear` into `to`, aligned on the
@@ -92,7 +81,7 @@ void fetch_bytes(uint32_t linear, uint8_t* to, uint16_t count) {
     const uint32_t room = 0x10000ul - offset;
     const uint16_t first = room < count ? uint16_t(room) : count;
     select_bank(uint8_t(linear >> 16));
-    set_move(offset, uint16_t(uintptr_t(to)), first, offset, false);
+    set_move(offset, uint16_t(uintptr_t(to)), first, offset);
     window_move.source_segment = display_vars.window_segment;
     window_move.dest_segment = far::own_segment();
     window_moves();
@@ -161,7 +150,8 @@ void move_block(uint16_t source, uint16_t dest, uint16_t rows) {
         source = uint16_t(source - (rows - 1) * line);
         dest = uint16_t(dest - (rows - 1) * line);
     }
-    set_move(source, dest, whole ? uint16_t(rows * line) : copy.width, dest, copy.backward);
+    set_move(source, dest, whole ? uint16_t(rows * line) : copy.width, dest);
+    window_move.backward = copy.backward;
     if (!whole) window_move.rows = rows;
     window_move.stride = int16_t(copy.backward ? -line : line);
     window_move.source_segment = window_move.dest_segment = display_vars.window_segment;
@@ -181,35 +171,18 @@ void direct_copy() {
         const uint16_t source_rows = rows_in_bank(uint16_t(s)), dest_rows = rows_in_bank(uint16_t(d));
         if (rows > source_rows) rows = source_rows;
         if (rows > dest_rows) rows = dest_rows;
-        // Through row_source: sides of different parity, two banks (or a row across a
-        // bank's end) without separate read and write banks, a row across one over itself.
-        if ((s ^ d) & 1 || (!split && (sb != db || !rows)) || (!rows && copy.dy == copy.sy)) {
+        // Through row_source: sides of different parity, a row across a bank's end, or two
+        // banks without separate read and write banks.
+        if ((s ^ d) & 1 || !rows || (sb != db && !split)) {
             buffered_row(plain, done++);
             continue;
         }
-        if (rows) {
-            if (sb == db)
-                select_bank(sb);
-            else
-                select_banks(sb, db);
-            move_block(uint16_t(s), uint16_t(d), rows);
-            done = uint16_t(done + rows);
-            continue;
-        }
-        // A row that passes a bank's end: in pieces that each lie in one bank on both sides.
-        for (uint16_t moved = 0; moved < copy.width;) {
-            const uint32_t ps = s + moved, pd = d + moved;
-            const uint32_t source_room = 0x10000ul - uint16_t(ps), dest_room = 0x10000ul - uint16_t(pd);
-            uint16_t count = uint16_t(copy.width - moved);
-            if (count > source_room) count = uint16_t(source_room);
-            if (count > dest_room) count = uint16_t(dest_room);
-            select_banks(uint8_t(ps >> 16), uint8_t(pd >> 16));
-            set_move(uint16_t(ps), uint16_t(pd), count, uint16_t(pd), false);
-            window_move.source_segment = window_move.dest_segment = display_vars.window_segment;
-            window_moves();
-            moved = uint16_t(moved + count);
-        }
-        ++done;
+        if (sb == db)
+            select_bank(sb);
+        else
+            select_banks(sb, db);
+        move_block(uint16_t(s), uint16_t(d), rows);
+        done = uint16_t(done + rows);
     }
 }
 

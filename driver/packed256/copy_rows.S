@@ -1,24 +1,26 @@
-/* The string moves of the 256-colour screen copies: `rows` rows of window_move (copy.cpp)
-   from FS:SI to ES:DI, each a single byte that brings the next one onto a word
-   boundary, aligned words and a trailing byte; rows `stride` bytes apart.  Backwards
-   (the direction flag set) every row runs from its right end, each word through its
-   low byte.  Called from compiled code, it keeps EBX, ESI, EDI, EBP and ES, and returns
-   with a 32-bit near return and the direction flag clear. */
+/* The string moves of the 256-colour screen copies: `rows` rows of `count` bytes
+   (window_move, copy.cpp) from FS:SI to ES:DI, rows `stride` bytes apart; each row a
+   single byte that brings the side `parity` names onto a word boundary, aligned words
+   and a trailing byte.  Backwards (the direction flag set) every row runs from its
+   right end, each word through its low byte.  Called from compiled code, it keeps EBX,
+   ESI, EDI, EBP and ES, and returns with a 32-bit near return and the direction flag
+   clear. */
 #include "common/loop_macros.inc"
     .code16
     .text
 
-#define M_SOURCE   window_move+0   /* first byte moved (backwards: the last of the row) */
+#define M_SOURCE   window_move+0   /* the rows' first bytes */
 #define M_DEST     window_move+2
 #define M_SRC_SEG  window_move+4
 #define M_DST_SEG  window_move+6
 #define M_ROWS     window_move+8
 #define M_STRIDE   window_move+10
-#define M_LEAD     window_move+12
-#define M_WORDS    window_move+14
-#define M_TAIL     window_move+16
-#define M_ADJUST   window_move+18  /* 0, or -1 backwards: from a byte to its word's start */
-#define M_BACKWARD window_move+20
+#define M_COUNT    window_move+12
+#define M_PARITY   window_move+14  /* the address whose words are aligned */
+#define M_BACKWARD window_move+16
+#define M_LEAD     window_move+18  /* worked out here */
+#define M_WORDS    window_move+20
+#define M_TAIL     window_move+22
 
     .globl window_moves
 window_moves:
@@ -27,15 +29,31 @@ window_moves:
     mov   M_DST_SEG, %es
     mov   M_SOURCE, %bx
     mov   M_DEST, %bp
-    mov   M_ROWS, %dx
+    mov   M_COUNT, %cx
+    mov   M_PARITY, %dx
+    xor   %ax, %ax                /* from a byte to its word's start: 0, backwards -1 */
     testb $1, M_BACKWARD
     jz    1f
-    std
+    std                           /* from the right ends: the last byte alone when it */
+    add   %cx, %dx                /* is a word's low byte */
+    dec   %cx
+    add   %cx, %bx
+    add   %cx, %bp
+    inc   %cx
+    dec   %ax
+1:  and   $1, %dx
+    mov   %dx, M_LEAD
+    sub   %dx, %cx
+    shr   $1, %cx
+    mov   %cx, M_WORDS
+    rcl   $1, %dx                 /* the bit shifted out: a trailing byte */
+    and   $1, %dx
+    mov   %dx, M_TAIL
+    mov   M_ROWS, %dx
 1:  mov   %bx, %si
     mov   %bp, %di
     mov   M_LEAD, %cx
     rep movsb %fs:(%si), %es:(%di)
-    mov   M_ADJUST, %ax
     add   %ax, %si
     add   %ax, %di
     mov   M_WORDS, %cx
