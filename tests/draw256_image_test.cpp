@@ -439,6 +439,27 @@ TEST_P(ImageBuffers, SlotsFollowEachOtherAndNothingReachesTheFontArea) {
     expect_no_save("slot 2, which starts at the font area");
 }
 
+// A buffer in the video window means the image buffers only to the byte read and the
+// overpaint byte write: the one-bit writes, the mixed byte write and the colour-bit
+// read move nothing, on the screen or off it.
+TEST_P(ImageBuffers, OtherOperationsMoveNothingForAWindowBuffer) {
+    save(0, 100, 64, 8);
+    const Image shown = screen();
+    expect_saved(screen_end(), 0, 100, 64, 8, 64, shown, "slot 0");
+    const pcsim::FarPtr window{0xA000, 0};
+    hbbw({10, 0, 64, 8, 300, 100});   // one-bit, overpaint
+    hbbchn(window, 64);
+    set_mixes(4, 2);
+    hbbw({10, 0, 64, 8, 300, 100});   // one-bit, mixed
+    hbbchn(window, 64);
+    hbbw({10, 8, 64, 8, 300, 100});   // byte image, mixed
+    hbbchn(window, 512);
+    hbbr({12, 0, 64, 8, 3, 300, 100});   // colour bit 3
+    hbbchn(window, 64);
+    ASSERT_TRUE(check_case("the four other operations"));
+    expect_no_save("the four other operations");
+}
+
 INSTANTIATE_TEST_SUITE_P(Packed256, ImageBuffers,
                          testing::Combine(testing::Values(board_512kb, board_1mb_640, board_1mb_1024), testing::Bool()),
                          [](const auto& info) {
