@@ -11,21 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "copy_case.h"
 #include "draw256_fixture.h"
 
 namespace {
 
 constexpr int HBBC = 25, ASCROLL = 43;
-
-struct CopyCase {
-    int sx, sy, dx, dy, w, h;
-};
-std::string copy_name(const CopyCase& c, const std::string& more = "") {
-    std::ostringstream s;
-    s << "copy " << c.w << " x " << c.h << " from (" << c.sx << ", " << c.sy << ") to (" << c.dx << ", " << c.dy
-      << ")" << more;
-    return s.str();
-}
 
 struct CopySetup {
     BoardSetup setup;
@@ -62,21 +53,14 @@ protected:
     }
     void model_copy(const CopyCase& c, uint16_t format = 8, uint8_t bit = 0) {
         const Image before = model.screen;
-        for (int y = c.dy; y < c.dy + c.h; ++y)
-            for (int x = c.dx; x < c.dx + c.w; ++x) {
-                if (x < model.scissor_left || x > model.scissor_right || y < model.scissor_top ||
-                    y > model.scissor_bottom || x < 0 || y < 0 || x >= before.width || y >= before.height)
-                    continue;
-                const int sx = c.sx + x - c.dx, sy = c.sy + y - c.dy;
-                const bool on_screen = sx >= 0 && sy >= 0 && sx < before.width && sy < before.height;
-                const uint8_t source = on_screen ? before.at(sx, sy) : 0;
-                const bool set = (source >> (bit & 7)) & 1;
-                const uint8_t colour = format ? source : set ? model.fg_colour : model.bg_colour;
-                const uint8_t mix = format || set ? model.fg_mix : model.bg_mix;
-                const uint8_t d = before.at(x, y);
-                if (comparison_holds(model.cmp_function, d, model.cmp_colour)) continue;
-                model.screen.at(x, y) = uint8_t((d & ~plane_mask) | (mix_256(mix, d, colour) & plane_mask));
-            }
+        for_each_copied_pixel(c, model, before, [&](int x, int y, uint8_t source) {
+            const bool set = (source >> (bit & 7)) & 1;
+            const uint8_t colour = format ? source : set ? model.fg_colour : model.bg_colour;
+            const uint8_t mix = format || set ? model.fg_mix : model.bg_mix;
+            const uint8_t d = before.at(x, y);
+            if (comparison_holds(model.cmp_function, d, model.cmp_colour)) return;
+            model.screen.at(x, y) = uint8_t((d & ~plane_mask) | (mix_256(mix, d, colour) & plane_mask));
+        });
     }
     bool copy_case(const CopyCase& c, uint16_t format = 8, uint8_t bit = 0, const std::string& more = "") {
         hbbc(c, format, bit);

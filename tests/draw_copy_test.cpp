@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "copy_case.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -33,16 +34,6 @@ uint8_t combine(Function f, uint8_t dest, uint8_t value) {
     }
 }
 
-struct CopyCase {
-    int sx, sy, dx, dy, w, h;
-};
-std::string copy_name(const CopyCase& c, const std::string& more = "") {
-    std::ostringstream s;
-    s << "copy " << c.w << " x " << c.h << " from (" << c.sx << ", " << c.sy << ") to (" << c.dx << ", " << c.dy
-      << ")" << more;
-    return s.str();
-}
-
 class Copy : public DrawFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -61,20 +52,13 @@ protected:
         const bool mixed = model.fg_mix != 2 || model.cmp_function != 4 || (format == 0 && bg_mix != 2);
         const Function f = mixed ? copy_function(model.fg_mix) : replace;
         const uint8_t invert = format != 0 && mixed && copy_inverts(model.fg_mix) ? 0x0F : 0x00;
-        for (int y = c.dy; y < c.dy + c.h; ++y)
-            for (int x = c.dx; x < c.dx + c.w; ++x) {
-                if (x < model.scissor_left || x > model.scissor_right || y < model.scissor_top ||
-                    y > model.scissor_bottom || x < 0 || y < 0 || x >= before.width || y >= before.height)
-                    continue;
-                const int sx = c.sx + x - c.dx, sy = c.sy + y - c.dy;
-                const bool on = sx >= 0 && sy >= 0 && sx < before.width && sy < before.height;
-                const uint8_t source = on ? before.at(sx, sy) : 0;
-                uint8_t value = uint8_t(source ^ invert);
-                if (format == 0) value = (bit < 4 && (source >> bit) & 1) ? model.fg_colour : model.bg_colour;
-                const uint8_t result = combine(f, before.at(x, y), value);
-                model.screen.at(x, y) =
-                    uint8_t((before.at(x, y) & ~model.plane_mask) | (result & model.plane_mask & 0x0F));
-            }
+        for_each_copied_pixel(c, model, before, [&](int x, int y, uint8_t source) {
+            uint8_t value = uint8_t(source ^ invert);
+            if (format == 0) value = (bit < 4 && (source >> bit) & 1) ? model.fg_colour : model.bg_colour;
+            const uint8_t result = combine(f, before.at(x, y), value);
+            model.screen.at(x, y) =
+                uint8_t((before.at(x, y) & ~model.plane_mask) | (result & model.plane_mask & 0x0F));
+        });
     }
     bool copy_case(const CopyCase& c, uint16_t format = 8, uint8_t bit = 0, const std::string& more = "") {
         hbbc(c, format, bit);
