@@ -25,40 +25,6 @@ std::vector<uint8_t> quiet_block() {
     return block;
 }
 
-// Registers with a distinct pattern in every 32-bit register and segment register the
-// driver must keep.
-pcsim::Registers patterned(pcsim::Registers r) {
-    r.eax = 0xA1B2C3D4;
-    r.ebx = 0xB2C3D4E5;
-    r.ecx = 0xC3D4E5F6;
-    r.edx = 0xD4E5F607;
-    r.esi = 0xE5F60718;
-    r.edi = 0xF6071829;
-    r.ebp = 0x0718293A;
-    r.esp = 0x5A5A0000 | (r.esp & 0xFFFF);
-    r.fs = 0x1357;
-    r.gs = 0x2468;
-    r.ds = 0x3579;
-    r.es = 0x468A;
-    return r;
-}
-
-void expect_kept(const pcsim::Registers& before, const pcsim::Registers& after, const std::string& what) {
-    EXPECT_EQ(after.eax, before.eax) << what;
-    EXPECT_EQ(after.ebx, before.ebx) << what;
-    EXPECT_EQ(after.ecx, before.ecx) << what;
-    EXPECT_EQ(after.edx, before.edx) << what;
-    EXPECT_EQ(after.esi, before.esi) << what;
-    EXPECT_EQ(after.edi, before.edi) << what;
-    EXPECT_EQ(after.ebp, before.ebp) << what;
-    EXPECT_EQ(after.esp, before.esp) << what << ": the 4-byte pointer must be removed";
-    EXPECT_EQ(after.ds, before.ds) << what;
-    EXPECT_EQ(after.es, before.es) << what;
-    EXPECT_EQ(after.fs, before.fs) << what;
-    EXPECT_EQ(after.gs, before.gs) << what;
-    EXPECT_EQ(after.ss, before.ss) << what;
-}
-
 class Gateway : public AiFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
@@ -92,13 +58,13 @@ TEST_P(Gateway, EveryEntryKeepsRegistersAndRemovesItsPointer) {
     for (const uint32_t flags : {0x0202u, 0x0402u}) {  // as usual; and with IF clear and DF set
         for (int n = 0; n < 59; ++n) {
             const pcsim::Registers in = [&] {
-                pcsim::Registers r = patterned(caller_registers());
+                pcsim::Registers r = patterned_registers(caller_registers());
                 r.eflags = flags;
                 return r;
             }();
             const AiResult out = call_ai(n, quiet_block(), in);
             const std::string what = std::string(function_names[n]) + (flags & 0x0400 ? " (IF clear, DF set)" : "");
-            expect_kept(in, out.regs, what);
+            expect_registers_kept(in, out.regs, what);
             EXPECT_FALSE(out.regs.eflags & pcsim::Registers::direction_flag) << what;
             EXPECT_TRUE(out.regs.eflags & pcsim::Registers::interrupt_flag) << what;
         }
@@ -144,7 +110,7 @@ TEST_P(Gateway, QueryAnswersOnlyAx0105) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "EAX " << c.eax);
         for (int repeat = 0; repeat < 2; ++repeat) {
-            pcsim::Registers in = patterned(caller_registers());
+            pcsim::Registers in = patterned_registers(caller_registers());
             in.eax = c.eax;
             in.set_carry(!c.answers);  // the carry must be the query's doing
             const pcsim::Registers out = interrupt(0x7F, in);
@@ -153,7 +119,7 @@ TEST_P(Gateway, QueryAnswersOnlyAx0105) {
                 expected.set_cx(entry_table().segment);
                 expected.set_dx(entry_table().offset);
             }
-            expect_kept(expected, out, "query");
+            expect_registers_kept(expected, out, "query");
             EXPECT_EQ(out.carry(), !c.answers);
         }
     }

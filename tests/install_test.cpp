@@ -1,6 +1,6 @@
 // Installation and removal of both driver programs in pcsim: every path of the
 // installer, the console output byte for byte, the exit code, and the vector table and
-// memory-block chain after each command.
+// memory-block chain after each command; each path also with timer interrupts arriving.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,9 +96,12 @@ struct Param {
     const DriverImage* program;
     const DriverImage* other;
     const Case* c;
+    bool timer;  // the timer's interrupt arrives every 211 instructions while the programs run
 };
 
-void PrintTo(const Param& p, std::ostream* os) { *os << p.program->name() << " " << p.c->name; }
+void PrintTo(const Param& p, std::ostream* os) {
+    *os << p.program->name() << " " << p.c->name << (p.timer ? " under the timer" : "");
+}
 
 class Install : public DriverFixture, public testing::WithParamInterface<Param> {
 protected:
@@ -125,6 +128,7 @@ TEST_P(Install, Steps) {
     std::vector<pcsim::IvtSnapshot> ivts{machine().ivt()};
     std::vector<pcsim::McbSnapshot> chains{dos().mcb_chain()};
     std::vector<uint16_t> psps{0};
+    if (GetParam().timer) machine().enable_timer(211);
 
     int number = 0;
     for (const Step& s : GetParam().c->steps) {
@@ -175,20 +179,25 @@ TEST_P(Install, Steps) {
             }
         }
     }
+    if (GetParam().timer) {
+        EXPECT_GT(machine().timer_interrupts(), 0u);
+    }
 }
 
 std::vector<Param> all_params() {
     std::vector<Param> params;
-    for (const Case& c : cases) {
-        params.push_back({&pelvo16(), &pelvo256(), &c});
-        params.push_back({&pelvo256(), &pelvo16(), &c});
-    }
+    for (const bool timer : {false, true})
+        for (const Case& c : cases) {
+            params.push_back({&pelvo16(), &pelvo256(), &c, timer});
+            params.push_back({&pelvo256(), &pelvo16(), &c, timer});
+        }
     return params;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Install, testing::ValuesIn(all_params()),
                          [](const testing::TestParamInfo<Param>& info) {
-                             return test_name(*info.param.program) + "_" + info.param.c->name;
+                             return test_name(*info.param.program) + "_" + info.param.c->name +
+                                    (info.param.timer ? "_UnderTimer" : "");
                          });
 
 }  // namespace

@@ -20,10 +20,6 @@ protected:
         write(in.ss, 0, code);
         return in;
     }
-    void TearDown() override {
-        machine().enable_timer(0);
-        PcFixture::TearDown();
-    }
 };
 
 // mov cx, 3000; loop $; retf: 3002 instructions with interrupts enabled.

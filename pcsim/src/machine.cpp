@@ -385,6 +385,7 @@ StopInfo Machine::run(uint64_t budget) {
         r.ip = uint16_t(last_pc_ - (uint32_t(r.cs) << 4));
         enter_interrupt(0x08, r);
         ++timer_interrupts_;
+        if (stack_watch_on_ && r.ss == stack_watch_ss_) ++segment_low_.interrupts;
     }
     if (drop_code_after_run_) {  // see count_accesses
         invalidate_code(0, address_space);
@@ -515,6 +516,9 @@ void Machine::enter_interrupt(uint8_t vector, Registers r) {
 // ---------------------------------------------------------------- the timer interrupt
 
 void Machine::enable_timer(uint64_t period) {
+    if (period && period < timer_min_period)
+        throw std::invalid_argument("enable_timer: a period under " + std::to_string(timer_min_period) +
+                                    " instructions leaves no time outside the handler");
     timer_period_ = period;
     timer_due_ = period ? count_ + period : ~uint64_t(0);
     timer_check_ = timer_due_;

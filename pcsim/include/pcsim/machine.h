@@ -173,8 +173,9 @@ public:
     // Records the lowest SP seen while SS = `ss`, in any code (interrupt handlers
     // included), and separately the lowest at an instruction where the timer's interrupt
     // could have been taken (IF = 1, not just after STI, MOV SS or POP SS): that SP minus
-    // timer_stack_bytes is the deepest any timer interrupt can take the stack.  Both stay
-    // readable after stop_watching_stack(); the next watch_stack() clears them.
+    // timer_stack_bytes is the deepest any timer interrupt can take the stack; and counts
+    // the timer interrupts taken on it.  All stay readable after stop_watching_stack();
+    // the next watch_stack() clears them.
     void watch_stack(uint16_t ss);
     const SegmentStackLow& stack_low() const { return segment_low_; }
     void stop_watching_stack();
@@ -195,6 +196,9 @@ public:
     // stack and reads nothing but its own frame.
     static constexpr unsigned timer_handler_bytes = 64;
     static constexpr unsigned timer_stack_bytes = 6 + timer_handler_bytes;  // with the CPU's frame
+    // The handler takes about 70 instructions; a shorter period than this would leave
+    // the interrupted code no time (std::invalid_argument).
+    static constexpr uint64_t timer_min_period = 100;
     void enable_timer(uint64_t period);
     uint64_t timer_period() const { return timer_period_; }
     // Interrupts taken since the timer was last enabled.

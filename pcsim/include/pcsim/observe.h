@@ -36,9 +36,10 @@ struct StackLow {
 };
 
 // The lowest stack pointers seen on one stack segment: at any instruction, and at one
-// where a timer interrupt could have been taken.
+// where a timer interrupt could have been taken; and the timer interrupts taken on it.
 struct SegmentStackLow {
     std::optional<StackLow> any, interruptible;
+    uint64_t interrupts = 0;
 };
 
 // A CPU read outside the allowed ranges of a read watch.
