@@ -93,16 +93,22 @@ void write_runs(const RunChoice& choice) {
 }
 
 // The one-bit rows, each pixel under a 1 bit through the foreground's choice and each
-// under a 0 bit through the background's.
+// under a 0 bit through the background's.  When both store their colours as they are
+// (overpaint, no comparison, the full plane mask) each row becomes the colours of its
+// pixels, stored directly; otherwise each pixel's bit (0 or 1) picks between the tables
+// of the background's and the foreground's results.
 void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t bg_colour) {
     if (!fg.loop && !bg.loop) return;
-    const RunChoice tables = pattern_through_tables(fg, bg, uint8_t(a.fg_colour), bg_colour, 0xFFFFFFFFu, row_source);
+    const bool opaque = copies(fg) && copies(bg);
+    const RunChoice run =
+        opaque ? fg : pattern_through_tables(fg, bg, uint8_t(a.fg_colour), bg_colour, 0xFFFFFFFFu, row_source);
+    const uint16_t one_and_zero = opaque ? uint16_t(a.fg_colour << 8 | bg_colour) : 0x0100;
     FarPtr row = im.data;
     for (uint16_t i = 0; i < a.rows; ++i, row = image_byte(row, im.stride)) {
         const FarPtr p = normalised(row);
-        spread_bits(p.offset, p.segment, uint32_t(a.column & 7) << 16 | a.width);
+        spread_bits(p.offset, p.segment, uint32_t(a.column & 7) << 16 | a.width, one_and_zero);
         run_job.source = uint16_t(uintptr_t(row_source));
-        fill_run(tables, im.screen + uint32_t(i) * pitch(), a.width, 1, pitch());
+        fill_run(run, im.screen + uint32_t(i) * pitch(), a.width, 1, pitch());
     }
 }
 
@@ -176,13 +182,13 @@ __attribute__((used)) void bk_image_write_mixed_body() {
 
 __attribute__((used)) void bk_image_write_mono_body() {
     if (!start_bits()) return;
-    write_bits(choose_run(2, 0, 4, true), RunChoice{nullptr, nullptr}, 0);
+    write_bits(choose_run(2, 0, 4, false), RunChoice{nullptr, nullptr}, 0);
 }
 
 __attribute__((used)) void bk_image_write_mono_mixed_body() {
     if (!start_bits()) return;
-    const RunChoice fg = choose_run(uint8_t(a.fg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), true);
-    write_bits(fg, choose_run(uint8_t(a.bg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), true),
+    const RunChoice fg = choose_run(uint8_t(a.fg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), false);
+    write_bits(fg, choose_run(uint8_t(a.bg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), false),
                uint8_t(a.bg_colour));
 }
 

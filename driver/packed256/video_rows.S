@@ -164,17 +164,21 @@ select_side:
     popl  %eax
 9:  ret
 
-/* spread_bits(offset, segment, first bit << 16 | count) (regparm): `count` pixels of
-   a one-bit row from bit `first bit` (0 = the most significant) of the byte at
-   segment:offset on, as bytes 0 or 1 into row_source; reads only the bytes that hold
-   them. */
+/* spread_bits(offset, segment, first bit << 16 | count, one << 8 | zero) (regparm,
+   the last argument on the stack): `count` pixels of a one-bit row from bit `first
+   bit` (0 = the most significant) of the byte at segment:offset on, as the byte `one`
+   or `zero` each into row_source; reads only the bytes that hold them. */
     .globl spread_bits
 spread_bits:
+    pushl %ebx
     pushl %esi
     pushl %edi
     mov   %ax, %si
     mov   %dx, %fs
     mov   $ROW_SOURCE, %di
+    mov   16(%esp), %bx
+    xor   %bl, %bh
+    xchg  %bl, %bh                      /* BL: one XOR zero, BH: zero */
     mov   %ecx, %edx
     shr   $16, %edx                     /* DL: the first bit */
     mov   %fs:(%si), %ah
@@ -185,9 +189,15 @@ spread_bits:
     pop   %cx                           /* CX: the pixels */
     mov   $8, %dh
     sub   %dl, %dh                      /* DH: the bits left in AH */
-1:  shl   $1, %ah
-    setc  %al
+/* The pixel of the bit shifted out of AH. */
+.macro PIXEL
+    shl   $1, %ah
+    sbb   %al, %al
+    and   %bl, %al
+    xor   %bh, %al
     stosb
+.endm
+1:  PIXEL
     dec   %cx
     jz    9f
     dec   %dh
@@ -199,15 +209,14 @@ spread_bits:
     cmp   $8, %cx
     jb    1b
     .rept 8
-    shl   $1, %ah
-    setc  %al
-    stosb
+    PIXEL
     .endr
     sub   $8, %cx
     jnz   2b
 9:  popl  %edi
     popl  %esi
-    retl
+    popl  %ebx
+    retl  $4
 
 /* gather_bits(offset, segment, colour bit << 24 | first bit << 16 | count)
    (regparm): bit `colour bit` of each of the first `count` bytes of row_source into the

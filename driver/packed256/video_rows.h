@@ -39,10 +39,10 @@ extern "C" RowMove row_move;
 extern "C" void move_rows();
 
 // The `count` pixels of a one-bit row from bit `first_bit` (0 = the most significant)
-// of the byte at segment:offset on as bytes 0 or 1 into row_source (frame.h); reads
-// only the bytes that hold them, which must not pass the end of the segment.
-extern "C" void spread_bits(uint16_t offset, uint16_t segment, uint32_t first_bit_and_count);
-
+// of the byte at segment:offset on into row_source, each as the byte `one` or `zero`
+// (the high and low bytes of `one_and_zero`); reads only the bytes that hold them,
+// which must not pass the end of the segment.
+extern "C" void spread_bits(uint16_t offset, uint16_t segment, uint32_t first_bit_and_count, uint16_t one_and_zero);
 // Bit `colour_bit` of each of the first `count` bytes of row_source into the bits of a
 // one-bit row from bit `first_bit` of the byte at segment:offset on, the other bits of
 // those bytes kept; the bytes must not pass the end of the segment.
