@@ -214,6 +214,30 @@ TEST_P(ImagesOnBoards, OneBitImagesUnderBothColoursAndMixes) {
     EXPECT_TRUE(guards_intact(b));
 }
 
+// One-bit rows whose bytes cross the end of the caller's segment, written (opaque and
+// transparent) and read back as colour bits: the bytes past it come from the next
+// segment, and the guard bytes stay.
+TEST_P(ImagesOnBoards, OneBitRowsAcrossTheEndOfTheCallersSegment) {
+    const auto bits = bit_image(45, 5, 3);   // 6-byte rows: row 2 crosses at FFF0h + 12
+    const Buffer b = put(bits, 0xFFF0 - 12 + 3);
+    set_colours(0xE1, 0x1E);
+    for (uint8_t bg_ai : {5, 2}) {
+        set_mixes(2, bg_ai);
+        hbbw({10, 0, 45, 5, 250, uint16_t(98 + bg_ai)});
+        hbbchn(b.at, uint16_t(bits.size()));
+        model_bits(bits, 45, 0, 250, 98 + bg_ai, 45, 5);
+        ASSERT_TRUE(check_case("one-bit rows across the segment's end, background mix " + std::to_string(bg_ai)));
+    }
+    EXPECT_TRUE(guards_intact(b));
+    const Buffer r = put(std::vector<uint8_t>(bits.size(), 0x00), 0xFFF0 - 12 + 3);
+    hbbr({12, 0, 45, 5, 0, 250, 100});   // colour bit 0: E1h 1, 1Eh 0
+    hbbchn(r.at, uint16_t(r.size));
+    std::vector<uint8_t> expected = bits;
+    for (size_t i = 5; i < expected.size(); i += 6) expected[i] &= 0xF8;   // bits past the 45th stay 0
+    EXPECT_EQ(get(r), expected);
+    EXPECT_TRUE(guards_intact(r));
+}
+
 // Byte images under the mixes and the comparison: exclusive-or twice gives the screen
 // back; comparison 2 with colour 0 keeps the pixels of colour 0; a saturating add under
 // "not equal".
