@@ -161,8 +161,8 @@ TEST_P(Adapter256, EraseUnderAPartialPlaneMaskClearsTheEnabledBitsOnly) {
     expect_rest_state("HEGS");
 }
 
-// While no graphics mode set by the driver is in force, the erase, a rectangle, a line
-// and a marker touch neither the registers nor video memory.
+// While no graphics mode set by the driver is in force, the erase, a rectangle, a line,
+// a marker and copies touch neither the registers nor video memory.
 TEST_P(Adapter256, DrawingWithoutGraphicsModeTouchesNothing) {
     auto expect_untouched = [&](const std::string& when) {
         SCOPED_TRACE(when);
@@ -174,6 +174,8 @@ TEST_P(Adapter256, DrawingWithoutGraphicsModeTouchesNothing) {
         hrect(0, 0, 100, 100);
         call_ai(0, words({8, 0, 0, 300, 200}));    // HLINE
         call_ai(50, words({4, 100, 100}));         // HMRK
+        for (uint16_t format : {8, 0})             // HBBC of all colours and of a colour bit
+            call_ai(25, words({16, format, 100, 100, 0, 0, 0, 50, 50}));
         for (const pcsim::PortAccess& a : machine().port_log())
             ADD_FAILURE() << "port " << std::hex << a.port << (a.out ? " written" : " read");
         machine().enable_port_log(false);

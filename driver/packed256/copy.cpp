@@ -6,8 +6,8 @@
 // same rows further right), else from the top down.  A plain copy under a full plane
 // mask with its source on the screen moves the bytes with string moves: rows in one
 // bank in place (whole rows as one block), rows whose source and destination lie in
-// two banks through a read bank and a write bank.  Everything else goes a row at a
-// time through row_source: the row fetched (its pixels off the screen read as colour
+// two banks through a read bank and a write bank.  Everything else (rows across a
+// bank's end among them) goes a row at a time through row_source: the row fetched (its pixels off the screen read as colour
 // 0), expanded for a colour-bit copy, and stored as a run (frame.h) under the mix, the
 // comparison and the plane mask.  So does a row whose two sides differ in the parity
 // of their address, so that both sides move aligned words.
@@ -59,6 +59,7 @@ struct Copy {
 };
 Copy copy;
 
+// The copy's rectangles and direction; false when nothing is to be drawn.
 bool set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
     if (!drawing_enabled || !width || !height) return false;
     copy = Copy{sx, sy, dx, dy, width, height, dy > sy || (dy == sy && dx > sx), false};
