@@ -1,0 +1,60 @@
+// The assembly rewrite of the driver build (driver/toolchain/narrow.sed): the 16-bit
+// moves that the compiler notes are written in their 16-bit forms, nothing else changes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct NarrowCase {
+    const char* name;
+    const char* line;      // a line of the compiler's assembly with its -dp note
+    const char* expected;  // the line after the rewrite
+};
+void PrintTo(const NarrowCase& c, std::ostream* os) { *os << c.name; }
+
+const NarrowCase narrow_cases[] = {
+    {"ConstantIntoRegister", "\tmovl\t$974, %edx\t# 12\t[c=4 l=5]  *movhi_internal/1",
+     "\tmovw\t$974, %dx\t# 12\t[c=4 l=5]  *movhi_internal/1"},
+    {"StackWordIntoRegister", "\tmovl\t4(%esp), %esi\t# 7\t[c=8 l=4]  *movhi_internal/2",
+     "\tmovw\t4(%esp), %si\t# 7\t[c=8 l=4]  *movhi_internal/2"},
+    {"SymbolWordIntoRegister", "\tmovl\tline+6, %ebp\t# 7\t[c=8 l=6]  *movhi_internal/2",
+     "\tmovw\tline+6, %bp\t# 7\t[c=8 l=6]  *movhi_internal/2"},
+    {"RegisterIntoRegister", "\tmovl\t%ecx, %edi\t# 9\t[c=4 l=2]  *movhi_internal/0",
+     "\tmovw\t%cx, %di\t# 9\t[c=4 l=2]  *movhi_internal/0"},
+    {"ByteWidenedToWord", "\tmovzbl\t3(%esp), %eax\t# 3\t[c=4 l=5]  *zero_extendqihi2/0",
+     "\tmovzbw\t3(%esp), %ax\t# 3\t[c=4 l=5]  *zero_extendqihi2/0"},
+    // 32-bit values keep their 32 bits.
+    {"LongMoveStays", "\tmovl\t4(%esp), %eax\t# 7\t[c=8 l=4]  *movsi_internal/0", nullptr},
+    {"ByteWidenedToLongStays", "\tmovzbl\t%al, %ecx\t# 3\t[c=4 l=3]  *zero_extendqisi2/0", nullptr},
+    {"WordWidenedToLongStays", "\tmovzwl\t%ax, %edx\t# 4\t[c=4 l=3]  *zero_extendhisi2/0", nullptr},
+    // No 16-bit register stands for %esp, and a segment override is left as written.
+    {"StackPointerSourceStays", "\tmovl\t%esp, %eax\t# 5\t[c=4 l=2]  *movhi_internal/0", nullptr},
+    {"SegmentOverrideStays", "\tmovl\t%fs:(%eax), %eax\t# 6\t[c=8 l=3]  *movhi_internal/2", nullptr},
+    // A 16-bit store is already in its 16-bit form; lines without a note pass.
+    {"StoreStays", "\tmovw\t%dx, 2(%esp)\t# 4\t[c=4 l=5]  *movhi_internal/3", nullptr},
+    {"UnnotedLineStays", "\tmovl\t$974, %edx", nullptr},
+};
+
+class NarrowMoves : public testing::TestWithParam<NarrowCase> {};
+
+TEST_P(NarrowMoves, RewritesOnlyNotedSixteenBitMoves) {
+    const NarrowCase& c = GetParam();
+    const std::string input = testing::TempDir() + "narrow_" + c.name + ".s";
+    std::ofstream(input) << c.line << "\n";
+    const std::string command = std::string("sed -E -f '") + PELVO_NARROW_SED + "' '" + input + "'";
+    FILE* sed = popen(command.c_str(), "r");
+    ASSERT_NE(sed, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, sed)) out += buffer;
+    ASSERT_EQ(pclose(sed), 0);
+    EXPECT_EQ(out, std::string(c.expected ? c.expected : c.line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, NarrowMoves, testing::ValuesIn(narrow_cases),
+                         [](const testing::TestParamInfo<NarrowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
