@@ -63,6 +63,8 @@ move_rows:
     mov   %cx, %ax
     mov   FROM+S_GAP, %dx
     mov   TO+S_GAP, %bx
+    mov   lead, %cx                     /* CL lead, CH tail */
+    jcxz  53f
 5:  mov   %ax, %cx
     testb $1, lead
     jz    51f
@@ -75,7 +77,15 @@ move_rows:
     add   %bx, %di
     dec   %bp
     jnz   5b
-    pop   %bp
+    jmp   54f
+    /* Rows of whole words only, the common case. */
+53: mov   %ax, %cx
+    rep movsw %fs:(%si), %es:(%di)
+    add   %dx, %si
+    add   %bx, %di
+    dec   %bp
+    jnz   53b
+54: pop   %bp
     /* A side whose last gap carried past the end of its segment (its offset is then
        below the gap) steps to the next one. */
     mov   $FROM, %bx
