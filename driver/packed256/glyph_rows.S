@@ -2,8 +2,7 @@
    two nibbles looked up in glyph_nibbles (their four pixel bytes each) and stored with
    no read (the plane mask is full) as aligned words: two 32-bit words a row at a
    window offset of 4n, four 16-bit words at 4n + 2, and at an odd offset a byte, three
-   words and a byte, from the byte rotated left by one (its nibbles then give pixels 1
-   to 4 and 5 to 7 with pixel 0).  Called from compiled code without arguments, it
+   words and a byte.  The rows go two at a time.  Called from compiled code without arguments, it
    works on glyph8_job (glyphs.cpp): rows in the bank selected.  Keeps EBX, ESI, EDI,
    EBP and ES; returns with a 32-bit near return. */
 #include "install/display_vars.h"
@@ -17,63 +16,91 @@
 #define G_SEGMENT    glyph8_job+6
 #define G_DEFINITION glyph8_job+8    /* far pointer: offset, segment */
 
-/* The byte at FS:SI (rotated left by \rotate) as EAX (high nibble) and EDX (low). */
-.macro NIBBLES rotate
-    lodsb %fs:(%si)
-    .if \rotate
-    rol   $1, %al
-    .endif
-    mov   %al, %bl
+/* EDX = the four pixel bytes of the high or low nibble of \byte (AL or AH). */
+.macro NIBBLE byte, high
+    mov   \byte, %bl
+    .if \high
+    shr   $4, %bl
+    .else
     and   $0x0F, %bl
+    .endif
     mov   glyph_nibbles(,%ebx,4), %edx
-    shr   $4, %al
-    mov   %al, %bl
-    mov   glyph_nibbles(,%ebx,4), %eax
 .endm
-.macro STORE_DWORDS
-    NIBBLES 0
-    mov   %eax, %es:(%di)
-    mov   %edx, %es:4(%di)
+/* Stores \reg at displacement \disp of the row at DI, or with \second of the row
+   after it at DI + BP. */
+.macro AT reg, disp, second
+    .if \second
+    mov   \reg, %es:\disp(%bp,%di)
+    .else
+    mov   \reg, %es:\disp(%di)
+    .endif
 .endm
-.macro STORE_WORDS
-    NIBBLES 0
-    mov   %ax, %es:(%di)
-    shr   $16, %eax
-    mov   %ax, %es:2(%di)
-    mov   %dx, %es:4(%di)
+/* The row of the definition byte in \byte, by the alignment of its offset. */
+.macro ROW_DWORDS byte, second
+    NIBBLE \byte, 1
+    AT    %edx, 0, \second
+    NIBBLE \byte, 0
+    AT    %edx, 4, \second
+.endm
+.macro ROW_WORDS byte, second
+    NIBBLE \byte, 1
+    AT    %dx, 0, \second
     shr   $16, %edx
-    mov   %dx, %es:6(%di)
-.endm
-.macro STORE_ODD
-    NIBBLES 1
-    mov   %ax, %es:1(%di)
-    shr   $16, %eax
-    mov   %ax, %es:3(%di)
-    mov   %dx, %es:5(%di)
+    AT    %dx, 2, \second
+    NIBBLE \byte, 0
+    AT    %dx, 4, \second
     shr   $16, %edx
-    mov   %dl, %es:7(%di)
-    mov   %dh, %es:(%di)
+    AT    %dx, 6, \second
+.endm
+/* The byte rotated left by one: its high nibble gives pixels 1 to 4, its low nibble
+   pixels 5, 6, 7 and 0. */
+.macro ROW_ODD byte, second
+    rol   $1, \byte
+    NIBBLE \byte, 1
+    AT    %dx, 1, \second
+    shr   $16, %edx
+    AT    %dx, 3, \second
+    NIBBLE \byte, 0
+    AT    %dx, 5, \second
+    shr   $16, %edx
+    AT    %dl, 7, \second
+    AT    %dh, 0, \second
 .endm
 
-/* The rows, by \store: CX the pitch, BP the rows. */
-.macro ROWS store
-1:  \store
+/* The rows by \row: an odd one first, then two at a time from one 16-bit read of the
+   definition (CX the pitch, BP the rows). */
+.macro ROWS row
+    test  $1, %bp
+    jz    1f
+    lodsb %fs:(%si)
+    \row  %al, 0
     add   %cx, %di
-    dec   %bp
-    jnz   1b
-    ret
+1:  shr   $1, %bp
+    jz    3f
+    mov   %bp, row_pairs
+    mov   %cx, %bp
+    add   %cx, %cx
+2:  lodsw %fs:(%si)
+    \row  %al, 0
+    \row  %ah, 1
+    add   %cx, %di
+    decw  row_pairs
+    jnz   2b
+3:  ret
 .endm
 
 /* The rows of a cell (internal call): FS:SI its first definition byte, ES:DI its
-   first pixel, CX the pitch, BP the rows (at least one), EBX 0. */
+   first pixel, CX the pitch, BP the rows (at least one), EBX 0; CX and BP are used up. */
 rows8:
     test  $1, %di
-    jnz   2f
+    jnz   rows8_odd
     test  $2, %di
-    jnz   1f
-    ROWS  STORE_DWORDS
-1:  ROWS  STORE_WORDS
-2:  ROWS  STORE_ODD
+    jnz   rows8_words
+    ROWS  ROW_DWORDS
+rows8_words:
+    ROWS  ROW_WORDS
+rows8_odd:
+    ROWS  ROW_ODD
 
     .globl glyph_opaque8
 glyph_opaque8:
@@ -177,6 +204,7 @@ bk_draw_glyph:
     mov   %ax, %bp
     call  rows8
     pop   %bp
+    mov   display_vars+DV_BYTES_PER_LINE, %cx
     movzbl display_vars+DV_CURRENT_BANK, %edx
     inc   %dx                       /* the rest from the next bank's start */
     mov   $display_vars, %eax
@@ -190,5 +218,6 @@ bk_draw_glyph:
     .bss
     .balign 2
 first_bank_rows: .word 0            /* rows before the bank's end, 0 when none */
+row_pairs:       .word 0            /* pairs of rows left */
 
     .section .note.GNU-stack, "", @progbits
