@@ -23,9 +23,8 @@
     IMAGE_ENTRY bk_image_read, 6
     IMAGE_ENTRY bk_image_read_plane, 7
 
-/* Stack: the body, the bytes of stack arguments, the return address, the arguments.
-   Twelve words are taken whatever the entry has: the ones past its arguments belong
-   to the caller's frame and are not used. */
+/* Stack: the body, the bytes of stack arguments, the return address, the arguments;
+   the low word of each argument's dword goes into image_args. */
 image_entry:
     mov   %eax, image_args
     mov   %dx, image_args+4
@@ -34,7 +33,8 @@ image_entry:
     pushl %edi
     lea   20(%esp), %si
     mov   $image_args+8, %di
-    mov   $12, %cx
+    mov   12(%esp), %cx
+    shr   $2, %cx
 1:  lodsl %ss:(%si)
     stosw
     loop  1b
