@@ -4,9 +4,10 @@
 // move_rows (video_rows.S): string moves for the rows inside one segment on both sides,
 // byte by byte across a segment's end.  The mixed writes, the writes under a partial
 // plane mask and the one-bit writes take each row into row_source first and change the
-// screen through the fills' runs (frame.h), which read every word before they write it;
-// a one-bit row becomes one byte per pixel (0 or 1) that picks between the background's
-// and the foreground's tables of results.
+// screen through the fills' runs (frame.h), which read every word before they write it.
+// A one-bit row becomes its pixels' colours when both colours are simply stored, and
+// otherwise one byte per pixel (0 or 1) that picks between the background's and the
+// foreground's tables of results.
 //
 // The operations' arguments come in one static block that their entries fill
 // (image_entries.S), so that no body copies its long argument list.
