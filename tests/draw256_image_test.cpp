@@ -44,7 +44,10 @@ protected:
     // The bytes at `offset` of a segment of their own, guard bytes before and after.
     Buffer put(const std::vector<uint8_t>& bytes, uint16_t offset = 3) {
         const uint32_t total = guard_bytes + offset + uint32_t(bytes.size()) + guard_bytes;
-        const uint16_t block = dos().allocate(uint16_t((total + 15) / 16));
+        return put_in(dos().allocate(uint16_t((total + 15) / 16)), bytes, offset);
+    }
+    // The same in a block allocated before, big enough.
+    Buffer put_in(uint16_t block, const std::vector<uint8_t>& bytes, uint16_t offset) {
         std::vector<uint8_t> all(bytes.size() + 2 * guard_bytes, guard);
         std::copy(bytes.begin(), bytes.end(), all.begin() + guard_bytes);
         const pcsim::FarPtr at{uint16_t(block + 1), offset};   // 16 bytes of the block before it
@@ -158,6 +161,52 @@ TEST_P(ImagesOnBoards, ByteImagesAcrossBanksArriveAndReadBackIntact) {
         hbbchn(b.at, uint16_t(img.size()));
         EXPECT_EQ(get(b), img) << "read back, " << what.str();
         EXPECT_TRUE(guards_intact(b)) << what.str();
+    }
+}
+
+// Rectangles of random size, place and image layout (a fixed seed), many of them over a
+// bank end and some from buffers that cross the end of their segment, written in the
+// long form and read back into the same layout: the rows inside one segment on both
+// sides and the rows across an end take different paths.
+TEST_P(ImagesOnBoards, RandomRectanglesWriteAndReadBackIntact) {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const int width = format().width, height = format().height;
+    const uint16_t blocks[2] = {dos().allocate(0x1400), dos().allocate(0x1400)};   // 80 KB each
+    for (int n = 0; n < 24; ++n) {
+        const int w = 1 + int(next(n % 3 ? 90 : 700)), h = 1 + int(next(12));
+        const int iw = w + int(next(40)), column = int(next(uint32_t(iw - w + 1))), row0 = int(next(3));
+        const int x = int(next(uint32_t(width - w + 1)));
+        const int bank_row = int((uint32_t(1 + next(3)) << 16) / uint32_t(width));   // a row where a bank ends
+        const int y = std::min(height - h, std::max(0, bank_row - int(next(uint32_t(h + 2)))));
+        const auto img = byte_image(iw, row0 + h, n);
+        const uint16_t offset = uint16_t(n % 4 == 3 ? 0x10000 - img.size() / 2 : 3 + next(13));
+        const Buffer b = put_in(blocks[0], img, offset);
+        const uint16_t size = uint16_t(img.size());
+        hbbw({18, 8, uint16_t(iw), uint16_t(row0 + h), uint16_t(x), uint16_t(y), uint16_t(column), uint16_t(row0),
+              uint16_t(w), uint16_t(h)});
+        hbbchn(b.at, size);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) put_pixel(x + c, y + r, img[size_t((row0 + r) * iw + column + c)], 2);
+        std::ostringstream what;
+        what << "case " << n << ": " << w << " x " << h << " at (" << x << ", " << y << ") from column " << column
+             << ", row " << row0 << " of a " << iw << "-wide image at offset " << std::hex << offset << "h";
+        if (!check_case(what.str())) return;
+        const Buffer back = put_in(blocks[1], std::vector<uint8_t>(img.size(), 0xEE), offset);
+        hbbr({20, 8, uint16_t(iw), uint16_t(row0 + h), 0, uint16_t(x), uint16_t(y), uint16_t(column), uint16_t(row0),
+              uint16_t(w), uint16_t(h)});
+        hbbchn(back.at, size);
+        std::vector<uint8_t> expected(img.size(), 0xEE);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                const size_t i = size_t((row0 + r) * iw + column + c);
+                expected[i] = img[i];
+            }
+        EXPECT_EQ(get(back), expected) << "read back, " << what.str();
+        EXPECT_TRUE(guards_intact(back)) << what.str();
     }
 }
 
