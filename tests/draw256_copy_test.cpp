@@ -3,9 +3,9 @@
 // read and write banks and through the row buffer (the board's capability byte
 // cleared): overlaps in all four directions across the bank ends (inside row 102 at the
 // pitch of 640, between rows 63 and 64 at 1024), rows over themselves, whole-row
-// blocks, odd and even columns on either side, every mix of the full-colour copy and
-// the colour-bit copy under the comparison, a partial plane mask on every path, and
-// sources off the screen.  Every call is followed by the check of the register rest
+// blocks, odd and even columns on either side, every mix code with sources that vary
+// from pixel to pixel, mixes of the colour-bit copy under comparisons, a partial plane
+// mask on every path, and sources off the screen.  Every call is followed by the check of the register rest
 // state (banks recorded for reading and writing alone included), every case by the
 // check that nothing changed outside the visible screen.
 #include <sstream>
@@ -133,6 +133,19 @@ TEST_P(Copy256, MixesAndComparisonsPerPixel) {
         if (!copy_case(across, 0, uint8_t(k), more.str() + ", colour bit " + std::to_string(k))) return;
         if (!copy_case({3, 3, 5, 4, 40, 6}, 0, 7, more.str() + ", overlapping, colour bit 7")) return;
         ++k;
+    }
+}
+
+// Every mix code (taken modulo 32) with the source varying from pixel to pixel, on a
+// row of every destination value from an odd column.
+TEST_P(Copy256, EveryMixCodeWithVaryingSources) {
+    hsmx(4, 2);   // a mix other than overpaint: HBBC takes the mixed copy
+    for (int code = 0; code < 64; ++code) {
+        const int y = 2 + (code % 32) * 3 + (code / 32) * 100;
+        every_value_row(3, y);
+        values(3, y + 1, 256, 1, 0x5B, 0x25);
+        write_fg_mix(uint8_t(code));
+        if (!copy_case({3, y + 1, 3, y, 256, 1}, 8, 0, ", mix code " + std::to_string(code))) return;
     }
 }
 
