@@ -38,7 +38,7 @@ TEST_P(Gateway, EachEntryReachesTheHandlerOfItsFunction) {
     for (int n = 0; n < 59; ++n) {
         SCOPED_TRACE(function_names[n]);
         const uint16_t handler = symbol(std::string(function_names[n]) + "()");
-        EXPECT_EQ(global16("handler_table", uint16_t(4 * n)), handler);
+        EXPECT_EQ(global16("handler_table", uint16_t(2 * n)), handler);
         const pcsim::FarPtr e = entry(n);
         EXPECT_EQ(e.segment, code_segment());
         EXPECT_EQ(std::count(seen.begin(), seen.end(), e.offset), 0) << "entry shared with another";

@@ -72,7 +72,8 @@ gateway:
     cld
     mov   %cx, param_block
     mov   %dx, param_block + 2
-    calll *handler_table(,%ebx,4)
+    movzwl handler_table(%ebx,%ebx), %ebx   /* the handler's word */
+    calll *%ebx
     cli
     mov   %cs:caller_stack, %ss
     mov   %cs:caller_stack + 2, %sp
@@ -89,7 +90,6 @@ gateway:
     pop   %bp
     add   $2, %sp                       /* drop the stub's return address */
     cld
-    sti
     lret  $4
 
 /* INT 7Fh: AX = 0105h returns the entry table in CX:DX with carry clear; any other AX

@@ -2,9 +2,16 @@
 // through it.
 #include "gateway/handlers.h"
 
-#define PELVO_HANDLER_ENTRY(name) name,
-extern "C" const Handler handler_table[ai_function_count] = {PELVO_AI_FUNCTIONS(PELVO_HANDLER_ENTRY)};
-static_assert(sizeof(handler_table) / sizeof(handler_table[0]) == ai_function_count);
+// handler_table: each handler's code-segment offset as a word, in function-number
+// order (a 16-bit offset needs no more).  C++ has no constant that truncates a
+// function's address, so the assembler writes the words; this function is never called.
+#define PELVO_HANDLER_WORD(name) \
+    asm(".pushsection .rodata.handler_table, \"a\"\n\t.word %c0\n\t.popsection" : : "i"(name));
+__attribute__((used)) static void handler_words() {
+    asm(".pushsection .rodata.handler_table, \"a\"\n\t.balign 2\n\t.globl handler_table\n"
+        "handler_table:\n\t.popsection");
+    PELVO_AI_FUNCTIONS(PELVO_HANDLER_WORD)
+}
 
 #include "gateway/call.h"
 extern "C" {

@@ -2,6 +2,7 @@
 // returns nothing: it reaches its parameter block through `param_block` and the current
 // task state through `task_state`.
 #pragma once
+#include <cstdint>
 
 #define PELVO_AI_FUNCTIONS(X)                                                              \
     X(HLINE) X(HCLINE) X(HRLINE) X(HCRLINE) X(HSCP) X(HBAR) X(HEAR) X(HSCOL) X(HOPEN)     \
@@ -18,5 +19,5 @@ PELVO_AI_FUNCTIONS(PELVO_DECLARE_HANDLER)
 
 constexpr int ai_function_count = 59;
 
-using Handler = void (*)();
-extern "C" const Handler handler_table[ai_function_count];
+// Each handler's code-segment offset, indexed by function number (handler_table.cpp).
+extern "C" const uint16_t handler_table[ai_function_count];
