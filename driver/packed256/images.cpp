@@ -117,40 +117,39 @@ void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t bg_colour) {
 
 uint32_t font_area_start() { return uint32_t(display_vars.save_bank) << 16 | font_area; }
 
+// The slot of the operation in progress and where in video memory its buffer's first
+// pixel lies.
+uint8_t slot;
+uint32_t place;
+
 // The slot that the Read Map Select names (the rest of the VGA state of the open put
-// back first), and where in video memory the buffer's first pixel lies: the slot's
-// start plus the offset of that pixel in the buffer.  False when the slot's start is
-// not known or the rectangle would reach the font area.
-bool buffer_place(uint8_t* slot, uint32_t* place) {
-    const uint8_t k = uint8_t(vga_restore_planar() & (slots - 1));
-    *slot = k;
-    if (k && !(saved & (1 << (k - 1)))) return false;
-    *place = save_bases[k] + im.data.offset;
-    return *place + uint32_t(a.rows - 1) * im.stride + a.width <= font_area_start();
+// back first), and the place: the slot's start plus the offset of the first pixel in
+// the buffer.  False when the slot's start is not known or the rectangle would reach
+// the font area.
+bool buffer_place() {
+    slot = uint8_t(vga_restore_planar() & (slots - 1));
+    if (slot && !(saved & (1 << (slot - 1)))) return false;
+    place = save_bases[slot] + im.data.offset;
+    return place + uint32_t(a.rows - 1) * im.stride + a.width <= font_area_start();
 }
 
 // Every bit of each pixel into the slot, whatever the plane mask; the slot's end
 // becomes the next slot's start, and the slots after it are no longer held.
 void save_rect() {
-    uint8_t k;
-    uint32_t place;
-    if (!buffer_place(&k, &place)) return;
+    if (!buffer_place()) return;
     const uint8_t mask = plane_mask;
     plane_mask = 0xFF;
     vga::gc_write(vga::gc::bit_mask, 0xFF);
     copy_video_rows(im.screen, pitch(), place, im.stride, a.width, a.rows);
     plane_mask = mask;
     vga::gc_write(vga::gc::bit_mask, mask);
-    saved = uint8_t((saved & ((1 << k) - 1)) | 1 << k);
-    if (k + 1 < slots) save_bases[k + 1] = place + uint32_t(a.rows) * im.stride;
+    saved = uint8_t((saved & ((1 << slot) - 1)) | 1 << slot);
+    if (slot + 1 < slots) save_bases[slot + 1] = place + uint32_t(a.rows) * im.stride;
 }
 
 // The slot back onto the screen, under the plane mask; nothing for a slot not saved.
 void restore_rect() {
-    uint8_t k;
-    uint32_t place;
-    if (!buffer_place(&k, &place) || !(saved & (1 << k))) return;
-    copy_video_rows(place, im.stride, im.screen, pitch(), a.width, a.rows);
+    if (buffer_place() && saved & (1 << slot)) copy_video_rows(place, im.stride, im.screen, pitch(), a.width, a.rows);
 }
 
 }  // namespace
