@@ -1,10 +1,12 @@
-/* The opaque 8-pixel bit-map cell of the 256-colour back end: each definition byte's
-   two nibbles looked up in glyph_nibbles (their four pixel bytes each) and stored with
-   no read (the plane mask is full) as aligned words: two 32-bit words a row at a
-   window offset of 4n, four 16-bit words at 4n + 2, and at an odd offset a byte, three
-   words and a byte.  The rows go two at a time.  Called from compiled code without arguments, it
-   works on glyph8_job (glyphs.cpp): rows in the bank selected.  Keeps EBX, ESI, EDI,
-   EBP and ES; returns with a 32-bit near return. */
+/* The 8-pixel bit-map cells of the 256-colour back end, with the plane mask full.  The
+   opaque cell: each definition byte's two nibbles looked up in glyph_nibbles (their
+   four pixel bytes each) and stored with no read as aligned words: two 32-bit words a
+   row at a window offset of 4n, four 16-bit words at 4n + 2, and at an odd offset a
+   byte, three words and a byte; the rows go two at a time.  glyph_opaque8 draws rows
+   of such a cell in the bank selected for compiled code (glyph8_job, glyphs.cpp; keeps
+   EBX, ESI, EDI, EBP and ES; 32-bit near return).  The transparent cell: its 1 bits
+   stored one by one.  bk_draw_glyph and bk_draw_glyph_transparent draw the common
+   cell themselves and hand the others to the compiled code. */
 #include "install/display_vars.h"
 #include "common/loop_macros.inc"
     .code16
@@ -115,31 +117,53 @@ glyph_opaque8:
     call  rows8
     RESTORE_CALLER_REGS_AND_RETURN
 
-/* bk_draw_glyph: the 8-pixel opaque cell of most character sets drawn here when it
-   lies wholly on the screen, no row crosses a bank's end, the plane mask is full and
-   glyph_nibbles holds its two colours; every other cell goes to draw_glyph_general with the
-   arguments as they came: x in AX, top in DX, the definition in ECX (offset low),
-   then on the stack the cell width and height and the two colours (the callee pops
-   them). */
+/* The 8-pixel transparent cell's rows (internal call, registers as for rows8): the 1
+   bits store transparent_colour, with no read, the 0 bits leave their pixels alone. */
+.macro SET_PIXEL k
+    shl   $1, %al
+    jnc   1f
+    mov   %dl, %es:\k(%di)
+1:
+.endm
+transparent8:
+    mov   transparent_colour, %dl
+transparent8_row:
+    lodsb %fs:(%si)
+    SET_PIXEL 0
+    SET_PIXEL 1
+    SET_PIXEL 2
+    SET_PIXEL 3
+    SET_PIXEL 4
+    SET_PIXEL 5
+    SET_PIXEL 6
+    SET_PIXEL 7
+    add   %cx, %di
+    dec   %bp
+    jnz   transparent8_row
+    ret
+
+/* The entry of bk_draw_glyph and bk_draw_glyph_transparent: an 8-pixel cell drawn here
+   by \rows when it lies wholly on the screen, no row crosses a bank's end and the plane
+   mask is full, and \colours (run with the caller's registers saved; it jumps to 9f
+   when the colours are not ready) agrees; every other cell goes to \general with the
+   arguments as they came: x in AX, top in DX, the definition in ECX (offset low), then
+   on the stack the cell width and height and the colours (\pop bytes, which the callee
+   pops). */
 #define MODE_WIDTH  10      /* ModeRecord fields */
 #define MODE_HEIGHT 12
 #define ARG_HEIGHT  26(%esp)   /* after the 18 bytes the entry pushes */
 #define ARG_FG      30(%esp)
 #define ARG_BG      34(%esp)
-    .globl bk_draw_glyph
-bk_draw_glyph:
+.macro GLYPH8 rows, colours, general, pop
     cmpb  $8, 4(%esp)               /* cell width */
-    jne   draw_glyph_general
+    jne   \general
     cmpb  $0xFF, plane_mask
-    jne   draw_glyph_general
+    jne   \general
     cmpb  $0, drawing_enabled
-    je    draw_glyph_general
+    je    \general
     SAVE_CALLER_REGS
     /* AX, CX and DX stay as they came until the cell is known to be drawn here. */
-    mov   ARG_FG, %bl
-    mov   ARG_BG, %bh
-    cmp   nibbles_pair, %bx
-    jne   9f
+    \colours
     movzbw ARG_HEIGHT, %bp
     test  %bp, %bp
     jz    9f
@@ -202,22 +226,77 @@ bk_draw_glyph:
     sub   %ax, %bp
     push  %bp
     mov   %ax, %bp
-    call  rows8
+    call  \rows
     pop   %bp
     mov   display_vars+DV_BYTES_PER_LINE, %cx
     movzbl display_vars+DV_CURRENT_BANK, %edx
     inc   %dx                       /* the rest from the next bank's start */
     mov   $display_vars, %eax
     calll *board_routines
-3:  call  rows8
+3:  call  \rows
     RESTORE_CALLER_REGS
-    retl  $16
+    retl  $\pop
 9:  RESTORE_CALLER_REGS             /* not drawn here: the general path */
-    jmp   draw_glyph_general
+    jmp   \general
+.endm
+
+/* glyph_nibbles for the colours in BL (foreground) and BH (internal call; keeps EAX,
+   ECX and EDX): entry 0 the background in every byte, then entries 2m and 2m + 1
+   from entry m, its pixels one place to the left and the last the background's or
+   the foreground's. */
+build_nibbles:
+    mov   %bx, nibbles_pair
+    movzbl %bl, %ebp
+    shl   $24, %ebp
+    movzbl %bh, %ebx
+    imul  $0x01010101, %ebx, %edi
+    mov   %edi, glyph_nibbles
+    shl   $24, %ebx
+    xor   %esi, %esi
+1:  mov   glyph_nibbles(,%esi,4), %edi
+    shr   $8, %edi
+    add   %ebx, %edi
+    mov   %edi, glyph_nibbles(,%esi,8)
+    sub   %ebx, %edi
+    add   %ebp, %edi
+    mov   %edi, glyph_nibbles+4(,%esi,8)
+    inc   %si
+    cmp   $8, %si
+    jb    1b
+    ret
+
+/* bk_draw_glyph: glyph_nibbles made for the cell's two colours when it holds others
+   (the compiled code's 8-pixel cells rely on it). */
+.macro NIBBLES_HELD
+    mov   ARG_FG, %bl
+    mov   ARG_BG, %bh
+    cmp   nibbles_pair, %bx
+    je    8f
+    call  build_nibbles
+8:
+.endm
+    .globl bk_draw_glyph
+bk_draw_glyph:
+    GLYPH8 rows8, NIBBLES_HELD, draw_glyph_general, 16
+
+/* bk_draw_glyph_transparent: the colour for transparent8. */
+.macro TRANSPARENT_COLOUR
+    mov   ARG_FG, %bl
+    mov   %bl, transparent_colour
+.endm
+    .globl bk_draw_glyph_transparent
+bk_draw_glyph_transparent:
+    GLYPH8 transparent8, TRANSPARENT_COLOUR, draw_glyph_transparent, 12
 
     .bss
     .balign 2
 first_bank_rows: .word 0            /* rows before the bank's end, 0 when none */
 row_pairs:       .word 0            /* pairs of rows left */
+/* The four pixel bytes of each nibble of a definition byte, its high bit leftmost, for
+   the colours in nibbles_pair (foreground low; at first 0 and 0, which the table's
+   zeros are). */
+    .balign 4
+glyph_nibbles:   .skip 64
+nibbles_pair:    .word 0
 
     .section .note.GNU-stack, "", @progbits

@@ -24,11 +24,6 @@ static_assert(__builtin_offsetof(Glyph8Job, definition) == 8);
 
 extern "C" {
 Glyph8Job glyph8_job;
-// The four pixel bytes of each nibble of a definition byte, its high bit leftmost.
-uint32_t glyph_nibbles[16];
-// The colours glyph_nibbles holds, the foreground in the low byte (at first 0 and 0,
-// which the table's zeros are).
-uint16_t nibbles_pair;
 uint8_t transparent_colour;   // what bit_cell_transparent stores
 void glyph_opaque8();
 void bit_cell_transparent();
@@ -168,15 +163,9 @@ void set_bits(FarPtr definition, uint8_t fg_colour, uint8_t bg_colour, uint8_t f
 }
 
 // The opaque 8-pixel cell with the plane mask full, from the nibble table of its
-// colours (rebuilt when they change); false for the others.
+// colours (which bk_draw_glyph made for them); false for the others.
 bool draw_opaque8() {
     if (cell.columns != 8 || glyph.width != 8 || plane_mask != 0xFF) return false;
-    const uint16_t pair = uint16_t(glyph.colours[1] | glyph.colours[0] << 8);
-    if (pair != nibbles_pair) {
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(glyph_nibbles);
-        for (uint8_t i = 0; i < 64; ++i) bytes[i] = glyph.colours[(i >> 2) & (8 >> (i & 3)) ? 1 : 0];
-        nibbles_pair = pair;
-    }
     draw_parts(opaque8_part);
     return true;
 }
@@ -259,8 +248,10 @@ void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cel
     draw_bits();
 }
 
-void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
-                               uint16_t cell_height, uint16_t colour) {
+// bk_draw_glyph_transparent (glyph_rows.S) draws the common 8-pixel cell itself and
+// hands every other cell on to this.
+void draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
+                            uint16_t cell_height, uint16_t colour) {
     if (!cut_glyph(x, top, cell_width, cell_height)) return;
     set_bits(definition, uint8_t(colour), 0, 2, 5, 0, 4);
     draw_bits();
