@@ -142,29 +142,24 @@ transparent8_row:
     jnz   transparent8_row
     ret
 
-/* The entry of bk_draw_glyph and bk_draw_glyph_transparent: an 8-pixel cell drawn here
-   by \rows when it lies wholly on the screen, no row crosses a bank's end and the plane
-   mask is full, and \colours (run with the caller's registers saved; it jumps to 9f
-   when the colours are not ready) agrees; every other cell goes to \general with the
-   arguments as they came: x in AX, top in DX, the definition in ECX (offset low), then
-   on the stack the cell width and height and the colours (\pop bytes, which the callee
-   pops). */
+/* The 8-pixel cell of bk_draw_glyph and bk_draw_glyph_transparent (internal call
+   after the entry saved the caller's registers, with the arguments as they came: x in
+   AX, top in DX, the definition in ECX (offset low), on the stack the cell width and
+   height): drawn by the rows routine at cell_rows when the plane mask is full, a graphics
+   mode is in force, the cell lies wholly on the screen and no row crosses a bank's end;
+   the carry set when it is left to the compiled code, with AX, CX and DX as they came. */
 #define MODE_WIDTH  10      /* ModeRecord fields */
 #define MODE_HEIGHT 12
-#define ARG_HEIGHT  26(%esp)   /* after the 18 bytes the entry pushes */
-#define ARG_FG      30(%esp)
-#define ARG_BG      34(%esp)
-.macro GLYPH8 rows, colours, general, pop
-    cmpb  $8, 4(%esp)               /* cell width */
-    jne   \general
+#define CELL_WIDTH  24(%esp)   /* after the entry's 18 bytes and the call */
+#define CELL_HEIGHT 28(%esp)
+cell8:
+    cmpb  $8, CELL_WIDTH
+    jne   9f
     cmpb  $0xFF, plane_mask
-    jne   \general
+    jne   9f
     cmpb  $0, drawing_enabled
-    je    \general
-    SAVE_CALLER_REGS
-    /* AX, CX and DX stay as they came until the cell is known to be drawn here. */
-    \colours
-    movzbw ARG_HEIGHT, %bp
+    je    9f
+    movzbw CELL_HEIGHT, %bp
     test  %bp, %bp
     jz    9f
     mov   mode_record, %bx
@@ -226,18 +221,32 @@ transparent8_row:
     sub   %ax, %bp
     push  %bp
     mov   %ax, %bp
-    call  \rows
+    call  *cell_rows
     pop   %bp
     mov   display_vars+DV_BYTES_PER_LINE, %cx
     movzbl display_vars+DV_CURRENT_BANK, %edx
     inc   %dx                       /* the rest from the next bank's start */
     mov   $display_vars, %eax
     calll *board_routines
-3:  call  \rows
+3:  call  *cell_rows
+    clc
+    ret
+9:  stc
+    ret
+
+/* The entries: the caller's registers saved, the colours made ready for the rows
+   routine, the cell drawn, or handed to \general with the arguments as they came (the
+   callee pops the \pop bytes of them on the stack). */
+#define ARG_FG      30(%esp)   /* after the 18 bytes the entry pushes */
+#define ARG_BG      34(%esp)
+.macro CELL8_ENTRY colours, rows, general, pop
+    SAVE_CALLER_REGS
+    \colours
+    movw  $\rows, cell_rows
+    call  cell8
     RESTORE_CALLER_REGS
+    jc    \general
     retl  $\pop
-9:  RESTORE_CALLER_REGS             /* not drawn here: the general path */
-    jmp   \general
 .endm
 
 /* glyph_nibbles for the colours in BL (foreground) and BH (internal call; keeps EAX,
@@ -265,8 +274,8 @@ build_nibbles:
     jb    1b
     ret
 
-/* bk_draw_glyph: glyph_nibbles made for the cell's two colours when it holds others
-   (the compiled code's 8-pixel cells rely on it). */
+/* bk_draw_glyph: glyph_nibbles made for the cell's two colours when it holds others,
+   whether the cell is drawn here or not (the compiled code's 8-pixel cells rely on it). */
 .macro NIBBLES_HELD
     mov   ARG_FG, %bl
     mov   ARG_BG, %bh
@@ -277,7 +286,7 @@ build_nibbles:
 .endm
     .globl bk_draw_glyph
 bk_draw_glyph:
-    GLYPH8 rows8, NIBBLES_HELD, draw_glyph_general, 16
+    CELL8_ENTRY NIBBLES_HELD, rows8, draw_glyph_general, 16
 
 /* bk_draw_glyph_transparent: the colour for transparent8. */
 .macro TRANSPARENT_COLOUR
@@ -286,12 +295,13 @@ bk_draw_glyph:
 .endm
     .globl bk_draw_glyph_transparent
 bk_draw_glyph_transparent:
-    GLYPH8 transparent8, TRANSPARENT_COLOUR, draw_glyph_transparent, 12
+    CELL8_ENTRY TRANSPARENT_COLOUR, transparent8, draw_glyph_transparent, 12
 
     .bss
     .balign 2
 first_bank_rows: .word 0            /* rows before the bank's end, 0 when none */
 row_pairs:       .word 0            /* pairs of rows left */
+cell_rows:       .word 0            /* the rows routine of the cell in progress */
 /* The four pixel bytes of each nibble of a definition byte, its high bit leftmost, for
    the colours in nibbles_pair (foreground low; at first 0 and 0, which the table's
    zeros are). */
