@@ -140,9 +140,11 @@ void write_script_file(const CompiledScene& scene, const fs::path& folder) {
     out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
 }
 
-std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene) {
+std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene,
+                                                    const std::function<void(const pcsim::RunResult&)>& installed) {
     write_script_file(scene, drive());
-    run_ok(dos_program(scene.program), "");
+    const pcsim::RunResult driver = run_ok(dos_program(scene.program), "");
+    if (installed) installed(driver);
     const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
     EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;
     EXPECT_EQ(r.console, scene.summary());

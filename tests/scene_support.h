@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ class SceneFixture : public PcFixture, public testing::WithParamInterface<SceneR
 protected:
     // Writes the scene's script onto pcsim's drive, installs its program and runs SCENE;
     // returns the dumps (failing the test when the run does not end as it should).
-    std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene);
+    // `installed`, if given, is called with the driver's run before SCENE starts.
+    std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene,
+                                          const std::function<void(const pcsim::RunResult&)>& installed = {});
 };
 
 }  // namespace scene_test

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "pcsim/vga/vga.h"
+#include "driver_image.h"
+#include "driver_stack.h"
 #include "scene_support.h"
 
 namespace {
@@ -23,6 +25,31 @@ TEST_P(Scene, RunsToTheEndInPcsim) {
         EXPECT_EQ(dumps[i].line, steps[i]->line);
         EXPECT_EQ(dumps[i].kind, steps[i]->arg) << "line " << dumps[i].line;
     }
+}
+
+// With the timer's interrupt arriving every 211 instructions the run gives the same
+// dumps, and the driver's stack holds the interrupts that come while it is in use (its
+// own use within the limit, with the interrupts within its 512 bytes).
+TEST_P(Scene, SameDumpsUnderTheTimer) {
+    const CompiledScene scene = compile_run(GetParam());
+    const std::vector<scene::Dump> plain = run_in_pcsim(scene);
+    pc().reboot();
+    machine().enable_timer(211);
+    const DriverImage& image = driver_image(scene.packed() ? "PELVO256" : "PELVO-16");
+    uint16_t data = 0;
+    const std::vector<scene::Dump> timed = run_in_pcsim(scene, [&](const pcsim::RunResult& driver) {
+        data = uint16_t(driver.psp + 0x10);
+        probe_driver_stack(machine(), image, uint16_t(data + image.code_paragraphs()));
+        machine().watch_stack(data);
+    });
+    const std::string what = "scene " + scene.name;
+    EXPECT_LE(driver_stack_use(machine(), image, data, image.stack_top(), what).bytes, stack_limit);
+    const InterruptStackUse use = driver_stack_with_interrupts(machine(), image, image.stack_top(), what);
+    EXPECT_GT(machine().stack_low().interrupts, 0u) << "no interrupt on the driver's stack";
+    EXPECT_LE(use.taken, 512u);
+    EXPECT_LE(use.possible, 512u);
+    ASSERT_EQ(timed.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(scene::difference(timed[i], plain[i]), "") << "dump " << i;
 }
 
 // SCENE reads the screen through the read map, read mode 0 and the read bank, and must
