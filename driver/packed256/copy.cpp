@@ -188,18 +188,18 @@ void direct_copy() {
 }
 
 // One colour bit of each source pixel: the foreground's choice where it is 1, the
-// background's where it is 0.
-void copy_bit(uint8_t bit, uint8_t fg_colour, uint8_t bg_colour, const RunChoice& fg, const RunChoice& bg,
-              bool overpaint) {
+// background's where it is 0.  Under one mix and comparison for both, the bits become
+// the two colours; otherwise each pixel's bit (0 or 1) is its source byte, through the
+// tables of both results.
+void copy_bit(uint8_t bit, uint8_t fg_colour, uint8_t bg_colour, const RunChoice& fg, const RunChoice& bg) {
     copy.expand = true;
     expand_job.mask = uint8_t(1 << (bit & 7));
-    if (overpaint) {
+    if (fg.loop == bg.loop && fg.mix == bg.mix) {
         expand_job.on = fg_colour;
         expand_job.off = bg_colour;
         return buffered_rows(fg);
     }
     if (!fg.loop && !bg.loop) return;
-    // Each pixel's bit (0 or 1) as its source byte, through the tables of both results.
     expand_job.on = 1;
     expand_job.off = 0;
     buffered_rows(pattern_through_tables(fg, bg, fg_colour, bg_colour, 0xFFFFFFFFul, row_source));
@@ -225,19 +225,20 @@ void bk_copy_rect_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t
     buffered_rows(choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false));
 }
 
-void bk_copy_plane(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                   uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit) {
-    if (!set_copy(sx, sy, dx, dy, width, height)) return;
-    const RunChoice plain = choose_run(2, 0, 4, false);
-    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), plain, plain, true);
-}
-
+// The colour bit under both mixes and the comparison.
 void bk_copy_plane_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
                          uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
                          uint16_t cmp_colour, uint16_t cmp_function, uint16_t colour_bit) {
     if (!set_copy(sx, sy, dx, dy, width, height)) return;
     const RunChoice fg = choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
     const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
-    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), fg, bg, false);
+    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), fg, bg);
 }
+
+// The colour bit in the two colours, overpaint.
+void bk_copy_plane(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
+                   uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit) {
+    bk_copy_plane_mixed(sx, sy, dx, dy, width, height, fg_colour, bg_colour, 2, 2, 0, 4, colour_bit);
+}
+
 }
