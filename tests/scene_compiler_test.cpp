@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/compiler.h"
+#include "scene/variants.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST(SceneCompiler, WrittenScriptIsTheCompiledOne) {
         "dump screen\n"
         "dump buffer set\n");
     EXPECT_EQ(scene::write_script(scene::read_script(bytes)), bytes);
+}
+
+// The runs of a scene under PELVO256: HOPEN's mode byte (+3) and HSMODE's (+2) with
+// bit 0 flipped, HSMODE's modes above 3 first taken for 0; HSBP's update mask (+2) FFh
+// (a double word) and its other masks kept.
+TEST(SceneVariants, SwapModesAndFillPlaneMasks) {
+    scene::Script s = compiled(
+        "call HOPEN flags=0 mode=0\ncall HOPEN flags=80h mode=5\n"
+        "call HSMODE mode=1\ncall HSMODE mode=7\n"
+        "call HSBP update_mask=05h second_mask=0 display_mask=0Ch\n");
+    scene::swap_modes(s);
+    scene::full_plane_masks(s);
+    EXPECT_EQ(s.steps[0].data[3], 1);
+    EXPECT_EQ(s.steps[1].data[2], 0x80);
+    EXPECT_EQ(s.steps[1].data[3], 4);
+    EXPECT_EQ(s.steps[2].data[2], 0);
+    EXPECT_EQ(s.steps[3].data[2], 1);
+    EXPECT_EQ(s.steps[4].data, (std::vector<uint8_t>{12, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0x0C, 0, 0, 0}));
 }
 
 struct Fault {

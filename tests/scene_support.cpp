@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ai/layouts.h"
+#include "scene/variants.h"
 
 namespace fs = std::filesystem;
 
@@ -68,20 +68,8 @@ CompiledScene compile_run(const SceneRun& run) {
     CompiledScene c = compile_text(run.scene, text.str());
     if (!run.packed) return c;
     c.program = "PELVO256.COM";
-    const bool full_masks = !written_for_256(run.scene);
-    for (scene::Step& s : c.steps.steps) {
-        if (s.kind != scene::step_call) continue;
-        const bool mode_call = s.arg == function_hopen || s.arg == function_hsmode;
-        const ai::Field* field = ai::find(s.arg)->field(mode_call ? "mode" : "update_mask");
-        if (!field || field->end() > s.data.size()) continue;
-        if (mode_call && run.modes_swapped) {
-            int64_t mode = ai::get(*field, s.data);
-            if (s.arg == function_hsmode && mode > 3) mode = 0;  // HSMODE takes it for 0
-            ai::put(*field, s.data, mode ^ 1);
-        } else if (s.arg == function_hsbp && full_masks) {
-            ai::put(*field, s.data, 0xFF);
-        }
-    }
+    if (run.modes_swapped) scene::swap_modes(c.steps);
+    if (!written_for_256(run.scene)) scene::full_plane_masks(c.steps);
     c.script = scene::write_script(c.steps);
     return c;
 }

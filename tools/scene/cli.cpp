@@ -2,30 +2,52 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "scene/compiler.h"
+#include "scene/variants.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: scene-compile SCRIPT.scene OUT.SCN\n"
-                     "Compiles a text scene script (the syntax is described in tools/scene/include/scene/compiler.h)\n"
-                     "into the binary script that SCENE.COM SCRIPT [DUMPFILE] runs under DOS.\n";
-        return argc == 2 ? 0 : 2;
+    bool swap = false, full_masks = false;
+    int first = 1;
+    for (; first < argc; ++first) {
+        const std::string_view option = argv[first];
+        if (option == "--swap-modes") swap = true;
+        else if (option == "--full-masks") full_masks = true;
+        else break;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    if (argc - first != 2 || std::string_view(argv[first]) == "--help") {
+        std::cerr << "usage: scene-compile [--swap-modes] [--full-masks] SCRIPT.scene OUT.SCN\n"
+                     "Compiles a text scene script (the syntax is described in tools/scene/include/scene/compiler.h)\n"
+                     "into the binary script that SCENE.COM SCRIPT [DUMPFILE] runs under DOS.\n"
+                     "  --swap-modes  every HOPEN and HSMODE asks for AI mode 1 for 0 and 0 for 1\n"
+                     "  --full-masks  every HSBP update mask FFh\n"
+                     "(the tests run a scene under PELVO256 with --full-masks unless its name ends in 256,\n"
+                     "and once more with --swap-modes too)\n";
+        return argc - first == 1 ? 0 : 2;
+    }
+    const char* source = argv[first];
+    const char* target = argv[first + 1];
+    std::ifstream in(source, std::ios::binary);
     if (!in) {
-        std::cerr << "scene-compile: cannot read " << argv[1] << "\n";
+        std::cerr << "scene-compile: cannot read " << source << "\n";
         return 1;
     }
     std::stringstream text;
     text << in.rdbuf();
     try {
-        const std::vector<uint8_t> script = scene::compile(text.str());
-        std::ofstream out(argv[2], std::ios::binary);
+        std::vector<uint8_t> script = scene::compile(text.str());
+        if (swap || full_masks) {
+            scene::Script steps = scene::read_script(script);
+            if (swap) scene::swap_modes(steps);
+            if (full_masks) scene::full_plane_masks(steps);
+            script = scene::write_script(steps);
+        }
+        std::ofstream out(target, std::ios::binary);
         out.write(reinterpret_cast<const char*>(script.data()), std::streamsize(script.size()));
-        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        if (!out) throw std::runtime_error(std::string("cannot write ") + target);
     } catch (const std::exception& e) {
-        std::cerr << argv[1] << ": " << e.what() << "\n";
+        std::cerr << source << ": " << e.what() << "\n";
         return 1;
     }
     return 0;
