@@ -91,8 +91,8 @@ void draw_rows() {
 using PartLoop = void (*)();
 
 // The parts of the cut bit-map cell that each lie in one bank, in order, each set up in
-// bit_cell_job with its bank selected and drawn by `part`: the rows that end in the
-// bank, or a row across its end in two parts.
+// bit_cell_job with its bank selected and drawn by `part` (which may use the job up):
+// the rows that end in the bank, or a row across its end in two parts.
 void draw_parts(PartLoop part) {
     BitCellJob& job = bit_cell_job;
     const uint16_t p = pitch();
