@@ -159,9 +159,9 @@ void move_block(uint16_t source, uint16_t dest, uint16_t rows) {
     window_moves();
 }
 
-// A plain copy under a full plane mask with its source on the screen.
-void direct_copy() {
-    const RunChoice plain = choose_run(2, 0, 4, false);
+// A plain copy under a full plane mask with its source on the screen; `plain` stores a
+// row from row_source.
+void direct_copy(const RunChoice& plain) {
     const bool split = display_vars.board_caps != 0;
     for (uint16_t done = 0; done < copy.height;) {
         const int16_t row = nth(done);
@@ -212,10 +212,11 @@ extern "C" {
 // Every colour bit, overpaint.
 void bk_copy_rect(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
     if (!set_copy(sx, sy, dx, dy, width, height)) return;
+    const RunChoice plain = choose_run(2, 0, 4, false);
     if (plane_mask == 0xFF && source_on_screen())
-        direct_copy();
+        direct_copy(plain);
     else
-        buffered_rows(choose_run(2, 0, 4, false));
+        buffered_rows(plain);
 }
 
 // The source pixel is the colour of the foreground mix, unless the comparison holds.
