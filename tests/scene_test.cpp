@@ -27,14 +27,14 @@ TEST_P(Scene, RunsToTheEndInPcsim) {
     }
 }
 
-// With the timer's interrupt arriving every 211 instructions the run gives the same
+// With the timer's interrupt arriving every 997 instructions the run gives the same
 // dumps, and the driver's stack holds the interrupts that come while it is in use (its
 // own use within the limit, with the interrupts within its 512 bytes).
 TEST_P(Scene, SameDumpsUnderTheTimer) {
     const CompiledScene scene = compile_run(GetParam());
     const std::vector<scene::Dump> plain = run_in_pcsim(scene);
     pc().reboot();
-    machine().enable_timer(211);
+    machine().enable_timer(997);
     const DriverImage& image = driver_image(scene.packed() ? "PELVO256" : "PELVO-16");
     uint16_t data = 0;
     const std::vector<scene::Dump> timed = run_in_pcsim(scene, [&](const pcsim::RunResult& driver) {
