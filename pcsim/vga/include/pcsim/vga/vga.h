@@ -67,6 +67,8 @@ public:
     uint8_t plane(int p, uint32_t offset) const;
     void set_plane(int p, uint32_t offset, uint8_t v);
     void clear_memory(uint32_t word = 0);
+    // All of video memory in that form, for fast comparisons.
+    const std::vector<uint32_t>& memory_words() const { return vram_; }
 
     const BoardConfig& board() const { return board_; }
     bool retrace_active();  // the vertical-retrace bit as a read of 3DAh now would see it

@@ -1,0 +1,327 @@
+// The checking harness: a driver program resident in pcsim, calls made with random
+// registers, and after each call the checks of what it may write, change and leave.
+#include "fuzz/fuzz.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "ai/layouts.h"
+#include "pcsim/vga/vga.h"
+
+namespace fuzz {
+
+namespace {
+
+constexpr uint8_t HEAR = 6, HOPEN = 8, HEGS = 13, HBBW = 21, HCBBW = 22, HBBR = 23, HBBCHN = 24, HSMODE = 28, HCLOSE = 34,
+                  HINIT = 48, HSYNC = 49;
+
+std::string hex(uint32_t v, int digits) {
+    std::ostringstream s;
+    s << std::hex << std::uppercase;
+    s.width(digits);
+    s.fill('0');
+    s << v;
+    return s.str();
+}
+
+// A driver program's symbols ("nm -n -C" lines) and the constant sections of its
+// resident data (the input sections .rodata* that its link map places before the end
+// of the resident data).
+std::map<std::string, uint16_t> read_symbols(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::map<std::string, uint16_t> symbols;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string value, type, name;
+        if (fields >> value >> type && std::getline(fields >> std::ws, name))
+            symbols.emplace(name, uint16_t(std::stoul(value, nullptr, 16)));
+    }
+    return symbols;
+}
+
+std::vector<pcsim::Range> read_constants(const std::string& path, uint16_t resident_end) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<pcsim::Range> ranges;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(".transient", 0) == 0) break;
+        if (line.rfind(" .rodata", 0) != 0) continue;
+        std::istringstream fields(line);
+        std::string name, address, size;
+        fields >> name >> address >> size;
+        if (address.empty() && std::getline(in, line)) {
+            std::istringstream next(line);
+            next >> address >> size;
+        }
+        if (address.rfind("0x", 0) != 0 || size.rfind("0x", 0) != 0) continue;
+        const uint32_t begin = uint32_t(std::stoul(address, nullptr, 16));
+        const uint32_t end = begin + uint32_t(std::stoul(size, nullptr, 16));
+        if (end <= resident_end && end > begin) ranges.push_back({begin, end});
+    }
+    return ranges;
+}
+
+pcsim::vga::BoardConfig board_of(const Target& t) {
+    pcsim::vga::BoardConfig b;
+    if (t.board_kb == 512) {
+        b.crtc37_reset = 0x0A;
+        b.memory_kb = 512;
+    }
+    return b;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+// The byte ranges of a block that the function writes back (its output fields, and
+// output tails by the length word).
+void output_ranges(const Call& call, uint32_t base, std::vector<pcsim::Range>& out) {
+    const ai::Layout* layout = ai::find(call.function);
+    const uint16_t length = uint16_t(call.block[0] | call.block[1] << 8);
+    for (const ai::Field& f : layout->fields)
+        if (f.dir != ai::Dir::in && length >= f.min_length) out.push_back({base + f.offset, base + f.end()});
+    if (layout->tail) {
+        bool writes = false;
+        for (const ai::Field& f : layout->tail->fields) writes = writes || f.dir != ai::Dir::in;
+        if (writes)
+            out.push_back({base + layout->tail->offset,
+                           base + layout->tail->offset + uint32_t(layout->tail_count(length)) * layout->tail->stride});
+    }
+}
+
+}  // namespace
+
+struct Harness::Symbols {
+    std::map<std::string, uint16_t> names;
+    std::vector<pcsim::Range> constants;  // offsets in the data segment
+    uint16_t operator[](const std::string& name) const {
+        const auto it = names.find(name);
+        if (it == names.end()) throw std::runtime_error("no symbol " + name);
+        return it->second;
+    }
+};
+
+Harness::Harness(const std::string& dos_dir, const Target& target) : target_(target) {
+    pcsim::PcConfig config;
+    config.drive = dos_dir;
+    config.board = board_of(target);
+    pc_ = pcsim::make_pc(config);
+    symbols_ = std::make_unique<Symbols>();
+    symbols_->names = read_symbols(dos_dir + "/" + target.program + ".sym");
+    symbols_->constants = read_constants(dos_dir + "/" + target.program + ".map", (*symbols_)["resident_data_end"]);
+
+    const pcsim::RunResult run = pc_->run(target.program + ".COM", "/I");
+    if (run.end != pcsim::RunEnd::resident)
+        throw std::runtime_error(target.program + " did not stay resident: " + run.message + run.console);
+    data_segment_ = uint16_t(run.psp + 0x10);
+    pcsim::Dos& dos = pc_->dos();
+    caller_stack_ = dos.allocate(0x1000);
+    places_.sandbox = dos.allocate(0x1000);
+    for (uint16_t& ts : places_.task_state) ts = dos.allocate(12);
+    places_.block = dos.allocate(0x100);
+
+    pcsim::Machine& m = pc_->machine();
+    pcsim::Registers in;
+    in.ss = in.ds = in.es = caller_stack_;
+    in.esp = 0xFFF0;
+    in.eflags = 0x0202;
+    in.set_ax(0x0105);
+    const pcsim::Registers out = m.interrupt(0x7F, in);
+    entry_table_ = {out.cx(), out.dx()};
+    code_segment_ = entry_table_.segment;
+    if (out.carry() || entry_table_.offset != (*symbols_)["entry_table"])
+        throw std::runtime_error(target.program + ": INT 7Fh did not return the entry table");
+    stack_top_ = m.read16(code(uint16_t((*symbols_)["driver_stack"] + 2)));
+    hash_ = protected_hash();
+    const auto& words = pc_->vga().memory_words();
+    off_screen_.assign(words.begin() + visible_plane_bytes(), words.end());
+}
+
+Harness::~Harness() = default;
+
+void Harness::load_sandbox(const std::vector<uint8_t>& bytes) {
+    pc_->machine().write(pcsim::PhysicalMemory::linear(places_.sandbox, 0), bytes.data(), bytes.size());
+}
+
+// The driver's code, its constant tables and the copied board record.
+uint64_t Harness::protected_hash() {
+    pcsim::Machine& m = pc_->machine();
+    const Symbols& s = *symbols_;
+    std::vector<uint8_t> bytes = m.read_bytes(code(s["entry_table"]), size_t(s["board_space"] + 0x200 - s["entry_table"]));
+    for (const pcsim::Range& r : s.constants) {
+        const auto part = m.read_bytes(data(uint16_t(r.begin)), r.end - r.begin);
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    uint64_t h = bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = mix(h, w);
+    }
+    for (; i < bytes.size(); ++i) h = mix(h, bytes[i]);
+    return h;
+}
+
+// Bytes of each plane that the screen of the mode in force covers (0 while no
+// graphics mode of the driver is in force).
+uint32_t Harness::visible_plane_bytes() {
+    pcsim::Machine& m = pc_->machine();
+    const Symbols& s = *symbols_;
+    if (!m.read8(data(s["drawing_enabled"]))) return 0;
+    const uint16_t record = m.read16(data(s["mode_record"]));
+    const uint32_t width = m.read16(data(uint16_t(record + 10))), height = m.read16(data(uint16_t(record + 12)));
+    const uint32_t bytes = target_.program == "PELVO256" ? width * height / 4 : width / 8 * height;
+    return std::min<uint32_t>(bytes, pc_->vga().plane_bytes());
+}
+
+std::vector<pcsim::Range> Harness::allowed_writes(const Call& call, uint16_t sp) {
+    pcsim::Machine& m = pc_->machine();
+    const Symbols& s = *symbols_;
+    std::vector<pcsim::Range> allowed;
+    // The driver's data segment (its variables and its stack; the constants are hashed)
+    // and the caller's stack slot in front of the entry table.
+    allowed.push_back({data(0), data(stack_top_)});
+    allowed.push_back({code(s["caller_stack"]), code(uint16_t(s["caller_stack"] + 4))});
+    // The caller's stack below its SP: the gateway's frame and interrupts.
+    allowed.push_back({pcsim::PhysicalMemory::linear(caller_stack_, uint16_t(sp - 0x400)),
+                       pcsim::PhysicalMemory::linear(caller_stack_, sp)});
+    // Video memory: what changes there is judged by the board model's memory.
+    allowed.push_back({0xA0000, 0xB0000});
+    // The current task state, and the one HINIT or HSYNC names.
+    const uint16_t ts = m.read16(data(uint16_t(s["task_state"] + 2)));
+    if (ts || m.read16(data(s["task_state"])))
+        allowed.push_back({pcsim::PhysicalMemory::linear(ts, m.read16(data(s["task_state"]))),
+                           pcsim::PhysicalMemory::linear(ts, m.read16(data(s["task_state"]))) + 183});
+    const uint32_t block = pcsim::PhysicalMemory::linear(places_.block, 0);
+    if (call.function == HINIT || call.function == HSYNC) {
+        const uint16_t named = uint16_t(call.block[2] | call.block[3] << 8);
+        allowed.push_back({pcsim::PhysicalMemory::linear(named, 0), pcsim::PhysicalMemory::linear(named, 0) + 183});
+    }
+    output_ranges(call, block, allowed);
+    // A reading chunk: its bytes (a pointer into the video window names the save area).
+    if (call.function == HBBCHN && reading_) {
+        const uint16_t offset = uint16_t(call.block[2] | call.block[3] << 8);
+        const uint16_t segment = uint16_t(call.block[4] | call.block[5] << 8);
+        const uint16_t size = uint16_t(call.block[6] | call.block[7] << 8);
+        const uint32_t at = pcsim::PhysicalMemory::linear(segment, offset);
+        allowed.push_back({at, at + size});
+    }
+    // Opening, closing and mode changes: the text screen and the BIOS data bytes.
+    if (call.function == HOPEN || call.function == HCLOSE || call.function == HSMODE) {
+        allowed.push_back({0xB8000, 0xC0000});
+        allowed.push_back({0x400, 0x500});
+    }
+    return allowed;
+}
+
+std::optional<Failure> Harness::call(const Call& call) {
+    pcsim::Machine& m = pc_->machine();
+    const Symbols& s = *symbols_;
+    std::vector<uint8_t> block = call.block;
+    block.resize(0x1000, 0);
+    m.write(pcsim::PhysicalMemory::linear(places_.block, 0), block.data(), block.size());
+
+    std::mt19937 r(call.registers_seed);
+    pcsim::Registers in;
+    in.eax = r(), in.ebx = r(), in.ecx = r(), in.edx = r(), in.esi = r(), in.edi = r(), in.ebp = r();
+    const uint16_t sp = uint16_t(0x2000 + (r() % 0xDFF0 & ~1u));
+    in.esp = (r() & 0xFFFF0000u) | sp;
+    in.ss = caller_stack_;
+    in.ds = uint16_t(r()), in.es = uint16_t(r()), in.fs = uint16_t(r()), in.gs = uint16_t(r());
+    // Arithmetic flags, the direction flag and the interrupt flag at random.
+    in.eflags = 0x0002 | (r() & 0x08D5) | (r() & 1 ? pcsim::Registers::direction_flag : 0) |
+                (r() % 4 ? pcsim::Registers::interrupt_flag : 0);
+
+    // The budget: fixed, as the generator keeps counts small, but the area fill sorts
+    // its edges on every row, so HEAR gets time for the vertices recorded.
+    uint64_t budget = target_.budget;
+    if (call.function == HEAR) {
+        const uint64_t vertices = m.read16(data(s["area_vertex_count"]));
+        budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (vertices * vertices + 16384));
+    }
+    const uint32_t at = entry_table_.linear() + uint32_t(4 * call.function);
+    const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
+    m.watch_writes(allowed_writes(call, sp));
+    m.probe_stack(code(s["resident_code_start"]), code(uint16_t(s["board_space"] + 0x200)));
+    const uint64_t start = m.instructions();
+    std::optional<Failure> failure;
+    pcsim::Registers out;
+    try {
+        out = m.call_far(entry.segment, entry.offset, in, {places_.block, 0}, budget);
+    } catch (const pcsim::Fault& f) {
+        const std::string what = f.what();
+        failure = Failure{what.find("budget") != std::string::npos ? "hang" : "fault", what};
+    }
+    m.stop_watching_writes();
+    m.stop_probing_stack();
+    ++stats_.calls;
+    const uint64_t used = m.instructions() - start;
+    stats_.instructions += used;
+    stats_.most_instructions[call.function] = std::max(stats_.most_instructions[call.function], used);
+    const std::string name(ai::find(call.function)->name);
+    if (failure) return failure;
+
+    if (!m.stray_writes().empty()) {
+        std::string list;
+        const auto& strays = m.stray_writes();
+        for (size_t i = 0; i < strays.size() && i < 4; ++i)
+            list += " " + hex(strays[i].address, 5) + "h (" + std::to_string(strays[i].size) + " bytes, from " +
+                    hex(strays[i].cs, 4) + ":" + hex(strays[i].ip, 4) + ")";
+        return Failure{"stray write", name + ": " + std::to_string(strays.size()) + " writes outside the allowed ranges:" + list};
+    }
+
+    std::string regs;
+    auto same = [&](const char* what, uint32_t a, uint32_t b) {
+        if (a != b) regs += std::string(" ") + what + " " + hex(a, 8) + " -> " + hex(b, 8);
+    };
+    same("EAX", in.eax, out.eax), same("EBX", in.ebx, out.ebx), same("ECX", in.ecx, out.ecx);
+    same("EDX", in.edx, out.edx), same("ESI", in.esi, out.esi), same("EDI", in.edi, out.edi);
+    same("EBP", in.ebp, out.ebp), same("ESP", in.esp, out.esp);
+    same("DS", in.ds, out.ds), same("ES", in.es, out.es), same("FS", in.fs, out.fs), same("GS", in.gs, out.gs);
+    same("SS", in.ss, out.ss);
+    if (out.eflags & pcsim::Registers::direction_flag) regs += " DF set";
+    if (!(out.eflags & pcsim::Registers::interrupt_flag)) regs += " IF clear";
+    if (!regs.empty()) return Failure{"registers", name + ":" + regs};
+
+    if (const auto low = m.lowest_stack(); low && low->ss == data_segment_ && low->sp <= stack_top_) {
+        const unsigned depth = stack_top_ - low->sp;
+        if (depth > stats_.deepest_stack) {
+            stats_.deepest_stack = depth;
+            stats_.deepest_where = name + " at " + hex(low->cs, 4) + ":" + hex(low->ip, 4);
+        }
+        if (depth > 512) return Failure{"stack", name + ": " + std::to_string(depth) + " bytes of the driver's stack"};
+    }
+
+    if (protected_hash() != hash_) return Failure{"changed", name + ": the driver's code, constants or board record changed"};
+
+    // Video memory past the visible screen: changed only by the erase, opening, closing
+    // and mode changes (font area, erase) and saves into video memory.
+    const uint16_t chunk_segment = uint16_t(call.block[4] | call.block[5] << 8);
+    const bool may_change = call.function == HOPEN || call.function == HCLOSE || call.function == HSMODE ||
+                            call.function == HEGS || (call.function == HBBCHN && (chunk_segment & 0xF000) == 0xA000);
+    const auto& words = pc_->vga().memory_words();
+    const uint32_t visible = visible_plane_bytes();
+    if (!may_change && visible + off_screen_.size() == words.size() &&
+        !std::equal(off_screen_.begin(), off_screen_.end(), words.begin() + visible)) {
+        uint32_t first = 0;
+        while (off_screen_[first] == words[visible + first]) ++first;
+        return Failure{"off-screen", name + ": video memory past the visible screen changed, first at plane offset " +
+                                         hex(visible + first, 5) + "h"};
+    }
+    if (may_change || visible + off_screen_.size() != words.size()) off_screen_.assign(words.begin() + visible, words.end());
+
+    if (call.function == HBBR) reading_ = true;
+    if (call.function == HBBW || call.function == HCBBW) reading_ = false;
+    return std::nullopt;
+}
+
+}  // namespace fuzz
