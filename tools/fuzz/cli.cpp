@@ -8,7 +8,8 @@
 // With --minutes the run goes on from seed N to N + 1, ... (each seed a fresh PC and
 // --calls calls) until the time is up; without, it runs the one seed.  The last line
 // gives the calls made, their rate and the deepest driver stack; the exit code is 1
-// after a failure.
+// after a failure.  --scene writes the scene script into FILE instead of printing it
+// (for a single seed that does not fail, the scene of all its calls).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
+        if (!scene_file.empty() && minutes <= 0)  // one seed without a failure: all its calls
+            std::ofstream(scene_file) << fuzz::to_scene(dos_dir, target, s, run.calls, {"none", "no failure"});
         if (minutes <= 0 || clock::now() >= deadline) break;
     }
     const double seconds = std::chrono::duration<double>(clock::now() - start).count();

@@ -79,8 +79,9 @@ uint32_t Generator::read_pointer(uint16_t reach) {
     const unsigned pick = rnd(100);
     if (pick < 85) return sandbox_pointer(reach);
     if (pick < 92) return 0;  // null: the vector table, read only
-    // wild: anywhere in the sandbox's segment, also past what the generator built
-    return uint32_t(places_.sandbox) << 16 | rnd(65536);
+    // wild: anywhere in the sandbox, also so near its end that reads run past it (a
+    // scene script can name no place beyond it)
+    return uint32_t(places_.sandbox) << 16 | (rnd(2) ? rnd(sandbox_bytes) : sandbox_bytes - rnd(64));
 }
 
 // Character sets (a bit-map set, a stroke set, and one with random header fields) with
@@ -179,9 +180,11 @@ Call Generator::make(uint8_t n) {
         length = uint32_t(t.offset - 2 + count * t.stride);
         if (rnd(8) == 0) length += rnd(t.stride);  // a partial last element
     };
-    auto count = [&](uint32_t usual) {
+    // Counts: mostly a few, sometimes many, at most `most` (so that a fixed instruction
+    // budget holds for every call).
+    auto count = [&](uint32_t usual, uint32_t most) {
         const unsigned pick = rnd(100);
-        return pick < 70 ? rnd(usual + 1) : pick < 95 ? rnd(8 * usual + 1) : rnd(600);
+        return std::min(most, pick < 70 ? rnd(usual + 1) : pick < 95 ? rnd(8 * usual + 1) : rnd(most + 1));
     };
     auto point = [&](size_t at) { put16(b, at, uint32_t(coordinate(true))), put16(b, at + 2, uint32_t(coordinate(false))); };
     auto small_offset = [&](size_t at) {
@@ -191,9 +194,9 @@ Call Generator::make(uint8_t n) {
     auto xy = [&](size_t at) { put16(b, at, uint32_t(coordinate(true))), put16(b, at + 2, uint32_t(coordinate(false))); };
 
     switch (n) {
-    case 0: case 1: case 50: case 51: tail(count(6), point); break;            // polylines, markers
-    case 2: xy(2); tail(count(6), small_offset); break;                       // HRLINE
-    case 3: tail(count(6), small_offset); break;                              // HCRLINE
+    case 0: case 1: case 50: case 51: tail(count(6, 128), point); break;            // polylines, markers
+    case 2: xy(2); tail(count(6, 128), small_offset); break;                       // HRLINE
+    case 3: tail(count(6, 128), small_offset); break;                              // HCRLINE
     case 4: case 17: xy(2); break;                                            // HSCP, HSPATTO
     case 6: put8(b, 2, rnd(4) ? rnd(3) : rnd(256)); break;                    // HEAR
     case 8:                                                                   // HOPEN
@@ -278,8 +281,8 @@ Call Generator::make(uint8_t n) {
         else put8(b, 2, rnd(4) ? rnd(4) : rnd(256)), put32(b, 4, set);
         break;
     }
-    case 38: xy(2); tail(count(20), [&](size_t at) { put8(b, at, rnd(256)); }); break;  // HCHST
-    case 39: tail(count(20), [&](size_t at) { put8(b, at, rnd(256)); }); break;         // HCCHST
+    case 38: xy(2); tail(count(20, 600), [&](size_t at) { put8(b, at, rnd(256)); }); break;  // HCHST
+    case 39: tail(count(20, 600), [&](size_t at) { put8(b, at, rnd(256)); }); break;         // HCCHST
     case 40: case 41: case 42: case 43: {                                     // alphanumeric blocks
         auto cell = [&](size_t at, bool column) { put8(b, at, rnd(4) ? rnd(column ? 128 : 54) : rnd(256)); };
         cell(2, true), cell(3, false);
@@ -296,7 +299,7 @@ Call Generator::make(uint8_t n) {
     case 48: case 49:                                                         // HINIT, HSYNC
         put16(b, 2, rnd(30) ? places_.task_state[rnd(task_states)] : 0);
         break;
-    case 57: case 58: tail(count(16), [&](size_t at) { put8(b, at, rnd(64)), put8(b, at + 1, rnd(64)), put8(b, at + 2, rnd(64)); }); break;
+    case 57: case 58: tail(count(16, 300), [&](size_t at) { put8(b, at, rnd(64)), put8(b, at + 1, rnd(64)), put8(b, at + 2, rnd(64)); }); break;
     default: break;
     }
     // A sloppy length now and then: short, over-long, or none.

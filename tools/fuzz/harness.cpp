@@ -15,8 +15,8 @@ namespace fuzz {
 
 namespace {
 
-constexpr uint8_t HEAR = 6, HOPEN = 8, HEGS = 13, HBBW = 21, HCBBW = 22, HBBR = 23, HBBCHN = 24, HSMODE = 28, HCLOSE = 34,
-                  HINIT = 48, HSYNC = 49;
+constexpr uint8_t HEAR = 6, HOPEN = 8, HEGS = 13, HBBCHN = 24, HSMODE = 28, HCLOSE = 34,
+                  HINIT = 48, HSYNC = 49, HSMARK = 52;
 
 std::string hex(uint32_t v, int digits) {
     std::ostringstream s;
@@ -97,6 +97,16 @@ void output_ranges(const Call& call, uint32_t base, std::vector<pcsim::Range>& o
     }
 }
 
+// Bytes of the block a function may read: its fixed fields whatever the length says,
+// the whole elements of its tail that the length covers; HSMARK only what its length
+// gives, up to its 16 bytes.
+uint32_t readable_bytes(const Call& call) {
+    const ai::Layout& layout = *ai::find(call.function);
+    const uint16_t length = uint16_t(call.block[0] | call.block[1] << 8);
+    if (call.function == HSMARK) return std::min<uint32_t>(16, 2u + length);
+    return std::max<uint32_t>(layout.fixed_size(0xFFFF), layout.block_size(length));
+}
+
 }  // namespace
 
 struct Harness::Symbols {
@@ -141,6 +151,7 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
         throw std::runtime_error(target.program + ": INT 7Fh did not return the entry table");
     stack_top_ = m.read16(code(uint16_t((*symbols_)["driver_stack"] + 2)));
     hash_ = protected_hash();
+    m.enable_timer(timer_period);
     const auto& words = pc_->vga().memory_words();
     off_screen_.assign(words.begin() + visible_plane_bytes(), words.end());
 }
@@ -207,8 +218,9 @@ std::vector<pcsim::Range> Harness::allowed_writes(const Call& call, uint16_t sp)
         allowed.push_back({pcsim::PhysicalMemory::linear(named, 0), pcsim::PhysicalMemory::linear(named, 0) + 183});
     }
     output_ranges(call, block, allowed);
-    // A reading chunk: its bytes (a pointer into the video window names the save area).
-    if (call.function == HBBCHN && reading_) {
+    // A reading chunk (the driver's transfer direction says which): its bytes (a pointer
+    // into the video window names the video-memory image buffers).
+    if (call.function == HBBCHN && m.read8(data(s["image_direction"])) == 0) {
         const uint16_t offset = uint16_t(call.block[2] | call.block[3] << 8);
         const uint16_t segment = uint16_t(call.block[4] | call.block[5] << 8);
         const uint16_t size = uint16_t(call.block[6] | call.block[7] << 8);
@@ -233,7 +245,9 @@ std::optional<Failure> Harness::call(const Call& call) {
     std::mt19937 r(call.registers_seed);
     pcsim::Registers in;
     in.eax = r(), in.ebx = r(), in.ecx = r(), in.edx = r(), in.esi = r(), in.edi = r(), in.ebp = r();
-    const uint16_t sp = uint16_t(0x2000 + (r() % 0xDFF0 & ~1u));
+    // SP above the driver's stack top: between the gateway's loads of SS and SP the
+    // driver's SS holds the caller's SP for one instruction, which must not count as depth.
+    const uint16_t sp = uint16_t(0x8000 + (r() % 0x7FF0 & ~1u));
     in.esp = (r() & 0xFFFF0000u) | sp;
     in.ss = caller_stack_;
     in.ds = uint16_t(r()), in.es = uint16_t(r()), in.fs = uint16_t(r()), in.gs = uint16_t(r());
@@ -246,12 +260,15 @@ std::optional<Failure> Harness::call(const Call& call) {
     uint64_t budget = target_.budget;
     if (call.function == HEAR) {
         const uint64_t vertices = m.read16(data(s["area_vertex_count"]));
-        budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (vertices * vertices + 16384));
+        budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (2 * vertices * vertices + 65536));
     }
     const uint32_t at = entry_table_.linear() + uint32_t(4 * call.function);
     const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
     m.watch_writes(allowed_writes(call, sp));
-    m.probe_stack(code(s["resident_code_start"]), code(uint16_t(s["board_space"] + 0x200)));
+    // Reads of the parameter block: its fixed fields and the whole elements of its tail.
+    const uint32_t block_at = pcsim::PhysicalMemory::linear(places_.block, 0);
+    m.watch_reads({block_at, block_at + 0x1000}, {{block_at, block_at + readable_bytes(call)}});
+    m.watch_stack(data_segment_);
     const uint64_t start = m.instructions();
     std::optional<Failure> failure;
     pcsim::Registers out;
@@ -262,8 +279,10 @@ std::optional<Failure> Harness::call(const Call& call) {
         failure = Failure{what.find("budget") != std::string::npos ? "hang" : "fault", what};
     }
     m.stop_watching_writes();
-    m.stop_probing_stack();
+    m.stop_watching_reads();
+    m.stop_watching_stack();
     ++stats_.calls;
+    stats_.timer_interrupts = m.timer_interrupts();
     const uint64_t used = m.instructions() - start;
     stats_.instructions += used;
     stats_.most_instructions[call.function] = std::max(stats_.most_instructions[call.function], used);
@@ -292,14 +311,26 @@ std::optional<Failure> Harness::call(const Call& call) {
     if (!(out.eflags & pcsim::Registers::interrupt_flag)) regs += " IF clear";
     if (!regs.empty()) return Failure{"registers", name + ":" + regs};
 
-    if (const auto low = m.lowest_stack(); low && low->ss == data_segment_ && low->sp <= stack_top_) {
-        const unsigned depth = stack_top_ - low->sp;
-        if (depth > stats_.deepest_stack) {
-            stats_.deepest_stack = depth;
-            stats_.deepest_where = name + " at " + hex(low->cs, 4) + ":" + hex(low->ip, 4);
-        }
-        if (depth > 512) return Failure{"stack", name + ": " + std::to_string(depth) + " bytes of the driver's stack"};
+    if (!m.stray_reads().empty()) {
+        const pcsim::ReadRecord& r = m.stray_reads().front();
+        return Failure{"over-read", name + ": read of block byte " + std::to_string(r.address - block_at) + " (" +
+                                        std::to_string(r.size) + " bytes, from " + hex(r.cs, 4) + ":" + hex(r.ip, 4) +
+                                        "); the block gives " + std::to_string(readable_bytes(call))};
     }
+
+    // The driver's stack: the deepest it went, and the deepest a timer interrupt taken
+    // anywhere in the call could have taken it.
+    const pcsim::SegmentStackLow& low = m.stack_low();
+    auto depth = [&](const std::optional<pcsim::StackLow>& at, unsigned extra) -> unsigned {
+        return at && at->sp <= stack_top_ ? stack_top_ - at->sp + extra : 0;
+    };
+    const unsigned deepest = std::max(depth(low.any, 0), depth(low.interruptible, pcsim::Machine::timer_stack_bytes));
+    if (deepest > stats_.deepest_stack) {
+        const pcsim::StackLow& at = depth(low.any, 0) >= deepest ? *low.any : *low.interruptible;
+        stats_.deepest_stack = deepest;
+        stats_.deepest_where = name + " at " + hex(at.cs, 4) + ":" + hex(at.ip, 4);
+    }
+    if (deepest > 512) return Failure{"stack", name + ": " + std::to_string(deepest) + " bytes of the driver's stack"};
 
     if (protected_hash() != hash_) return Failure{"changed", name + ": the driver's code, constants or board record changed"};
 
@@ -319,8 +350,6 @@ std::optional<Failure> Harness::call(const Call& call) {
     }
     if (may_change || visible + off_screen_.size() != words.size()) off_screen_.assign(words.begin() + visible, words.end());
 
-    if (call.function == HBBR) reading_ = true;
-    if (call.function == HBBW || call.function == HCBBW) reading_ = false;
     return std::nullopt;
 }
 

@@ -94,7 +94,8 @@ std::string to_scene(const std::string& dos_dir, const Target& target, uint64_t 
     std::ostringstream out;
     out << "# " << target.name() << ", seed " << seed << ": " << failure.kind << ": " << failure.message << "\n";
     if (target.board_kb != 1024) out << "# (found on the " << target.board_kb << " KB board)\n";
-    out << "buffer sandbox size=" << sandbox_bytes << " bytes=";
+    // Declared first, filled after, so that its own far pointers can name it.
+    out << "buffer sandbox size=" << sandbox_bytes << "\nfill sandbox bytes=";
     const std::vector<uint8_t>& bytes = generator.sandbox();
     size_t end = bytes.size();
     while (end > 0 && bytes[end - 1] == 0) --end;

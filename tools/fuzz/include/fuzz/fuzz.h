@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ namespace fuzz {
 struct Target {
     std::string program = "PELVO-16";  // or "PELVO256"
     unsigned board_kb = 1024;          // 512 or 1024
-    uint64_t budget = 40'000'000;      // instructions per call (HINT included)
+    uint64_t budget = 100'000'000;     // instructions per call (HINT included; HEAR gets more)
     std::string name() const { return program + "/" + std::to_string(board_kb) + "K"; }
 };
+inline void PrintTo(const Target& t, std::ostream* os) { *os << t.name(); }
 
 // The caller's memory the calls point into: a 64 KB segment whose first
 // `sandbox_bytes` are the data the generator builds (character sets, bit maps, images,
@@ -95,6 +97,10 @@ struct Stats {
 // and checks each.
 class Harness {
 public:
+    // Instructions between timer interrupts (IRQ 0, whose handler pushes 70 bytes onto
+    // whatever stack is current).
+    static constexpr uint64_t timer_period = 997;
+
     Harness(const std::string& dos_dir, const Target& target);
     ~Harness();
     const Places& places() const { return places_; }
@@ -119,7 +125,6 @@ private:
     pcsim::FarPtr entry_table_;
     uint64_t hash_ = 0;
     std::vector<uint32_t> off_screen_;  // video memory past the visible screen, as plane words
-    bool reading_ = false;              // an image read is set up
     Stats stats_;
 };
 
