@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     std::string dos_dir = PELVO_DOS_DIR, scene_file;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help") return usage(), 0;
         if (i + 1 >= argc) return usage();
         const std::string v = argv[++i];
         if (arg == "--program") target.program = v;

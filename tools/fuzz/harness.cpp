@@ -16,7 +16,7 @@ namespace fuzz {
 namespace {
 
 constexpr uint8_t HEAR = 6, HOPEN = 8, HEGS = 13, HBBCHN = 24, HSMODE = 28, HCLOSE = 34,
-                  HINIT = 48, HSYNC = 49, HSMARK = 52;
+                  HINIT = 48, HSYNC = 49, HSMARK = 52, HLDPAL = 19;
 
 std::string hex(uint32_t v, int digits) {
     std::ostringstream s;
@@ -136,7 +136,9 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
     caller_stack_ = dos.allocate(0x1000);
     places_.sandbox = dos.allocate(0x1000);
     for (uint16_t& ts : places_.task_state) ts = dos.allocate(12);
-    places_.block = dos.allocate(0x100);
+    // The parameter block in the last 4 KB of the sandbox's segment, so that one read
+    // watch sees both.
+    places_.block = uint16_t(places_.sandbox + 0xF00);
 
     pcsim::Machine& m = pc_->machine();
     pcsim::Registers in;
@@ -235,6 +237,26 @@ std::vector<pcsim::Range> Harness::allowed_writes(const Call& call, uint16_t sp)
     return allowed;
 }
 
+// Reads in the sandbox's segment: the parameter block's fixed fields and the whole
+// elements of its tail; the rest of the sandbox, except where a call's data has a size
+// (the chunk of HBBCHN, the palette entries of HLDPAL).
+std::vector<pcsim::Range> Harness::allowed_reads(const Call& call) {
+    const uint32_t sandbox = pcsim::PhysicalMemory::linear(places_.sandbox, 0);
+    const uint32_t block = pcsim::PhysicalMemory::linear(places_.block, 0);
+    std::vector<pcsim::Range> allowed = {{block, block + readable_bytes(call)}};
+    auto word = [&](size_t at) { return uint16_t(call.block[at] | call.block[at + 1] << 8); };
+    // The data at segment:offset, wrapping round its segment as real-mode offsets do.
+    auto data_at = [&](uint16_t segment, uint16_t offset, uint32_t size) {
+        const uint32_t base = pcsim::PhysicalMemory::linear(segment, 0);
+        if (uint32_t(offset) + size <= 0x10000) allowed.push_back({base + offset, base + offset + size});
+        else allowed.push_back({base, base + 0x10000});
+    };
+    if (call.function == HBBCHN) data_at(word(4), word(2), word(6));
+    else if (call.function == HLDPAL && call.block[2] == 0) data_at(word(10), word(8), uint32_t(word(6)) * 4);
+    else allowed.push_back({sandbox, block});
+    return allowed;
+}
+
 std::optional<Failure> Harness::call(const Call& call) {
     pcsim::Machine& m = pc_->machine();
     const Symbols& s = *symbols_;
@@ -265,9 +287,8 @@ std::optional<Failure> Harness::call(const Call& call) {
     const uint32_t at = entry_table_.linear() + uint32_t(4 * call.function);
     const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
     m.watch_writes(allowed_writes(call, sp));
-    // Reads of the parameter block: its fixed fields and the whole elements of its tail.
     const uint32_t block_at = pcsim::PhysicalMemory::linear(places_.block, 0);
-    m.watch_reads({block_at, block_at + 0x1000}, {{block_at, block_at + readable_bytes(call)}});
+    m.watch_reads({pcsim::PhysicalMemory::linear(places_.sandbox, 0), block_at + 0x1000}, allowed_reads(call));
     m.watch_stack(data_segment_);
     const uint64_t start = m.instructions();
     std::optional<Failure> failure;
@@ -313,9 +334,11 @@ std::optional<Failure> Harness::call(const Call& call) {
 
     if (!m.stray_reads().empty()) {
         const pcsim::ReadRecord& r = m.stray_reads().front();
-        return Failure{"over-read", name + ": read of block byte " + std::to_string(r.address - block_at) + " (" +
-                                        std::to_string(r.size) + " bytes, from " + hex(r.cs, 4) + ":" + hex(r.ip, 4) +
-                                        "); the block gives " + std::to_string(readable_bytes(call))};
+        const std::string where = r.address >= block_at ? "block byte " + std::to_string(r.address - block_at)
+                                                        : "sandbox byte " + std::to_string(r.address - (block_at - 0xF000));
+        return Failure{"over-read", name + ": read of " + where + " (" + std::to_string(r.size) + " bytes, from " +
+                                        hex(r.cs, 4) + ":" + hex(r.ip, 4) + "); the block gives " +
+                                        std::to_string(readable_bytes(call))};
     }
 
     // The driver's stack: the deepest it went, and the deepest a timer interrupt taken

@@ -33,7 +33,7 @@ constexpr int task_states = 3;
 struct Places {
     uint16_t sandbox = 0;                 // segment of the 64 KB sandbox
     uint16_t task_state[task_states]{};   // segments of the task-state buffers
-    uint16_t block = 0;                   // segment of the parameter block
+    uint16_t block = 0;                   // segment of the parameter block (sandbox + F00h)
 };
 
 // One AI call: the function, its whole parameter block (length word first) and the
@@ -116,6 +116,7 @@ private:
     uint64_t protected_hash();
     uint32_t visible_plane_bytes();
     std::vector<pcsim::Range> allowed_writes(const Call& call, uint16_t sp);
+    std::vector<pcsim::Range> allowed_reads(const Call& call);
 
     Target target_;
     std::unique_ptr<pcsim::Pc> pc_;
