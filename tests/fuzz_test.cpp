@@ -24,7 +24,7 @@ TEST_P(ShortRun, NoCallFails) {
     const uint64_t seed = 1;
     const fuzz::SeedRun run = fuzz::run_seed(PELVO_DOS_DIR, target, seed, short_run_calls);
     if (run.failure) {
-        const auto shortest = fuzz::shrink(PELVO_DOS_DIR, target, seed, run.calls, run.failure->kind, 200);
+        const auto shortest = fuzz::shrink(PELVO_DOS_DIR, target, seed, run.calls, run.failure->kind, 200, 60);
         ADD_FAILURE() << "call " << run.calls.size() << ": " << run.failure->kind << ": " << run.failure->message
                       << "\nshortest sequence as a scene:\n"
                       << fuzz::to_scene(PELVO_DOS_DIR, target, seed, shortest, *run.failure);

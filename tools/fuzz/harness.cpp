@@ -134,11 +134,12 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
     data_segment_ = uint16_t(run.psp + 0x10);
     pcsim::Dos& dos = pc_->dos();
     caller_stack_ = dos.allocate(0x1000);
-    places_.sandbox = dos.allocate(0x1000);
     for (uint16_t& ts : places_.task_state) ts = dos.allocate(12);
-    // The parameter block in the last 4 KB of the sandbox's segment, so that one read
-    // watch sees both.
-    places_.block = uint16_t(places_.sandbox + 0xF00);
+    // The parameter block just below the sandbox, so that one read watch sees both and
+    // no pointer into the sandbox reaches the block (offsets wrap round the sandbox's
+    // segment).
+    places_.block = dos.allocate(0x100);
+    places_.sandbox = dos.allocate(0x1000);
 
     pcsim::Machine& m = pc_->machine();
     pcsim::Registers in;
@@ -253,7 +254,7 @@ std::vector<pcsim::Range> Harness::allowed_reads(const Call& call) {
     };
     if (call.function == HBBCHN) data_at(word(4), word(2), word(6));
     else if (call.function == HLDPAL && call.block[2] == 0) data_at(word(10), word(8), uint32_t(word(6)) * 4);
-    else allowed.push_back({sandbox, block});
+    else allowed.push_back({sandbox, sandbox + 0x10000});
     return allowed;
 }
 
@@ -288,7 +289,7 @@ std::optional<Failure> Harness::call(const Call& call) {
     const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
     m.watch_writes(allowed_writes(call, sp));
     const uint32_t block_at = pcsim::PhysicalMemory::linear(places_.block, 0);
-    m.watch_reads({pcsim::PhysicalMemory::linear(places_.sandbox, 0), block_at + 0x1000}, allowed_reads(call));
+    m.watch_reads({block_at, pcsim::PhysicalMemory::linear(places_.sandbox, 0) + 0x10000}, allowed_reads(call));
     m.watch_stack(data_segment_);
     const uint64_t start = m.instructions();
     std::optional<Failure> failure;
@@ -334,8 +335,9 @@ std::optional<Failure> Harness::call(const Call& call) {
 
     if (!m.stray_reads().empty()) {
         const pcsim::ReadRecord& r = m.stray_reads().front();
-        const std::string where = r.address >= block_at ? "block byte " + std::to_string(r.address - block_at)
-                                                        : "sandbox byte " + std::to_string(r.address - (block_at - 0xF000));
+        const uint32_t sandbox_at = pcsim::PhysicalMemory::linear(places_.sandbox, 0);
+        const std::string where = r.address < sandbox_at ? "block byte " + std::to_string(r.address - block_at)
+                                                         : "sandbox byte " + std::to_string(r.address - sandbox_at);
         return Failure{"over-read", name + ": read of " + where + " (" + std::to_string(r.size) + " bytes, from " +
                                         hex(r.cs, 4) + ":" + hex(r.ip, 4) + "); the block gives " +
                                         std::to_string(readable_bytes(call))};

@@ -1,4 +1,5 @@
 // Runs of a seed, replays, the shrinking of a failing sequence and its scene script.
+#include <chrono>
 #include <sstream>
 
 #include "ai/layouts.h"
@@ -30,13 +31,15 @@ Replay replay(const std::string& dos_dir, const Target& target, uint64_t seed, c
 
 // Removes ever smaller runs of calls while the same kind of failure remains.
 std::vector<Call> shrink(const std::string& dos_dir, const Target& target, uint64_t seed, std::vector<Call> calls,
-                         const std::string& kind, unsigned max_replays) {
+                         const std::string& kind, unsigned max_replays, double max_seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_seconds);
     size_t parts = 2;
     unsigned replays = 0;
-    while (calls.size() > 1 && replays < max_replays) {
+    auto more = [&] { return replays < max_replays && std::chrono::steady_clock::now() < deadline; };
+    while (calls.size() > 1 && more()) {
         const size_t chunk = (calls.size() + parts - 1) / parts;
         bool removed = false;
-        for (size_t start = 0; start < calls.size() && replays < max_replays; start += chunk) {
+        for (size_t start = 0; start < calls.size() && more(); start += chunk) {
             std::vector<Call> candidate(calls.begin(), calls.begin() + std::ptrdiff_t(start));
             candidate.insert(candidate.end(), calls.begin() + std::ptrdiff_t(std::min(calls.size(), start + chunk)), calls.end());
             ++replays;

@@ -33,7 +33,7 @@ constexpr int task_states = 3;
 struct Places {
     uint16_t sandbox = 0;                 // segment of the 64 KB sandbox
     uint16_t task_state[task_states]{};   // segments of the task-state buffers
-    uint16_t block = 0;                   // segment of the parameter block (sandbox + F00h)
+    uint16_t block = 0;                   // segment of the parameter block (4 KB below the sandbox)
 };
 
 // One AI call: the function, its whole parameter block (length word first) and the
@@ -143,9 +143,10 @@ struct Replay {
     size_t index = 0;
 };
 Replay replay(const std::string& dos_dir, const Target& target, uint64_t seed, const std::vector<Call>& calls);
-// The shortest sequence found (by removing calls) that still fails with the same kind.
+// The shortest sequence found (by removing calls) that still fails with the same kind,
+// within the replays and seconds given.
 std::vector<Call> shrink(const std::string& dos_dir, const Target& target, uint64_t seed, std::vector<Call> calls,
-                         const std::string& kind, unsigned max_replays = 400);
+                         const std::string& kind, unsigned max_replays = 400, double max_seconds = 300);
 // The calls as a scene script for the scene runner (pcsim and DOSBox).
 std::string to_scene(const std::string& dos_dir, const Target& target, uint64_t seed, const std::vector<Call>& calls, const Failure& failure);
 
