@@ -19,6 +19,9 @@ cmake --build "$build" -j "$(nproc)" --target pelvo-fuzz
 out="$top/out/fuzz"
 rm -rf "$out"
 mkdir -p "$out"
+# The programs as built now: a rebuild during the run must not change what the
+# shrinking replays.
+cp -r "$build/dos" "$out/dos"
 
 # Core i: PELVO-16 on even cores, PELVO256 on odd ones; the 1 MB board on cores 0, 1,
 # 4, 5, ..., the 512 KB board on the others; seeds from (base * 100 + i) * 1000000.
@@ -28,7 +31,7 @@ while [ "$i" -lt "$cores" ]; do
     if [ $((i / 2 % 2)) -eq 0 ]; then board=1024; else board=512; fi
     seed=$(((base * 100 + i) * 1000000))
     "$build/tools/fuzz/pelvo-fuzz" --program $program --board $board --seed $seed --calls 10000 \
-        --minutes "$minutes" --scene "$out/core$i.scene" > "$out/core$i.txt" 2>&1 &
+        --dos "$out/dos" --minutes "$minutes" --scene "$out/core$i.scene" > "$out/core$i.txt" 2>&1 &
     i=$((i + 1))
 done
 status=0
