@@ -107,6 +107,8 @@ TEST_P(Copy256, RowsOverThemselvesAndWholeRowBlocks) {
         {0, 10, 0, 20, width, 30}, {0, 20, 0, 10, width, 30}, {0, 14, 0, 0, width, height - 14},
         {0, 0, 0, 14, width, height - 14}, {0, 0, 0, 1, width, height - 1}, {5, 5, 5, 5, 7, 7},
         {width - 1, height - 1, 0, 0, 1, 1}, {0, 0, width - 1, height - 1, 1, 1},
+        {0, 64, 0, 128, width, 64}, {0, 128, 0, 64, width, 64},   // at 1024 a whole bank to the next
+        {0, 64, 0, 192, width, 128}, {0, 192, 0, 64, width, 128},
     };
     for (const CopyCase& c : cases)
         if (!copy_case(c)) return;

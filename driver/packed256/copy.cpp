@@ -142,8 +142,7 @@ void select_banks(uint8_t read, uint8_t write) {
 }
 
 // `rows` rows from window offset `source` to `dest` through the banks selected; whole
-// rows as one block.  (A block of a whole bank, 64 rows of 1024 bytes, can only be a
-// copy onto itself: its count of 0 moves nothing, which leaves it as it is.)
+// rows as one block.
 void move_block(uint16_t source, uint16_t dest, uint16_t rows) {
     const uint16_t line = pitch();
     const bool whole = copy.width == line;
@@ -172,6 +171,7 @@ void direct_copy(const RunChoice& plain) {
         const uint16_t source_rows = rows_in_bank(uint16_t(s)), dest_rows = rows_in_bank(uint16_t(d));
         if (rows > source_rows) rows = source_rows;
         if (rows > dest_rows) rows = dest_rows;
+        if (rows > 0xFFFF / pitch()) rows = uint16_t(0xFFFF / pitch());   // a block's count: 16 bits
         // Through row_source: sides of different parity, a row across a bank's end, or two
         // banks without separate read and write banks.
         if ((s ^ d) & 1 || !rows || (sb != db && !split)) {
