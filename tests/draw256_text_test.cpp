@@ -240,6 +240,17 @@ TEST_P(Text256, CellsAndStrokesPastTheScreenAreCutPixelByPixel) {
                             std::to_string(fg_ai) + ", " + std::to_string(bg_ai)))
                 return;
         }
+    // The 8-pixel cells of the assembly entries, cut at every edge (the top cut keeps
+    // whole rows of 8 from the nibble table).
+    select(bitmap_font(8, 14));
+    for (const auto& [fg_ai, bg_ai] : std::vector<std::pair<uint8_t, uint8_t>>{{2, 2}, {2, 5}})
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w - 4, 100}, {-3, 120}, {200, 5}, {301, h + 6}}) {
+            hsmx(fg_ai, bg_ai);
+            hchst(x, y, {0x41, 0x42});
+            if (!check_case("8-pixel cells at (" + std::to_string(x) + ", " + std::to_string(y) + "), AI mixes " +
+                            std::to_string(fg_ai) + ", " + std::to_string(bg_ai)))
+                return;
+        }
     hsmx(2, 5);
     select(stroke_font());
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w - 20, 100}, {-25, 50}, {300, 3}, {100, h + 5}})
