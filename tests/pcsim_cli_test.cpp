@@ -94,6 +94,15 @@ TEST(PcsimCli, StatsAndPortLogGoToStderr) {
     EXPECT_NE(o.err.find("OUT 0080/1 55"), std::string::npos) << o.err;
 }
 
+// With the timer on, its handler's EOI shows in the port log and its instructions count.
+TEST(PcsimCli, TimerInterruptsTheProgram) {
+    Outcome o = pcsim_cli(drive + "--stats --port-log --timer 100 count");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("OUT 0020/1 20"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("103 instructions"), std::string::npos) << o.err;
+    EXPECT_EQ(pcsim_cli(drive + "--timer 99 count").status, 2);
+}
+
 // The trace goes to stderr only when asked for; the second flag adds the port list.
 TEST(PcsimCli, AiTraceShowsEachCallOnStderr) {
     Outcome plain = pcsim_cli(drive + "aicalls");

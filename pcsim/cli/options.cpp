@@ -59,6 +59,11 @@ const std::vector<OptionSpec>& option_table() {
          [](CliOptions& o, const std::string& v) { o.screenshot = v; }},
         {"--snap", "FILE", "write a PNG of the screen between programs: after the -c commands given before it",
          [](CliOptions& o, const std::string& v) { o.snapshots.emplace_back(o.commands.size(), v); }},
+        {"--timer", "N", "timer interrupt (INT 08h, whose handler takes 70 bytes of the current stack) every N instructions, N >= 100",
+         [](CliOptions& o, const std::string& v) {
+             o.pc.timer_period = parse_count(v);
+             if (o.pc.timer_period < Machine::timer_min_period) throw std::invalid_argument("timer period under 100: " + v);
+         }},
         {"--board-dcc", "N", "display combination code of the board (default 0x08)",
          [](CliOptions& o, const std::string& v) { o.pc.board.display_code = uint8_t(parse_byte(v)); }},
         {"--board-crtc33", "N", "CRTC 33h of the board at reset (default 0x00; low four bits writable)",

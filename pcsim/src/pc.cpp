@@ -33,6 +33,7 @@ Pc::Pc(const PcConfig& config) : config_(config), machine_(std::make_unique<Mach
     machine_->set_interrupt_service(0x10, video_bios_->service());
     machine_->add_reset_hook([this](Machine& m) { video_bios_->install(m); });
     dos_ = std::make_unique<Dos>(*machine_, config_.drive);
+    machine_->enable_timer(config_.timer_period);
     machine_->boot();
 }
 

@@ -192,8 +192,8 @@ public:
     //
     // After boot INT 08h leads to the ROM's timer handler: like a resident program's timer
     // hook, it saves every register, pushes a changing pattern (timer_handler_bytes in
-    // all on the current stack), sends the EOI and returns.  It writes nothing but the
-    // stack and reads nothing but its own frame.
+    // all on the current stack), sends the EOI and returns.  It reads and writes nothing
+    // but the stack below the interrupted SP and its own frame.
     static constexpr unsigned timer_handler_bytes = 64;
     static constexpr unsigned timer_stack_bytes = 6 + timer_handler_bytes;  // with the CPU's frame
     // The handler takes about 70 instructions; a shorter period than this would leave
@@ -201,7 +201,7 @@ public:
     static constexpr uint64_t timer_min_period = 100;
     void enable_timer(uint64_t period);
     uint64_t timer_period() const { return timer_period_; }
-    // Interrupts taken since the timer was last enabled.
+    // Interrupts taken since the timer was last enabled (or the machine booted).
     uint64_t timer_interrupts() const { return timer_interrupts_; }
     // Where the ROM's timer handler lies (INT 08h after boot).
     FarPtr timer_handler() const { return {rom_segment, timer_handler_}; }

@@ -18,6 +18,7 @@ struct PcConfig {
     std::filesystem::path drive = ".";          // the host folder that is drive C:
     uint64_t budget = Machine::default_budget;  // instructions per program run
     vga::BoardConfig board;                     // identity and memory of the SuperVGA board
+    uint64_t timer_period = 0;                  // IRQ 0 every so many instructions; 0: off
 };
 
 // One command of a batch: a program on the drive (or a host path) and its arguments.
