@@ -193,6 +193,34 @@ TEST_P(Copy256, SourcePixelsOffTheScreenReadAsColourZero) {
     copy_case({-7, height - 10, 33, 33, 50, 20}, 8, 0, ", exclusive-or");
 }
 
+// Copies of random sizes, places and directions, about half of them whole rows or
+// overlapping their source, a few with mixes or as colour bits (a fixed seed, so that
+// a failure repeats).
+TEST_P(Copy256, RandomCopiesAgreeWithTheModel) {
+    const int width = format().width, height = format().height;
+    uint32_t seed = 0x2545F491u;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    hscol(0x9A);
+    hsbcol(0x17);
+    for (int k = 0; k < 60; ++k) {
+        const bool whole = next(4) == 0;
+        const int w = whole ? width : 1 + next(next(2) ? 40 : width);
+        const int h = 1 + next(next(2) ? 12 : height);
+        const int dx = whole ? 0 : next(width - w + 1), dy = next(height - h + 1);
+        const bool near = next(2);
+        const int sx = whole ? 0 : near ? dx + next(9) - 4 : next(width + 40) - 20;
+        const int sy = near ? dy + next(9) - 4 : next(height + 20) - 10;
+        const int kind = next(8);
+        hsmx(kind == 1 ? 8 : kind == 2 ? 4 : 2, kind == 3 ? 5 : 2);
+        std::ostringstream more;
+        more << ", case " << k << ", kind " << kind;
+        if (!copy_case({sx, sy, dx, dy, w, h}, kind >= 3 && kind <= 5 ? 0 : 8, uint8_t(next(8)), more.str())) return;
+    }
+}
+
 // ASCROLL moves cells with the plain copy: a row up and down over the bank end, a
 // column right and left, the whole screen up a row, a source past the screen's edge.
 TEST_P(Copy256, ScrollsOfCells) {
