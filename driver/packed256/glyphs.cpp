@@ -51,7 +51,7 @@ bool cut_glyph(int16_t x, int16_t top, uint16_t width, uint16_t height) {
 }
 
 // The value of pixel `bit` of the definitions: bit k from plane k.
-uint8_t value_at(uint16_t bit) {
+__attribute__((noinline)) uint8_t value_at(uint16_t bit) {
     uint8_t v = 0;
     for (uint8_t k = glyph.planes; k--;)
         v = uint8_t(v << 1 | ((far::read8(glyph.plane[k] + uint16_t(bit >> 3)) >> (7 - (bit & 7))) & 1));
