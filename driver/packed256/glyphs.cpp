@@ -1,15 +1,17 @@
 // Characters of the 256-colour back end: bit-map, multi-plane and stroke glyphs, each
 // pixel a byte.
 //
-// Only the part of a cell on the screen is drawn (draw/cell_cut.h).  A bit-map cell is
-// drawn in parts that each lie in one bank (the rows before a bank's end, the two parts
-// of a row across it) by assembly loops: the opaque 8-pixel cell of most character
-// sets, with the plane mask full, from a table of each nibble's four pixel bytes
-// (glyph_rows.S, whose bk_draw_glyph draws the common cell without the C path); the
-// transparent cell with the plane mask full by stores of its 1 bits; every other cell
-// through the tables of both mixes' results (frame.h, marker_cells.S), which read
-// each pixel first and so keep the plane mask.  Multi-plane cells are expanded row by
-// row into the colours of their pixels and go out as runs (frame.h).
+// Only the part of a cell on the screen is drawn (draw/cell_cut.h).  The common
+// 8-pixel cell, opaque or transparent, with the plane mask full, is drawn by the
+// assembly entries bk_draw_glyph and bk_draw_glyph_transparent themselves
+// (glyph_rows.S: the opaque one from a table of each nibble's four pixel bytes); they
+// hand every other cell to the code here.  A bit-map cell is drawn in parts that each
+// lie in one bank (the rows before a bank's end, the two parts of a row across it) by
+// assembly loops: the opaque 8-pixel rows again from the nibble table, transparent
+// cells with the plane mask full by stores of their 1 bits, every other cell through
+// the tables of both mixes' results (frame.h, marker_cells.S), which read each pixel
+// first and so keep the plane mask.  Multi-plane cells are expanded row by row into
+// the colours of their pixels and go out as runs (frame.h).
 #include "core/modes.h"
 #include "draw/cell_cut.h"
 #include "gateway/backend.h"
