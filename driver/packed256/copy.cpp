@@ -91,7 +91,7 @@ void fetch_bytes(uint32_t linear, uint8_t* to, uint16_t count) {
 
 // Source row y (from the top of the screen) into row_source: its pixels on the screen
 // read, the others colour 0.
-void fetch_row(int16_t y) {
+void fetch_source_row(int16_t y) {
     const ModeRecord& mode = mode_in_force();
     const int16_t right = int16_t(copy.sx + copy.width);
     const int16_t x0 = copy.sx < 0 ? 0 : copy.sx;
@@ -105,7 +105,7 @@ void fetch_row(int16_t y) {
 // Row i of the copy through row_source, stored by the choice.
 void buffered_row(const RunChoice& choice, uint16_t i) {
     const int16_t row = nth(i);
-    fetch_row(int16_t(copy.sy + row));
+    fetch_source_row(int16_t(copy.sy + row));
     if (copy.expand) {
         expand_job.bytes = uint16_t(uintptr_t(row_source));
         expand_job.count = copy.width;
@@ -121,6 +121,7 @@ void buffered_rows(const RunChoice& choice) {
     for (uint16_t i = 0; i < copy.height; ++i) buffered_row(choice, i);
 }
 
+// Whether the whole source rectangle lies on the screen.
 bool source_on_screen() {
     const ModeRecord& mode = mode_in_force();
     return copy.sx >= 0 && copy.sy >= 0 && copy.sx + copy.width <= mode.width &&
