@@ -21,6 +21,12 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(startup_jump)
 
+/* The 16-colour row buffers hold rows within one call, and the DAC save of a mode set
+   holds the colours within one call too: the row buffers lie in its memory
+   (planar16/copy.cpp checks that they fit). */
+PROVIDE(plane_rows = dac_save_mode);
+PROVIDE(row_buffer = dac_save_mode + 4 * 128 + 2);
+
 SECTIONS
 {
     . = 0;

@@ -11,13 +11,15 @@
 // screen read as colour 0 (nothing is read outside video memory).  Copies aligned on
 // bytes under replace move all four planes at once through the latches (write mode
 // 1), a bank at a time.
+#include "common/display.h"
 #include "core/modes.h"
 #include "gateway/backend.h"
 #include "planar16/blocks.h"
 
+// row_buffer and plane_rows lie in dac_save_mode (link.ld), one after the other.
+static_assert(sizeof plane_rows + sizeof row_buffer <= sizeof dac_save_mode);
+
 extern "C" {
-uint8_t row_buffer[130];
-uint8_t plane_rows[4 * 128 + 2];
 PlaneJob plane_job;
 }
 
