@@ -24,7 +24,8 @@ uint8_t saved_gc_mode = 0;
 uint8_t saved_gc_misc = 0;
 uint8_t restore_map_mask = 0x03;
 uint16_t text_buffer_segment = far::text_buffer;  // set again by the installation step
-alignas(2) uint8_t dac_save_mode[768];
+// Weak: a back end may give it a place of its own (the 256-colour one does).
+__attribute__((weak)) alignas(2) uint8_t dac_save_mode[768];
 
 // The text state recorded at the first open, given back at close.
 uint8_t saved_bios_mode = 3;

@@ -21,6 +21,10 @@ namespace packed {
 using namespace vga;
 
 uint8_t row_source[max_row];
+// The DAC save of a mode set and the board driver's bounce buffer hold their bytes
+// within one call, and row_source its rows: the DAC save lies in row_source.
+extern "C" uint8_t dac_save_mode[768] __attribute__((alias("_ZN6packed10row_sourceE")));
+static_assert(max_row >= sizeof dac_save_mode);
 
 namespace {
 
