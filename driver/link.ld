@@ -21,11 +21,18 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(startup_jump)
 
-/* The 16-colour row buffers hold rows within one call, and the DAC save of a mode set
-   holds the colours within one call too: the row buffers lie in its memory
-   (planar16/copy.cpp checks that they fit). */
+/* Scratch of one call in PELVO-16.  The DAC save of a mode set holds the colours only
+   while a mode is set, and each buffer below only within the drawing operation that
+   fills it, so they lie in its memory: the rows of copies and images (plane_rows, then
+   row_buffer after it, the two that one operation may use together), the one-bit image
+   row (mono_row), the fill pattern's bytes of a row (pattern_row_bytes) and the line
+   pattern (pattern_copy).  planar16/copy.cpp checks that the first two fit; the
+   others are smaller than plane_rows. */
 PROVIDE(plane_rows = dac_save_mode);
 PROVIDE(row_buffer = dac_save_mode + 4 * 128 + 2);
+PROVIDE(mono_row = dac_save_mode);
+PROVIDE(pattern_row_bytes = dac_save_mode);
+PROVIDE(pattern_copy = dac_save_mode);
 
 SECTIONS
 {

@@ -157,8 +157,12 @@ struct Pattern {
 };
 Pattern pattern;
 
-// Pattern bytes of one screen row, for the byte columns of the box.
-uint8_t pattern_row_bytes[128];
+}  // namespace
+
+// Pattern bytes of one screen row, for the byte columns of the box (placed by link.ld).
+extern "C" uint8_t pattern_row_bytes[128];
+
+namespace {
 
 // Fills pattern_row_bytes for pattern row r: the bits of a pattern row repeat every
 // width / gcd(width, 8) bytes, so only that many are gathered and the rest copied.

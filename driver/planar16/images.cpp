@@ -65,8 +65,8 @@ uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] t
 void gather_planes(const ImageJob*);
 void combine_slots(const ImageJob*);
 void mono_rows();
-// One-bit rows staged with a zero byte before them and eight after.
-uint8_t mono_row[140];
+// One-bit rows staged with a zero byte before them and eight after (placed by link.ld).
+extern uint8_t mono_row[140];
 MonoJob mono_job;
 }
 

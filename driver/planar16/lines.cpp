@@ -63,8 +63,12 @@ void draw_solid_line(uint8_t colour, uint8_t function) {
     gc_write(gc::mode, mode);
 }
 
-// The pattern of the line in progress, one byte per position.
-uint8_t pattern_copy[48];
+}  // namespace
+
+// The pattern of the line in progress, one byte per position (placed by link.ld).
+extern "C" uint8_t pattern_copy[48];
+
+namespace {
 
 // One pass of a patterned line: the pixels whose pattern entry has bit 0 equal to
 // `on`, in `colour` under `function`; the walk starts at pattern position `position`.
