@@ -496,13 +496,18 @@ void Machine::on_interrupt(uc_engine*, uint32_t intno, void* m) {
 // What the CPU does to take an interrupt: push FLAGS, CS and IP of `r` on its stack,
 // clear IF and TF, continue at the vector.
 void Machine::enter_interrupt(uint8_t vector, Registers r) {
-    uint16_t sp = r.sp();
-    for (uint16_t word : {uint16_t(r.eflags), r.cs, r.ip}) {
-        sp -= 2;
-        uint32_t a = FarPtr{r.ss, sp}.linear();
-        write16(a, word);
-        observe_write(a, 2);  // the CPU's own pushes, which these host writes stand for
+    const uint16_t sp = uint16_t(r.sp() - 6);
+    const uint16_t words[3] = {r.ip, r.cs, uint16_t(r.eflags)};  // IP lowest
+    const uint8_t frame[6] = {uint8_t(words[0]), uint8_t(words[0] >> 8), uint8_t(words[1]),
+                              uint8_t(words[1] >> 8), uint8_t(words[2]), uint8_t(words[2] >> 8)};
+    const uint32_t at = FarPtr{r.ss, sp}.linear();
+    if (r.sp() >= 6 && plain_memory(at, 6)) {
+        write(at, frame, 6);  // one write, so that translated code is looked up once
+    } else {
+        for (int i = 0; i < 3; ++i) write16(FarPtr{r.ss, uint16_t(sp + 2 * i)}.linear(), words[i]);
     }
+    for (int i = 2; i >= 0; --i)  // the CPU's own pushes, which these host writes stand for
+        observe_write(FarPtr{r.ss, uint16_t(sp + 2 * i)}.linear(), 2);
     uint32_t esp = (r.esp & 0xFFFF0000u) | sp;
     uint32_t eflags = r.eflags & ~0x0300u;  // IF and TF
     FarPtr target = this->vector(vector);
