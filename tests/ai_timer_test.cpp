@@ -1,6 +1,7 @@
 // AI calls of both programs with pcsim's timer interrupt arriving while they run: the
 // handler's pushes land on the driver's stack, which must hold them, and neither the
-// picture nor the caller's registers may show that the interrupts came.
+// picture nor the caller's registers may show that the interrupts came; nor may a timer
+// hook that writes through the video BIOS while the adapter is open.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -97,16 +98,31 @@ const TimedCase timed_cases[] = {
 struct TimedParam {
     const char* program;
     TimedCase c;
+    // The program installed with its video BIOS guard, and the timer's interrupt going to
+    // a resident program's hook that writes a dot through the video BIOS instead of to
+    // pcsim's handler: the guard, entered on the driver's stack, must swallow it.
+    bool video_bios_hook;
 };
-void PrintTo(const TimedParam& p, std::ostream* os) { *os << p.program << ", " << p.c.name; }
+void PrintTo(const TimedParam& p, std::ostream* os) {
+    *os << p.program << ", " << p.c.name << (p.video_bios_hook ? ", a timer hook using the video BIOS" : "");
+}
+
+// push ax; push bx; mov ax, 0E2Eh; mov bx, 0007h; int 10h; mov al, 20h; out 20h, al;
+// pop bx; pop ax; iret
+const std::vector<uint8_t> teletype_timer_hook = {0x50, 0x53, 0xB8, 0x2E, 0x0E, 0xBB, 0x07, 0x00, 0xCD,
+                                                  0x10, 0xB0, 0x20, 0xE6, 0x20, 0x5B, 0x58, 0xCF};
 
 class DriverUnderTimer : public AdapterFixture, public testing::WithParamInterface<TimedParam> {
 protected:
     void SetUp() override {
         AdapterFixture::SetUp();
-        install(GetParam().program);
+        install(GetParam().program, GetParam().video_bios_hook ? "" : "/I");
         hopen(0, 0);
         hinit();
+        if (!GetParam().video_bios_hook) return;
+        const uint16_t hook = dos().allocate(2);
+        write(hook, 0, teletype_timer_hook);
+        machine().set_vector(0x08, {hook, 0});
     }
     // The case's calls, with patterned registers that each call must keep.
     void run_calls(const Blocks& blocks, bool timer) {
@@ -139,25 +155,28 @@ TEST_P(DriverUnderTimer, SamePictureAndRegistersWithInterrupts) {
     run_calls(blocks, false);
     const std::vector<uint8_t> without = planes(0, plane_bytes);
     fill_planes(0, plane_bytes);
+    const std::vector<uint8_t> bios_data = read(0x40, 0, 0x100);
     machine().enable_timer(timer_period);
     run_calls(blocks, true);
     machine().enable_timer(0);
     EXPECT_TRUE(planes(0, plane_bytes) == without) << "the picture differs with interrupts";
+    EXPECT_TRUE(read(0x40, 0, 0x100) == bios_data) << "the BIOS data area changed (a cursor moved?)";
     EXPECT_GT(interrupts, 0u);
     EXPECT_GT(calls_interrupted_on_driver_stack, 0) << "no interrupt came while the driver's stack was in use";
 }
 
 std::vector<TimedParam> timed_params() {
     std::vector<TimedParam> params;
-    for (const char* program : {"PELVO-16", "PELVO256"})
-        for (const TimedCase& c : timed_cases) params.push_back({program, c});
+    for (const bool hook : {false, true})
+        for (const char* program : {"PELVO-16", "PELVO256"})
+            for (const TimedCase& c : timed_cases) params.push_back({program, c, hook});
     return params;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DriverUnderTimer, testing::ValuesIn(timed_params()), [](const auto& info) {
     std::string program = info.param.program;
     program.erase(std::remove(program.begin(), program.end(), '-'), program.end());
-    return program + "_" + info.param.c.name;
+    return program + "_" + info.param.c.name + (info.param.video_bios_hook ? "_VideoBiosHook" : "");
 });
 
 }  // namespace
