@@ -93,6 +93,35 @@ void expand_pattern_row(uint16_t r, bool bits_as_sources) {
 // The runs of the two pattern colours.
 RunChoice fg, bg;
 
+// The walk of fill_pattern over the box: static like the rest, which keeps the frame
+// small where the area fill calls it deep in its own stack.
+struct PatternWalk {
+    RunChoice tables;     // both pattern colours through the tables of results, or null
+    uint32_t stride;      // from one row of a pattern row to its next
+    uint32_t start;       // the first pixel of pattern row group k
+    uint16_t k, groups, rows;
+    bool same;            // one mix and comparison for both colours
+};
+PatternWalk walk;
+
+// Stretches of equal bits of the box rows of the group in progress, each under the mix
+// of its bit.
+void fill_stretches() {
+    uint16_t i = 0, p = 0;
+    while (i < box.width) {
+        const uint8_t on = period_bits[p];
+        const uint16_t first = i;
+        do {
+            ++i;
+            if (++p == pattern.width) p = 0;
+        } while (i < box.width && period_bits[p] == on);
+        const RunChoice& choice = on ? fg : bg;
+        if (!choice.loop) continue;
+        run_job.source = uint16_t(uintptr_t(row_source + first));
+        fill_run(choice, walk.start + first, uint16_t(i - first), walk.rows, walk.stride);
+    }
+}
+
 // The box from the pattern.  The column and row phases are those of the top-left pixel.
 void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp_function) {
     fg = choose_run(fg_mix, cmp_colour, cmp_function, false);
@@ -100,54 +129,41 @@ void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cm
     if (!fg.loop && !bg.loop) return;
     // A monochrome pattern other than a plain copy goes through the two tables of
     // results, with each pixel's bit as its source, when they are held or pay.
-    const bool same = fg.loop == bg.loop && fg.mix == bg.mix;
-    const bool copy = same && copies(fg);   // overpaint both: the colours copied
-    RunChoice tables{nullptr, nullptr};
+    walk.same = fg.loop == bg.loop && fg.mix == bg.mix;
+    const bool copy = walk.same && copies(fg);   // overpaint both: the colours copied
+    walk.tables = RunChoice{nullptr, nullptr};
     if (!pattern.colour && !copy)
-        tables = pattern_through_tables(fg, bg, pattern.fg, pattern.bg, uint32_t(box.width) * box.rows, row_source);
+        walk.tables = pattern_through_tables(fg, bg, pattern.fg, pattern.bg, uint32_t(box.width) * box.rows, row_source);
     const uint16_t height = pattern.height;
-    const uint16_t groups = height < box.rows ? height : box.rows;
-    const uint32_t stride = uint32_t(height) * pitch();
-    for (uint16_t k = 0; k < groups; ++k) {
-        const uint16_t rows = uint16_t((box.rows - k + height - 1) / height);
-        const uint32_t start = linear_address(box.x1, int16_t(box.y1 + k));
+    walk.groups = height < box.rows ? height : box.rows;
+    walk.stride = uint32_t(height) * pitch();
+    for (walk.k = 0; walk.k < walk.groups; ++walk.k) {
+        const uint16_t k = walk.k;
+        walk.rows = uint16_t((box.rows - k + pattern.height - 1) / pattern.height);
+        walk.start = linear_address(box.x1, int16_t(box.y1 + k));
         uint16_t r = uint16_t(pattern.row + k);
-        if (r >= height) r = uint16_t(r - height);
-        expand_pattern_row(r, tables.loop != nullptr);
-        if (tables.loop || same) {
+        if (r >= pattern.height) r = uint16_t(r - pattern.height);
+        expand_pattern_row(r, walk.tables.loop != nullptr);
+        if (walk.tables.loop || walk.same) {
             run_job.source = uint16_t(uintptr_t(row_source));
-            fill_run(tables.loop ? tables : fg, start, box.width, rows, stride);
-            continue;
-        }
-        // Stretches of equal bits, each under the mix of its bit.
-        uint16_t i = 0, p = 0;
-        while (i < box.width) {
-            const uint8_t on = period_bits[p];
-            const uint16_t first = i;
-            do {
-                ++i;
-                if (++p == pattern.width) p = 0;
-            } while (i < box.width && period_bits[p] == on);
-            const RunChoice& choice = on ? fg : bg;
-            if (!choice.loop) continue;
-            run_job.source = uint16_t(uintptr_t(row_source + first));
-            fill_run(choice, start + first, uint16_t(i - first), rows, stride);
+            fill_run(walk.tables.loop ? walk.tables : fg, walk.start, box.width, walk.rows, walk.stride);
+        } else {
+            fill_stretches();
         }
     }
 }
 
-// The box from a fill pattern with the phases of its top-left pixel, or solid in the
-// foreground when the pattern has no cells (possible after HSYNC).
-void pattern_box(uint16_t column, uint16_t row, uint16_t width, uint16_t height, FarPtr bits, FarPtr colours,
-                 bool colour, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
-                 uint16_t cmp_function) {
-    width &= 0xFF;
-    height &= 0xFF;
-    if (width == 0 || height == 0)
-        return fill_solid(uint8_t(fg_colour), uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
-    pattern = Pattern{bits, colours, colour, width, height, uint16_t(column % width), uint16_t(row % height),
-                      uint8_t(fg_colour), uint8_t(bg_colour)};
-    fill_pattern(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+// The box from the fill pattern set in `pattern` (its sizes and phases as the call
+// gave them), or solid in the foreground when the pattern has no cells (possible after
+// HSYNC).
+void pattern_box(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp_function) {
+    Pattern& p = pattern;
+    p.width &= 0xFF;
+    p.height &= 0xFF;
+    if (p.width == 0 || p.height == 0) return fill_solid(p.fg, fg_mix, cmp_colour, cmp_function);
+    p.column = uint16_t(p.column % p.width);
+    p.row = uint16_t(p.row % p.height);
+    fill_pattern(fg_mix, bg_mix, cmp_colour, cmp_function);
 }
 
 }  // namespace
@@ -177,8 +193,8 @@ void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16
                           uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
                           uint16_t cmp_function) {
     if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
-    pattern_box(column, row, width, height, bits, FarPtr{0, 0}, false, fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour,
-                cmp_function);
+    pattern = Pattern{bits, FarPtr{0, 0}, false, width, height, column, row, uint8_t(fg_colour), uint8_t(bg_colour)};
+    pattern_box(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
 
 // The colour row plays no part in a monochrome span.
@@ -195,7 +211,7 @@ void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t col
                                  uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
                                  uint16_t cmp_colour, uint16_t cmp_function) {
     if (!drawing_enabled || !set_box(x1, y, x2, y)) return;
-    pattern_box(column, row, width, height, bits, colour_row, true, fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour,
-                cmp_function);
+    pattern = Pattern{bits, colour_row, true, width, height, column, row, uint8_t(fg_colour), uint8_t(bg_colour)};
+    pattern_box(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
 }

@@ -83,7 +83,6 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
         const uint16_t end_row = uint16_t(end / p);
         uint16_t rows = uint16_t(end_row - y), pixels = left;
         if (ends_in_rows) {
-            const uint16_t x = uint16_t(linear - uint32_t(y) * p);
             const uint32_t start = end - 0x10000ul;
             if (!rows) {
                 // Only this row's pixels left of the bank's end are in the bank.
