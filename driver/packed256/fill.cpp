@@ -13,10 +13,6 @@ namespace {
 
 using namespace packed;
 
-// The pattern bits of one period of the row (the pattern's width), from the left
-// column's pattern column on.
-uint8_t period_bits[256];
-
 // A box with inclusive corners in either order.
 struct Box {
     int16_t x1, y1;
@@ -71,17 +67,22 @@ struct Pattern {
 };
 Pattern pattern;
 
-// row_source (each pixel's colour, or its pattern bit) and period_bits for pattern row
-// r: one period gathered from the bit map, the rest of the row repeating it.
-void expand_pattern_row(uint16_t r, bool bits_as_sources) {
+// The bit (0 or 1) of pattern column `column` in the pattern row that starts at bit
+// `row_start` of the bit map.
+inline __attribute__((always_inline)) uint8_t pattern_bit(uint16_t row_start, uint16_t column) {
+    const uint16_t bit = uint16_t(row_start + column);   // at most 254 x 255 bits
+    return (far::read8(pattern.bits + (bit >> 3)) >> (7 - (bit & 7))) & 1;
+}
+
+// row_source (each pixel's colour, or its pattern bit) for the pattern row that starts
+// at bit `row_start`: one period gathered from the bit map, the rest of the row
+// repeating it.
+void expand_pattern_row(uint16_t row_start, bool bits_as_sources) {
     const uint16_t width = pattern.width;
     const uint16_t period = width < box.width ? width : box.width;
-    const uint16_t row_start = uint16_t(r * width);   // at most 254 x 255 bits
     uint16_t column = pattern.column;
     for (uint16_t i = 0; i < period; ++i) {
-        const uint16_t bit = uint16_t(row_start + column);
-        const uint8_t on = (far::read8(pattern.bits + (bit >> 3)) >> (7 - (bit & 7))) & 1;
-        period_bits[i] = on;
+        const uint8_t on = pattern_bit(row_start, column);
         row_source[i] = bits_as_sources ? on
                         : on            ? (pattern.colour ? far::read8(pattern.colours + column) : pattern.fg)
                                         : pattern.bg;
@@ -100,6 +101,7 @@ struct PatternWalk {
     uint32_t stride;      // from one row of a pattern row to its next
     uint32_t start;       // the first pixel of pattern row group k
     uint16_t k, groups, rows;
+    uint16_t row_start;   // the bit of the bit map where the group's pattern row starts
     bool same;            // one mix and comparison for both colours
 };
 PatternWalk walk;
@@ -107,14 +109,14 @@ PatternWalk walk;
 // Stretches of equal bits of the box rows of the group in progress, each under the mix
 // of its bit.
 void fill_stretches() {
-    uint16_t i = 0, p = 0;
+    uint16_t i = 0, column = pattern.column;
     while (i < box.width) {
-        const uint8_t on = period_bits[p];
+        const uint8_t on = pattern_bit(walk.row_start, column);
         const uint16_t first = i;
         do {
             ++i;
-            if (++p == pattern.width) p = 0;
-        } while (i < box.width && period_bits[p] == on);
+            if (++column == pattern.width) column = 0;
+        } while (i < box.width && pattern_bit(walk.row_start, column) == on);
         const RunChoice& choice = on ? fg : bg;
         if (!choice.loop) continue;
         run_job.source = uint16_t(uintptr_t(row_source + first));
@@ -143,7 +145,8 @@ void fill_pattern(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cm
         walk.start = linear_address(box.x1, int16_t(box.y1 + k));
         uint16_t r = uint16_t(pattern.row + k);
         if (r >= pattern.height) r = uint16_t(r - pattern.height);
-        expand_pattern_row(r, walk.tables.loop != nullptr);
+        walk.row_start = uint16_t(r * pattern.width);
+        expand_pattern_row(walk.row_start, walk.tables.loop != nullptr);
         if (walk.tables.loop || walk.same) {
             run_job.source = uint16_t(uintptr_t(row_source));
             fill_run(walk.tables.loop ? walk.tables : fg, walk.start, box.width, walk.rows, walk.stride);
