@@ -1,5 +1,6 @@
 // The assembly rewrite of the driver build (driver/toolchain/narrow.sed): the 16-bit
-// moves that the compiler notes are written in their 16-bit forms, nothing else changes.
+// moves that the compiler notes and the addresses that have one are written in their
+// 16-bit forms, nothing else changes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,6 +37,21 @@ const NarrowCase narrow_cases[] = {
     // A 16-bit store is already in its 16-bit form; lines without a note pass.
     {"StoreStays", "\tmovw\t%dx, 2(%esp)\t# 4\t[c=4 l=5]  *movhi_internal/3", nullptr},
     {"UnnotedLineStays", "\tmovl\t$974, %edx", nullptr},
+    // Addresses on BX, BP, SI or DI, alone or as a 16-bit base and index pair.
+    {"FrameAddress", "\tmovl\t8(%ebp), %eax\t# 7\t[c=8 l=4]  *movsi_internal/0",
+     "\tmovl\t8(%bp), %eax\t# 7\t[c=8 l=4]  *movsi_internal/0"},
+    {"BaseAndIndex", "\tmovzbl\t(%esi,%ebx), %eax\t# 3\t[c=4 l=3]  *zero_extendqisi2/0",
+     "\tmovzbl\t(%bx,%si), %eax\t# 3\t[c=4 l=3]  *zero_extendqisi2/0"},
+    {"WordMoveAndAddressTogether", "\tmovl\tline+6(%edi), %ecx\t# 7\t[c=8 l=6]  *movhi_internal/2",
+     "\tmovw\tline+6(%di), %cx\t# 7\t[c=8 l=6]  *movhi_internal/2"},
+    {"OverriddenSegmentAddress", "\tmovb\t%al, %fs:2(%ebx)\t# 9\t[c=4 l=4]  *movqi_internal/7",
+     "\tmovb\t%al, %fs:2(%bx)\t# 9\t[c=4 l=4]  *movqi_internal/7"},
+    // LEA computes a 32-bit value; ESP, EAX and SI with DI have no 16-bit address form.
+    {"LeaStays", "\tleal\t4(%ebx), %eax\t# 7\t[c=4 l=3]  *leasi", nullptr},
+    {"StackAddressStays", "\tmovl\t4(%esp), %ebx\t# 7\t[c=8 l=4]  *movsi_internal/0", nullptr},
+    {"AccumulatorAddressStays", "\tmovl\t(%eax), %ebx\t# 7\t[c=8 l=2]  *movsi_internal/0", nullptr},
+    {"ScaledIndexStays", "\tmovl\ttable(,%ebx,4), %eax\t# 7\t[c=8 l=7]  *movsi_internal/0", nullptr},
+    {"IndexPairStays", "\tmovb\t(%esi,%edi), %al\t# 7\t[c=8 l=3]  *movqi_internal/5", nullptr},
 };
 
 class NarrowMoves : public testing::TestWithParam<NarrowCase> {};
