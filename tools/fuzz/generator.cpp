@@ -22,6 +22,7 @@ constexpr std::array<uint8_t, ai::function_count> weights = {
 };
 
 constexpr uint16_t max_block = 2048;  // what a scene script can hold
+constexpr uint16_t chunk_area = 0x4000;  // the image chunks: the sandbox's upper half
 
 void put8(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     if (b.size() < at + 1) b.resize(at + 1);
@@ -32,9 +33,9 @@ void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { put16(b, at, v), pu
 
 }  // namespace
 
-Generator::Generator(uint64_t seed, const Target& target, const Places& places)
+Generator::Generator(uint64_t seed, const Target& target, const Places& places, bool portable)
     : rng_(seed * 4 + (target.program == "PELVO256" ? 2 : 0) + (target.board_kb == 512 ? 1 : 0)),
-      target_(target), places_(places) {
+      target_(target), places_(places), portable_(portable) {
     build_sandbox();
 }
 
@@ -78,7 +79,7 @@ uint32_t Generator::sandbox_pointer(uint16_t reach) {
 uint32_t Generator::read_pointer(uint16_t reach) {
     const unsigned pick = rnd(100);
     if (pick < 85) return sandbox_pointer(reach);
-    if (pick < 92) return 0;  // null: the vector table, read only
+    if (pick < 92) return portable_ ? sandbox_pointer(reach) : 0;  // null: the vector table, read only
     // wild: anywhere in the sandbox, also so near its end that reads run past it (a
     // scene script can name no place beyond it)
     return uint32_t(places_.sandbox) << 16 | (rnd(2) ? rnd(sandbox_bytes) : sandbox_bytes - rnd(64));
@@ -114,7 +115,7 @@ void Generator::build_sandbox() {
         put8(sandbox_, head + 23, last);
         for (int plane = 0; plane < 3; ++plane) put32(sandbox_, head + 24 + 6 * plane, seg | (0x0900 + 16 * rnd(64)));
         for (uint16_t p : {14, 18, 24, 30, 36}) pointer_offsets_.push_back(uint16_t(head + p));
-        for (int c = 0; c < 256; ++c) put16(sandbox_, index + 2 * c, rnd(0x4000));
+        for (int c = 0; c < 256; ++c) put16(sandbox_, index + 2 * c, rnd(0x2000));  // glyphs below 4000h
     }
 }
 
@@ -252,13 +253,16 @@ Call Generator::make(uint8_t n) {
         break;
     }
     case 24: {                                                                // HBBCHN
+        // Chunks lie in the upper half of the sandbox, apart from the character sets and
+        // their glyphs: an image read into a glyph could make a stroke string run for
+        // the 65535 commands a string without its end may have.
         const unsigned pick = rnd(100);
         uint32_t size = pick < 40 ? transfer_bytes_ * (1 + rnd(8)) : pick < 60 ? rnd(transfer_bytes_ + 1)
-                      : pick < 90 ? rnd(4096) : rnd(sandbox_bytes);
-        size = std::min<uint32_t>(size, sandbox_bytes);
-        uint32_t data = sandbox_pointer(uint16_t(size));
+                      : pick < 90 ? rnd(4096) : rnd(chunk_area);
+        size = std::min<uint32_t>(size, chunk_area);
+        uint32_t data = uint32_t(places_.sandbox) << 16 | (sandbox_bytes - chunk_area + rnd(chunk_area - size + 1));
         if (rnd(20) == 0) data = 0xA0000000u | rnd(65536);  // the video-memory image buffers
-        if (!reading_ && rnd(10) == 0) data = read_pointer(uint16_t(size));
+        if (!reading_ && rnd(10) == 0) data = read_pointer(uint16_t(size));  // a writing chunk may lie anywhere
         put32(b, 2, data);
         put16(b, 6, size);
         break;
@@ -276,7 +280,7 @@ Call Generator::make(uint8_t n) {
     case 37: case 46: {                                                       // HSCS, ASFONT
         // A built header or null: a header of random bytes would hold far pointers
         // anywhere, also past the first megabyte, which pcsim does not have.
-        const uint32_t set = rnd(10) ? uint32_t(places_.sandbox) << 16 | char_sets_[rnd(3)] : 0;
+        const uint32_t set = rnd(10) || portable_ ? uint32_t(places_.sandbox) << 16 | char_sets_[rnd(3)] : 0;
         if (n == 37) put32(b, 2, set);
         else put8(b, 2, rnd(4) ? rnd(4) : rnd(256)), put32(b, 4, set);
         break;
@@ -302,8 +306,11 @@ Call Generator::make(uint8_t n) {
     case 57: case 58: tail(count(16, 300), [&](size_t at) { put8(b, at, rnd(64)), put8(b, at + 1, rnd(64)), put8(b, at + 2, rnd(64)); }); break;
     default: break;
     }
-    // A sloppy length now and then: short, over-long, or none.
-    if (!layout.tail && n != 20 && rnd(10) == 0) {
+    // A sloppy length now and then: short, over-long, or none.  Not for the character
+    // sets of HSCS and ASFONT: a short block gives a pointer cut short, outside the
+    // sandbox, to data (in the vector table, in ROM) that may hold stroke strings
+    // without an end.
+    if (!layout.tail && n != 20 && n != 37 && n != 46 && rnd(10) == 0) {
         static constexpr uint32_t odd[] = {0, 1, 2, 3, 0x7FFF, 0xFFFF, 0x8000};
         length = rnd(2) ? odd[rnd(std::size(odd))] : rnd(64);
     }

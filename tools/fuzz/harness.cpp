@@ -16,7 +16,8 @@ namespace fuzz {
 namespace {
 
 constexpr uint8_t HEAR = 6, HOPEN = 8, HEGS = 13, HBBCHN = 24, HSMODE = 28, HCLOSE = 34,
-                  HINIT = 48, HSYNC = 49, HSMARK = 52, HLDPAL = 19;
+                  HINIT = 48, HSYNC = 49, HSMARK = 52, HLDPAL = 19,
+                  HCHST = 38, HCCHST = 39, ABLKMFI = 40, ABLKCGA = 41;
 
 std::string hex(uint32_t v, int digits) {
     std::ostringstream s;
@@ -285,6 +286,25 @@ std::optional<Failure> Harness::call(const Call& call) {
         const uint64_t vertices = m.read16(data(s["area_vertex_count"]));
         budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (2 * vertices * vertices + 65536));
     }
+    // Text draws each character or cell in its font's own size (up to 255 x 255 pixels
+    // from the caller's character set), so strings and cell blocks get time for that.
+    const uint16_t ts_segment = m.read16(data(uint16_t(s["task_state"] + 2)));
+    auto font_pixels = [&](uint16_t pointer_at) -> uint64_t {
+        const pcsim::FarPtr set{m.read16(pcsim::PhysicalMemory::linear(ts_segment, uint16_t(pointer_at + 2))),
+                                m.read16(pcsim::PhysicalMemory::linear(ts_segment, pointer_at))};
+        if (!ts_segment || set == pcsim::FarPtr{}) return 0;
+        return uint64_t(m.read8(set.linear() + 7)) * m.read8(set.linear() + 8);
+    };
+    if (call.function == HCHST || call.function == HCCHST) {
+        const uint64_t codes = ai::find(call.function)->tail_count(uint16_t(call.block[0] | call.block[1] << 8));
+        budget = std::max<uint64_t>(budget, 10'000'000 + codes * (font_pixels(0x4B) + 64) * 40);
+    }
+    if (call.function == ABLKMFI || call.function == ABLKCGA) {
+        uint64_t pixels = 32 * 32;
+        for (uint16_t slot = 0; slot < 4; ++slot) pixels = std::max(pixels, font_pixels(uint16_t(0x82 + 4 * slot)));
+        const uint64_t cells = uint64_t(std::min<uint8_t>(call.block[4], 128)) * std::min<uint8_t>(call.block[5], 64);
+        budget = std::max<uint64_t>(budget, 10'000'000 + cells * (pixels + 64) * 40);
+    }
     const uint32_t at = entry_table_.linear() + uint32_t(4 * call.function);
     const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
     m.watch_writes(allowed_writes(call, sp));
@@ -360,20 +380,31 @@ std::optional<Failure> Harness::call(const Call& call) {
     if (protected_hash() != hash_) return Failure{"changed", name + ": the driver's code, constants or board record changed"};
 
     // Video memory past the visible screen: changed only by the erase, opening, closing
-    // and mode changes (font area, erase) and saves into video memory.
-    const uint16_t chunk_segment = uint16_t(call.block[4] | call.block[5] << 8);
-    const bool may_change = call.function == HOPEN || call.function == HCLOSE || call.function == HSMODE ||
-                            call.function == HEGS || (call.function == HBBCHN && (chunk_segment & 0xF000) == 0xA000);
+    // and mode changes (font area, erase), and by HBBCHN with a buffer in the video
+    // window in the video-memory image buffers (16 colours: bank 1 from 8000h on, in
+    // every plane; 256 colours: past the screen, up to the saved font area at E000h of
+    // the last bank).
     const auto& words = pc_->vga().memory_words();
     const uint32_t visible = visible_plane_bytes();
-    if (!may_change && visible + off_screen_.size() == words.size() &&
-        !std::equal(off_screen_.begin(), off_screen_.end(), words.begin() + visible)) {
-        uint32_t first = 0;
-        while (off_screen_[first] == words[visible + first]) ++first;
-        return Failure{"off-screen", name + ": video memory past the visible screen changed, first at plane offset " +
-                                         hex(visible + first, 5) + "h"};
+    const uint16_t chunk_segment = uint16_t(call.block[4] | call.block[5] << 8);
+    const bool reopened = call.function == HOPEN || call.function == HCLOSE || call.function == HSMODE ||
+                          call.function == HEGS || visible + off_screen_.size() != words.size();
+    uint32_t saves_begin = visible, saves_end = visible;
+    if (call.function == HBBCHN && (chunk_segment & 0xF000) == 0xA000) {
+        const uint32_t all = uint32_t(words.size());
+        if (target_.program == "PELVO256") saves_end = std::max(visible, (all * 4 - 0x2000) / 4);
+        else saves_begin = std::max(visible, 0x18000u), saves_end = std::max(saves_begin, std::min(all, 0x20000u));
     }
-    if (may_change || visible + off_screen_.size() != words.size()) off_screen_.assign(words.begin() + visible, words.end());
+    if (!reopened) {
+        for (uint32_t i = 0; i < off_screen_.size(); ++i) {
+            if (visible + i == saves_begin) i = saves_end - visible;
+            if (i >= off_screen_.size()) break;
+            if (off_screen_[i] != words[visible + i])
+                return Failure{"off-screen", name + ": video memory past the visible screen changed, first at plane offset " +
+                                                 hex(visible + i, 5) + "h"};
+        }
+    }
+    off_screen_.assign(words.begin() + visible, words.end());
 
     return std::nullopt;
 }

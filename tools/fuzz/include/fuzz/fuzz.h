@@ -48,7 +48,9 @@ struct Call {
 // on what the driver did, so that a sequence replays exactly.
 class Generator {
 public:
-    Generator(uint64_t seed, const Target& target, const Places& places);
+    // `portable`: no null pointers (they read the vector table, which differs from one
+    // PC to another), for sequences compared between platforms.
+    Generator(uint64_t seed, const Target& target, const Places& places, bool portable = false);
     const std::vector<uint8_t>& sandbox() const { return sandbox_; }
     // Far pointers inside the sandbox (offsets) that the generated data itself holds.
     const std::vector<uint16_t>& sandbox_pointers() const { return pointer_offsets_; }
@@ -75,6 +77,7 @@ private:
     bool reading_ = false;             // the last transfer set up was a read
     uint32_t transfer_bytes_ = 0;      // bytes per row of the last transfer set up, about
     uint64_t count_ = 0;
+    bool portable_ = false;
 };
 
 // What went wrong in a call.
