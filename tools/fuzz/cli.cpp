@@ -62,13 +62,14 @@ int main(int argc, char** argv) {
     const auto deadline = start + std::chrono::duration<double, std::ratio<60>>(minutes);
     uint64_t made = 0, seeds = 0, instructions = 0;
     unsigned deepest = 0;
-    uint64_t most[59]{};
+    uint64_t most[59]{}, total[59]{};
     std::string deepest_where;
     int status = 0;
     for (uint64_t s = seed;; ++s) {
         const fuzz::SeedRun run = fuzz::run_seed(dos_dir, target, s, calls);
         made += run.stats.calls, ++seeds, instructions += run.stats.instructions;
         for (int n = 0; n < 59; ++n) most[n] = std::max(most[n], run.stats.most_instructions[n]);
+        for (int n = 0; n < 59; ++n) total[n] += run.stats.function_instructions[n];
         if (run.stats.deepest_stack > deepest) deepest = run.stats.deepest_stack, deepest_where = run.stats.deepest_where;
         if (run.failure) {
             std::cout << target.name() << " seed " << s << " call " << run.calls.size() << ": " << run.failure->kind
@@ -98,6 +99,15 @@ int main(int argc, char** argv) {
     std::sort(longest.rbegin(), longest.rend());
     std::printf("longest calls:");
     for (size_t i = 0; i < 6; ++i) std::printf(" %s %llu", ai::find(longest[i].second)->name.data(), (unsigned long long)longest[i].first);
+    std::printf("\n");
+    // Where the instructions went.
+    std::vector<std::pair<uint64_t, int>> busiest;
+    for (int n = 0; n < 59; ++n) busiest.push_back({total[n], n});
+    std::sort(busiest.rbegin(), busiest.rend());
+    std::printf("most instructions:");
+    for (size_t i = 0; i < 6; ++i)
+        std::printf(" %s %.1f %%", ai::find(busiest[i].second)->name.data(),
+                    instructions ? 100.0 * double(busiest[i].first) / double(instructions) : 0.0);
     std::printf("\n");
     return status;
 }

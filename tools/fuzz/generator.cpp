@@ -11,9 +11,11 @@ namespace fuzz {
 namespace {
 
 // How often each function is drawn, by function number: drawing most, mode changes
-// and the erase (which touch all of video memory) least.
+// and the erase (which touch all of video memory) least; HEAR three times as often as
+// HBAR, so that open areas collect tens of vertices rather than hundreds (the fill
+// sorts its edges on every row).
 constexpr std::array<uint8_t, ai::function_count> weights = {
-    8, 6, 6, 5, 4, 3, 3, 4, 1, 4,  // HLINE HCLINE HRLINE HCRLINE HSCP HBAR HEAR HSCOL HOPEN HSMX
+    8, 6, 6, 5, 4, 2, 6, 4, 1, 4,  // HLINE HCLINE HRLINE HCRLINE HSCP HBAR HEAR HSCOL HOPEN HSMX
     3, 3, 3, 1, 2, 3, 1, 2, 3, 2,  // HSBCOL HSLT HSLW HEGS HSGQ HSCMP HINT HSPATTO HSPATT HLDPAL
     3, 3, 3, 3, 8, 4, 1, 1, 1, 1,  // HSHS HBBW HCBBW HBBR HBBCHN HBBC HSCOORD HQCOORD HSMODE HQMODE
     1, 1, 8, 2, 1, 1, 2, 3, 6, 4,  // HQMODES HQDPS HRECT HSBP HCLOSE HESC HXLATE HSCS HCHST HCCHST

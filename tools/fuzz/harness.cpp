@@ -328,6 +328,7 @@ std::optional<Failure> Harness::call(const Call& call) {
     const uint64_t used = m.instructions() - start;
     stats_.instructions += used;
     stats_.most_instructions[call.function] = std::max(stats_.most_instructions[call.function], used);
+    stats_.function_instructions[call.function] += used;
     const std::string name(ai::find(call.function)->name);
     if (failure) return failure;
 

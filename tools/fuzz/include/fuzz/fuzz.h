@@ -94,6 +94,7 @@ struct Stats {
     std::string deepest_where;
     uint64_t timer_interrupts = 0;
     uint64_t most_instructions[59]{};  // the longest call of each function
+    uint64_t function_instructions[59]{};  // all calls of each function
 };
 
 // pcsim with the target program resident and the caller's memory laid out; runs calls
