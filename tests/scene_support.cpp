@@ -13,7 +13,7 @@ namespace scene_test {
 
 namespace {
 
-constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33;
+constexpr uint8_t function_hopen = 8, function_hclose = 34, function_hsmode = 28, function_hsbp = 33, function_hinit = 48;
 
 bool written_for_256(const std::string& name) {
     return name.size() >= 3 && name.compare(name.size() - 3, 3, "256") == 0;
@@ -91,6 +91,9 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
     bool text_known = false;           // the text screen, cursor and DAC are the same on both
     bool text_known_at_open = false;   // ... at the first HOPEN, which HCLOSE gives back
     const bool packed = scene.packed();
+    // Under PELVO256 a plane mask other than FFh stays in force across HOPEN, until an
+    // HSBP with FFh or a task-state reset (HINIT, HSMODE).
+    bool partial_mask = false;
     std::vector<bool> confirmable;
     for (const scene::Step& s : scene.steps.steps) {
         if (s.kind == scene::step_text_screen && display == Display::text) text_known = true;
@@ -105,10 +108,13 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene) {
             } else if (s.arg == function_hclose && opened) {
                 display = Display::text;
                 text_known = text_known_at_open;
-            } else if (s.arg == function_hsbp && packed && s.data.size() > 2 && s.data[2] != 0xFF &&
-                       display == Display::erased) {
-                display = Display::unconfirmed;  // DOSBox's packed modes ignore the plane mask
+            } else if (s.arg == function_hsbp && packed && s.data.size() > 2) {
+                partial_mask = s.data[2] != 0xFF;
+                if (partial_mask && display == Display::erased)
+                    display = Display::unconfirmed;  // DOSBox's packed modes ignore the plane mask
             }
+            if (s.arg == function_hinit || s.arg == function_hsmode) partial_mask = false;
+            if (s.arg == function_hopen && partial_mask && display == Display::erased) display = Display::unconfirmed;
         }
         if (s.kind != scene::step_dump) continue;
         const bool text = display == Display::text && text_known;

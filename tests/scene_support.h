@@ -59,7 +59,8 @@ CompiledScene compile_text(const std::string& name, const std::string& text);
 // DAC, the text buffer and the cursor while a text screen the scene made (textscreen)
 // is shown, also when HCLOSE gives back the one found at the first HOPEN.  Under PELVO256
 // the screen is not confirmed after a plane mask other than FFh until the next erasing
-// HOPEN: DOSBox's 256-colour modes write video memory without the plane mask.
+// HOPEN made with the mask FFh again (the mask stays in force across HOPEN; HSBP, HINIT
+// and HSMODE set it): DOSBox's 256-colour modes write video memory without the plane mask.
 std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 
 // One test per scene, named by it.
