@@ -14,6 +14,7 @@
 #include "core/modes.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
+#include "packed256/images.h"
 
 namespace {
 
@@ -50,24 +51,34 @@ namespace {
 
 using namespace packed;
 
+// The arguments of the copy in progress, as its entry (image_entries.S) puts them into
+// image_args: the source's x (the low word of a dword), its y, the destination, the
+// size, then the operation's other arguments in the order of its entry.
+struct CopyArgs {
+    int16_t sx, unused, sy, dx, dy;
+    uint16_t width, height;
+    uint16_t more[7];
+};
+static_assert(sizeof(CopyArgs) <= sizeof(ImageArgs));
+extern "C" CopyArgs copy_args;   // image_args (link.ld)
+CopyArgs& a = copy_args;
+
 // The copy in progress.
 struct Copy {
-    int16_t sx, sy, dx, dy;
-    uint16_t width, height;
     bool backward;           // the destination lies lower, or on the same rows further right
     bool expand;             // a colour-bit copy: each fetched byte becomes on or off
 };
 Copy copy;
 
-// The copy's rectangles and direction; false when nothing is to be drawn.
-bool set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
-    if (!drawing_enabled || !width || !height) return false;
-    copy = Copy{sx, sy, dx, dy, width, height, dy > sy || (dy == sy && dx > sx), false};
+// The copy's direction; false when nothing is to be drawn.
+bool set_copy() {
+    if (!drawing_enabled || !a.width || !a.height) return false;
+    copy = Copy{a.dy > a.sy || (a.dy == a.sy && a.dx > a.sx), false};
     return true;
 }
 
 // Row i of the copy in its order, counted from its first row: the offset from the top.
-int16_t nth(uint16_t i) { return int16_t(copy.backward ? copy.height - 1 - i : i); }
+int16_t nth(uint16_t i) { return int16_t(copy.backward ? a.height - 1 - i : i); }
 
 // One row of `count` bytes from `source` to `dest` for window_moves, its words aligned
 // on the side `parity` names, forwards.
@@ -93,47 +104,47 @@ void fetch_bytes(uint32_t linear, uint8_t* to, uint16_t count) {
 // read, the others colour 0.
 void fetch_source_row(int16_t y) {
     const ModeRecord& mode = mode_in_force();
-    const int16_t right = int16_t(copy.sx + copy.width);
-    const int16_t x0 = copy.sx < 0 ? 0 : copy.sx;
+    const int16_t right = int16_t(a.sx + a.width);
+    const int16_t x0 = a.sx < 0 ? 0 : a.sx;
     const int16_t x1 = right > int16_t(mode.width) ? int16_t(mode.width) : right;
-    if (x0 > copy.sx || x1 < right || y < 0 || y >= int16_t(mode.height))
-        __builtin_memset(row_source, 0, copy.width);
+    if (x0 > a.sx || x1 < right || y < 0 || y >= int16_t(mode.height))
+        __builtin_memset(row_source, 0, a.width);
     if (y < 0 || y >= int16_t(mode.height) || x0 >= x1) return;
-    fetch_bytes(linear_address(x0, y), row_source + (x0 - copy.sx), uint16_t(x1 - x0));
+    fetch_bytes(linear_address(x0, y), row_source + (x0 - a.sx), uint16_t(x1 - x0));
 }
 
 // Row i of the copy through row_source, stored by the choice.
 void buffered_row(const RunChoice& choice, uint16_t i) {
     const int16_t row = nth(i);
-    fetch_source_row(int16_t(copy.sy + row));
+    fetch_source_row(int16_t(a.sy + row));
     if (copy.expand) {
         expand_job.bytes = uint16_t(uintptr_t(row_source));
-        expand_job.count = copy.width;
+        expand_job.count = a.width;
         expand_bits();
     }
     run_job.source = uint16_t(uintptr_t(row_source));
-    fill_run(choice, linear_address(copy.dx, int16_t(copy.dy + row)), copy.width, 1, pitch());
+    fill_run(choice, linear_address(a.dx, int16_t(a.dy + row)), a.width, 1, pitch());
 }
 
 // Every row through row_source.
 void buffered_rows(const RunChoice& choice) {
     if (!choice.loop) return;
-    for (uint16_t i = 0; i < copy.height; ++i) buffered_row(choice, i);
+    for (uint16_t i = 0; i < a.height; ++i) buffered_row(choice, i);
 }
 
 // Whether the whole source rectangle lies on the screen.
 bool source_on_screen() {
     const ModeRecord& mode = mode_in_force();
-    return copy.sx >= 0 && copy.sy >= 0 && copy.sx + copy.width <= mode.width &&
-           copy.sy + copy.height <= mode.height;
+    return a.sx >= 0 && a.sy >= 0 && a.sx + a.width <= mode.width &&
+           a.sy + a.height <= mode.height;
 }
 
 // Rows of `width` bytes from window offset `offset` on, in the copy's order, that lie
 // wholly in its bank: 0 when the first of them passes the bank's end.
 uint16_t rows_in_bank(uint16_t offset) {
-    if (uint32_t(offset) + copy.width > 0x10000ul) return 0;
+    if (uint32_t(offset) + a.width > 0x10000ul) return 0;
     if (copy.backward) return uint16_t(offset / pitch() + 1);
-    return uint16_t(uint16_t(0 - offset - copy.width) / pitch() + 1);
+    return uint16_t(uint16_t(0 - offset - a.width) / pitch() + 1);
 }
 
 // The read bank and the write bank, each written only when it changes.
@@ -146,12 +157,12 @@ void select_banks(uint8_t read, uint8_t write) {
 // rows as one block.
 void move_block(uint16_t source, uint16_t dest, uint16_t rows) {
     const uint16_t line = pitch();
-    const bool whole = copy.width == line;
+    const bool whole = a.width == line;
     if (whole && copy.backward) {
         source = uint16_t(source - (rows - 1) * line);
         dest = uint16_t(dest - (rows - 1) * line);
     }
-    set_move(source, dest, whole ? uint16_t(rows * line) : copy.width, dest);
+    set_move(source, dest, whole ? uint16_t(rows * line) : a.width, dest);
     window_move.backward = copy.backward;
     if (!whole) window_move.rows = rows;
     window_move.stride = int16_t(copy.backward ? -line : line);
@@ -163,12 +174,12 @@ void move_block(uint16_t source, uint16_t dest, uint16_t rows) {
 // row from row_source.
 void direct_copy(const RunChoice& plain) {
     const bool split = display_vars.board_caps != 0;
-    for (uint16_t done = 0; done < copy.height;) {
+    for (uint16_t done = 0; done < a.height;) {
         const int16_t row = nth(done);
-        const uint32_t s = linear_address(copy.sx, int16_t(copy.sy + row));
-        const uint32_t d = linear_address(copy.dx, int16_t(copy.dy + row));
+        const uint32_t s = linear_address(a.sx, int16_t(a.sy + row));
+        const uint32_t d = linear_address(a.dx, int16_t(a.dy + row));
         const uint8_t sb = uint8_t(s >> 16), db = uint8_t(d >> 16);
-        uint16_t rows = copy.height - done;
+        uint16_t rows = a.height - done;
         const uint16_t source_rows = rows_in_bank(uint16_t(s)), dest_rows = rows_in_bank(uint16_t(d));
         if (rows > source_rows) rows = source_rows;
         if (rows > dest_rows) rows = dest_rows;
@@ -208,11 +219,12 @@ void copy_bit(uint8_t bit, uint8_t fg_colour, uint8_t bg_colour, const RunChoice
 
 }  // namespace
 
+// The bodies of the four operations (backend.h), called by their entries.
 extern "C" {
 
 // Every colour bit, overpaint.
-void bk_copy_rect(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
-    if (!set_copy(sx, sy, dx, dy, width, height)) return;
+__attribute__((used)) void bk_copy_rect_body() {
+    if (!set_copy()) return;
     const RunChoice plain = choose_run(2, 0, 4, false);
     if (plane_mask == 0xFF && source_on_screen())
         direct_copy(plain);
@@ -220,27 +232,30 @@ void bk_copy_rect(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width
         buffered_rows(plain);
 }
 
-// The source pixel is the colour of the foreground mix, unless the comparison holds.
-void bk_copy_rect_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                        uint16_t fg_mix, uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!set_copy(sx, sy, dx, dy, width, height)) return;
-    buffered_rows(choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false));
+// The source pixel is the colour of the foreground mix, unless the comparison holds
+// (more: the mix, the comparison colour and function).
+__attribute__((used)) void bk_copy_rect_mixed_body() {
+    if (!set_copy()) return;
+    buffered_rows(choose_run(uint8_t(a.more[0]), uint8_t(a.more[1]), uint8_t(a.more[2]), false));
 }
 
-// The colour bit under both mixes and the comparison.
-void bk_copy_plane_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
-                         uint16_t cmp_colour, uint16_t cmp_function, uint16_t colour_bit) {
-    if (!set_copy(sx, sy, dx, dy, width, height)) return;
-    const RunChoice fg = choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
-    const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
-    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), fg, bg);
+// The colour bit under both mixes and the comparison (more: the two colours, the two
+// mixes, the comparison colour and function, the colour bit).
+__attribute__((used)) void bk_copy_plane_mixed_body() {
+    if (!set_copy()) return;
+    const RunChoice fg = choose_run(uint8_t(a.more[2]), uint8_t(a.more[4]), uint8_t(a.more[5]), false);
+    const RunChoice bg = choose_run(uint8_t(a.more[3]), uint8_t(a.more[4]), uint8_t(a.more[5]), false);
+    copy_bit(uint8_t(a.more[6]), uint8_t(a.more[0]), uint8_t(a.more[1]), fg, bg);
 }
 
-// The colour bit in the two colours, overpaint.
-void bk_copy_plane(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                   uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit) {
-    bk_copy_plane_mixed(sx, sy, dx, dy, width, height, fg_colour, bg_colour, 2, 2, 0, 4, colour_bit);
+// The colour bit in the two colours, overpaint (more: the two colours, the colour bit):
+// the mixed copy's arguments with both mixes overpaint and no comparison.
+__attribute__((used)) void bk_copy_plane_body() {
+    a.more[6] = a.more[2];
+    a.more[2] = a.more[3] = 2;
+    a.more[4] = 0;
+    a.more[5] = 4;
+    bk_copy_plane_mixed_body();
 }
 
 }

@@ -1,8 +1,9 @@
-/* Entries of the six image operations of the 256-colour back end: each puts the
-   arguments it was called with (EAX the data pointer, DX x, CX y, then one dword per
-   word argument on the stack) into image_args (images.cpp) and calls its body, which
-   takes them from there; then it returns as the compiled callers expect, taking its
-   own stack arguments off (32-bit near return). */
+/* Entries of the six image operations and the four copy operations of the 256-colour
+   back end: each puts the arguments it was called with (EAX the data pointer or the
+   source's x, DX and CX the next two, then one dword per word argument on the stack)
+   into image_args (images.h) and calls its body, which takes them from there; then it
+   returns as the compiled callers expect, taking its own stack arguments off (32-bit
+   near return). */
     .code16
     .text
 
@@ -22,6 +23,10 @@
     IMAGE_ENTRY bk_image_write_mono_mixed, 12
     IMAGE_ENTRY bk_image_read, 6
     IMAGE_ENTRY bk_image_read_plane, 7
+    IMAGE_ENTRY bk_copy_rect, 3
+    IMAGE_ENTRY bk_copy_rect_mixed, 6
+    IMAGE_ENTRY bk_copy_plane, 6
+    IMAGE_ENTRY bk_copy_plane_mixed, 10
 
 /* Stack: the body, the bytes of stack arguments, the return address, the arguments;
    the low word of each argument's dword goes into image_args. */

@@ -23,17 +23,6 @@
 #include "packed256/frame.h"
 #include "packed256/video_rows.h"
 
-// The arguments of the operation in progress, as its entry (image_entries.S) puts
-// them: the data pointer, the screen position, the rectangle, its place in the image,
-// then the colours, mixes and comparison (or the foreground colour, or the colour
-// bit), one word each.
-struct ImageArgs {
-    FarPtr data;
-    int16_t x, y;
-    uint16_t width, rows, column, row, image_width, image_height;
-    uint16_t fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour, cmp_function;
-};
-extern "C" ImageArgs image_args;
 ImageArgs image_args;
 
 namespace {
