@@ -9,32 +9,26 @@
 #include "gateway/backend.h"
 #include "packed256/frame.h"
 
-namespace {
-
-using namespace packed;
-
-// A box with inclusive corners in either order.
+// A box: its top-left corner, its width and its rows.
 struct Box {
     int16_t x1, y1;
     uint16_t width, rows;
 };
-Box box;
+static_assert(__builtin_offsetof(Box, width) == 4);
 
-// The box, kept on the screen (callers pass on-screen boxes; this keeps any other
-// from reaching past video memory or the row buffers).  False when nothing is left.
-bool set_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (x1 > x2) { const int16_t t = x1; x1 = x2; x2 = t; }
-    if (y1 > y2) { const int16_t t = y1; y1 = y2; y2 = t; }
-    const int16_t width = int16_t(pitch());
-    const int16_t height = int16_t(screen_bytes() / pitch());
-    if (x1 < 0) x1 = 0;
-    if (y1 < 0) y1 = 0;
-    if (x2 >= width) x2 = int16_t(width - 1);
-    if (y2 >= height) y2 = int16_t(height - 1);
-    if (x1 > x2 || y1 > y2) return false;
-    box = Box{x1, y1, uint16_t(x2 - x1 + 1), uint16_t(y2 - y1 + 1)};
-    return true;
+extern "C" {
+Box fill_box;
+// The box from inclusive corners in either order, kept on the screen (callers pass
+// on-screen boxes; this keeps any other from reaching past video memory or the row
+// buffers); false when nothing is left (fill_box.S).
+bool set_fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 }
+
+namespace {
+
+using namespace packed;
+
+Box& box = fill_box;
 
 // Copies `count` bytes forwards one at a time, so that a source overlapping the
 // destination repeats itself.
@@ -174,13 +168,13 @@ void pattern_box(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp
 extern "C" {
 
 void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
-    if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
+    if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
     fill_solid(uint8_t(colour), 2, 0, 4);
 }
 
 void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
                         uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
+    if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
     fill_solid(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
 
@@ -195,7 +189,7 @@ void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16
                           uint16_t width, uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour,
                           uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
                           uint16_t cmp_function) {
-    if (!drawing_enabled || !set_box(x1, y1, x2, y2)) return;
+    if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
     pattern = Pattern{bits, FarPtr{0, 0}, false, width, height, column, row, uint8_t(fg_colour), uint8_t(bg_colour)};
     pattern_box(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
@@ -213,7 +207,7 @@ void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t col
                                  uint16_t width, uint16_t height, FarPtr bits, FarPtr colour_row,
                                  uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
                                  uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!drawing_enabled || !set_box(x1, y, x2, y)) return;
+    if (!drawing_enabled || !set_fill_box(x1, y, x2, y)) return;
     pattern = Pattern{bits, colour_row, true, width, height, column, row, uint8_t(fg_colour), uint8_t(bg_colour)};
     pattern_box(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
