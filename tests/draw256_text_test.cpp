@@ -6,6 +6,7 @@
 // after every call and that nothing changed outside the visible screen.
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "draw256_fixture.h"
@@ -256,6 +257,55 @@ TEST_P(Text256, CellsAndStrokesPastTheScreenAreCutPixelByPixel) {
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w - 20, 100}, {-25, 50}, {300, 3}, {100, h + 5}})
         hchst(x, y, {0x45, 0x44, 0x45});
     EXPECT_TRUE(expect_screen("strokes leaving their cells and the screen"));
+}
+
+// A fixed-width opaque string goes to the back end as one run of the cells wholly
+// inside the scissor: the run's ends at each scissor edge, whole rows of 80 codes
+// (codes outside the set among them) over the bank ends, and the colours changed
+// between runs and by cells of another pair drawn one by one in between.
+TEST_P(Text256, RunsOfOpaqueCells) {
+    const int w = format().width, h = format().height;
+    // Rows 95 to 108 hold the bank end of row 102 at the pitch of 640, rows 57 to 70
+    // those of rows 63 and 64 at the pitch of 1024.
+    const int bank_y = w == 640 ? 108 : 70;
+    const struct {
+        const char* name;
+        int16_t left, right, top, bottom;
+        int x, y;
+        uint8_t fg, bg;
+    } cases[] = {
+        {"the run's ends on the scissor's edges", 100, 299, 20, 80, 100, 60, 0x9C, 0x35},
+        {"the run's ends a pixel inside the edges", 101, 298, 20, 80, 100, 80, 0x35, 0x9C},
+        {"the first and last cells a pixel past the top and bottom", 0, 639, 47, 59, 100, 60, 0x11, 0xEE},
+        {"a scissor narrower than a cell", 203, 209, 0, 400, 200, 100, 0x11, 0xEE},
+        {"rows over the bank ends, even columns", 0, int16_t(w - 1), 0, int16_t(h - 1), 0, bank_y, 0x77, 0x08},
+        {"rows over the bank ends, odd columns", 0, int16_t(w - 1), 0, int16_t(h - 1), 3, bank_y + 1, 0x9C, 0x35},
+        {"rows over the bank ends, columns 2 modulo 4", 0, int16_t(w - 1), 0, int16_t(h - 1), 2, bank_y - 2, 0x9C, 0x35},
+    };
+    select(bitmap_font(8, 14));
+    std::vector<uint8_t> codes(80);
+    for (size_t i = 0; i < codes.size(); ++i) codes[i] = uint8_t(0x40 + i % 7);
+    for (const auto& c : cases) {
+        write_scissor(c.left, c.right, c.bottom, c.top);
+        hscol(c.fg);
+        hsbcol(c.bg);
+        hchst(c.x, c.y, codes);
+        if (!check_case(c.name)) return;
+    }
+    // Cells of another pair one by one (a proportional set of the same cells), then a
+    // run in the pair before them and one in a new pair.
+    TestFont spaced = bitmap_font(8, 14);
+    spaced.flags = proportional;
+    spaced.spacing.assign(size_t(spaced.count()), {0, 0});
+    write_scissor(0, int16_t(w - 1), int16_t(h - 1), 0);
+    for (const auto& [font, fg, bg, y] : std::vector<std::tuple<TestFont, uint8_t, uint8_t, int>>{
+             {spaced, 0x01, 0xFE, 200}, {bitmap_font(8, 14), 0x9C, 0x35, 230}, {bitmap_font(8, 14), 0x42, 0x24, 260}}) {
+        select(font);
+        hscol(fg);
+        hsbcol(bg);
+        hchst(5, y, codes);
+        if (!check_case("colours changed, row at y = " + std::to_string(y))) return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packed256, Text256,

@@ -70,7 +70,7 @@
 .endm
 
 /* The rows by \row: an odd one first, then two at a time from one 16-bit read of the
-   definition (CX the pitch, BP the rows). */
+   definition (CX the pitch, BP the rows, row_step twice the pitch). */
 .macro ROWS row
     test  $1, %bp
     jz    1f
@@ -79,15 +79,12 @@
     add   %cx, %di
 1:  shr   $1, %bp
     jz    3f
-    mov   %bp, row_pairs
-    mov   %cx, %bp
-    add   %cx, %cx
+    xchg  %bp, %cx                  /* CX the pairs, BP the pitch */
 2:  lodsw %fs:(%si)
     \row  %al, 0
     \row  %ah, 1
-    add   %cx, %di
-    decw  row_pairs
-    jnz   2b
+    add   row_step, %di
+    loop  2b
 3:  ret
 .endm
 
@@ -98,6 +95,7 @@ rows8:
     jnz   rows8_odd
     test  $2, %di
     jnz   rows8_words
+rows8_dwords:
     ROWS  ROW_DWORDS
 rows8_words:
     ROWS  ROW_WORDS
@@ -113,6 +111,8 @@ glyph_opaque8:
     mov   G_OFFSET, %di
     mov   G_PITCH, %cx
     mov   G_ROWS, %bp
+    mov   %cx, row_step
+    shlw  $1, row_step
     xor   %ebx, %ebx
     call  rows8
     RESTORE_CALLER_REGS_AND_RETURN
@@ -142,12 +142,77 @@ transparent8_row:
     jnz   transparent8_row
     ret
 
+/* The 8-pixel cell whose first pixel is at linear address EDI, cell_span bytes before
+   its last (internal call): FS:SI its first definition byte, BP its rows (at least
+   one), ES the window.  Drawn by the rows routine at cell_rows, in two parts when a
+   bank's end falls between two of its rows; the carry set, and nothing drawn, when a
+   row crosses it.  Keeps the high half of EDI and ES. */
+place8:
+    movzwl %di, %eax
+    add   cell_span, %eax
+    cmp   $0xFFFF, %eax
+    ja    place8_across
+    mov   %edi, %edx
+    shr   $16, %edx
+    cmp   display_vars+DV_CURRENT_BANK, %dl
+    je    1f
+    mov   $display_vars, %eax
+    calll *board_routines
+1:  mov   display_vars+DV_BYTES_PER_LINE, %cx
+    xor   %ebx, %ebx
+    call  *cell_rows
+    clc
+    ret
+place8_across:
+    mov   %di, %bx
+    cmp   $0xFFF8, %bx
+    ja    9f                        /* the first row crosses it */
+    mov   $0xFFF8, %ax
+    sub   %bx, %ax
+    xor   %dx, %dx
+    divw  display_vars+DV_BYTES_PER_LINE
+    inc   %ax                       /* the rows that end in the first bank */
+    mov   %ax, first_bank_rows
+    mulw  display_vars+DV_BYTES_PER_LINE
+    add   %bx, %ax
+    adc   $0, %dx                   /* DX 0: the next row starts in the first bank */
+    test  %dx, %dx
+    jz    9f
+    call  place8_bank
+    mov   first_bank_rows, %ax
+    sub   %ax, %bp
+    push  %bp
+    mov   %ax, %bp
+    call  *cell_rows
+    pop   %bp
+    mov   display_vars+DV_BYTES_PER_LINE, %cx
+    movzbl display_vars+DV_CURRENT_BANK, %edx
+    inc   %dx                       /* the rest from the next bank's start */
+    mov   $display_vars, %eax
+    calll *board_routines
+    call  *cell_rows
+    clc
+    ret
+9:  stc
+    ret
+/* The bank of EDI selected; CX the pitch and EBX 0 for the rows routine. */
+place8_bank:
+    mov   %edi, %edx
+    shr   $16, %edx
+    cmp   display_vars+DV_CURRENT_BANK, %dl
+    je    1f
+    mov   $display_vars, %eax
+    calll *board_routines           /* routine 0, select_bank: keeps every register */
+1:  mov   display_vars+DV_BYTES_PER_LINE, %cx
+    xor   %ebx, %ebx
+    ret
+
 /* The 8-pixel cell of bk_draw_glyph and bk_draw_glyph_transparent (internal call
    after the entry saved the caller's registers, with the arguments as they came: x in
    AX, top in DX, the definition in ECX (offset low), on the stack the cell width and
-   height): drawn by the rows routine at cell_rows when the plane mask is full, a graphics
-   mode is in force, the cell lies wholly on the screen and no row crosses a bank's end;
-   the carry set when it is left to the compiled code, with AX, CX and DX as they came. */
+   height): drawn by place8 when the plane mask is full, a graphics mode is in force,
+   the cell lies wholly on the screen and no row crosses a bank's end; the carry set
+   when it is left to the compiled code, with AX, CX and DX as they came. */
 #define MODE_WIDTH  10      /* ModeRecord fields */
 #define MODE_HEIGHT 12
 #define CELL_WIDTH  24(%esp)   /* after the entry's 18 bytes and the call */
@@ -172,66 +237,39 @@ cell8:
     jc    9f
     cmp   %si, %dx
     ja    9f
-    movzwl display_vars+DV_BYTES_PER_LINE, %ebx
+    pushl %eax
+    pushl %ecx
+    pushl %edx
+    call  set_span
     movzwl %dx, %edi
     imul  %ebx, %edi
-    movzwl %ax, %esi
-    add   %esi, %edi                /* EDI = the first pixel's linear address */
-    movzwl %bp, %esi
-    dec   %esi
-    imul  %ebx, %esi
-    movzwl %di, %ebx
-    lea   7(%ebx,%esi), %esi        /* the last pixel's offset from the window's start */
-    movw  $0, first_bank_rows
-    cmp   $0xFFFF, %esi
-    jbe   2f
-    /* Across the bank's end: drawn here when it falls between two rows. */
-    cmp   $0xFFF8, %bx
-    ja    9f                        /* the first row crosses it */
-    pushl %eax
-    pushl %edx
-    mov   $0xFFF8, %ax
-    sub   %bx, %ax
-    xor   %dx, %dx
-    divw  display_vars+DV_BYTES_PER_LINE
-    inc   %ax                       /* the rows that end in the first bank */
-    mov   %ax, first_bank_rows
-    mulw  display_vars+DV_BYTES_PER_LINE
-    add   %bx, %ax
-    adc   $0, %dx                   /* DX 0: the next row starts in the first bank */
-    test  %dx, %dx
-    popl  %edx
-    popl  %eax
-    jz    9f
-2:  mov   %edi, %edx
-    shr   $16, %edx
-    cmp   display_vars+DV_CURRENT_BANK, %dl
-    je    1f
-    mov   $display_vars, %eax
-    calll *board_routines           /* routine 0, select_bank: keeps every register */
-1:  mov   %cx, %si
+    movzwl %ax, %eax
+    add   %eax, %edi                /* EDI = the first pixel's linear address */
+    mov   %cx, %si
     shr   $16, %ecx
     mov   %cx, %fs
-    mov   display_vars+DV_BYTES_PER_LINE, %cx
     mov   display_vars+DV_WINDOW_SEGMENT, %es
-    xor   %ebx, %ebx
-    mov   first_bank_rows, %ax
-    test  %ax, %ax
-    jz    3f
-    sub   %ax, %bp
-    push  %bp
-    mov   %ax, %bp
-    call  *cell_rows
-    pop   %bp
-    mov   display_vars+DV_BYTES_PER_LINE, %cx
-    movzbl display_vars+DV_CURRENT_BANK, %edx
-    inc   %dx                       /* the rest from the next bank's start */
-    mov   $display_vars, %eax
-    calll *board_routines
-3:  call  *cell_rows
-    clc
+    call  place8
+    popl  %edx
+    popl  %ecx
+    popl  %eax
     ret
 9:  stc
+    ret
+
+/* cell_span for cells of BP rows and row_step (internal call; keeps every other register but EBX,
+   the pitch). */
+set_span:
+    pushl %eax
+    movzwl display_vars+DV_BYTES_PER_LINE, %ebx
+    movzwl %bp, %eax
+    dec   %eax
+    imul  %ebx, %eax
+    add   $7, %eax
+    mov   %eax, cell_span
+    lea   (%ebx,%ebx), %eax
+    mov   %ax, row_step
+    popl  %eax
     ret
 
 /* The entries: the caller's registers saved, the colours made ready for the rows
@@ -297,11 +335,172 @@ bk_draw_glyph:
 bk_draw_glyph_transparent:
     CELL8_ENTRY TRANSPARENT_COLOUR, transparent8, draw_glyph_transparent, 12
 
+/* SI = the definition offset of the run's next code (ESI's high half 0). */
+.macro NEXT_DEFINITION
+    lgs   run_codes, %si
+    mov   %gs:(%si), %bl
+    incw  run_codes
+    cmp   run_last, %bl
+    ja    1f
+    sub   run_first, %bl
+    jae   2f
+1:  xor   %bl, %bl                  /* a code outside the set counts as its first */
+2:  movzbl %bl, %ebx
+    lgs   run_index, %si
+    mov   %gs:(%esi,%ebx,2), %si
+    add   run_definitions, %si
+.endm
+
+/* bk_draw_glyph_run: a run of 8-pixel cells wholly on the screen with the plane mask
+   full drawn cell by cell through place8 (a cell with a row across a bank's end by
+   bk_draw_glyph); the cells of every other run by bk_draw_glyph.  x in AX, top in DX,
+   the codes in ECX (offset low), on the stack the count, the GlyphSet, the cell width
+   and height and the colours. */
+#define GS_INDEX    1          /* GlyphSet fields */
+#define GS_FIRST    9
+#define GS_PLANE0   11
+#define RUN_COUNT   22(%esp)   /* after the 18 bytes the entry pushes */
+#define RUN_SET     26(%esp)
+#define RUN_WIDTH   30(%esp)
+#define RUN_HEIGHT  34(%esp)
+#define RUN_FG      38(%esp)
+#define RUN_BG      42(%esp)
+    .globl bk_draw_glyph_run
+bk_draw_glyph_run:
+    SAVE_CALLER_REGS
+    mov   %ax, run_x
+    mov   %dx, run_top
+    mov   %ecx, run_codes
+    mov   RUN_COUNT, %si
+    mov   %si, run_left
+    mov   RUN_WIDTH, %si
+    mov   %si, run_width
+    movzbw RUN_HEIGHT, %bp
+    mov   %bp, run_rows
+    mov   RUN_FG, %bl
+    mov   RUN_BG, %bh
+    mov   %bx, run_colours
+    mov   RUN_SET, %si
+    mov   GS_INDEX(%si), %ecx
+    mov   %ecx, run_index
+    mov   GS_PLANE0(%si), %ecx
+    mov   %ecx, run_definitions
+    mov   GS_FIRST(%si), %cx
+    mov   %cx, run_first            /* and run_last */
+    xor   %esi, %esi                /* SI the only half used from here on */
+    cmpw  $0, run_left
+    je    run_end
+    cmpb  $8, run_width
+    jne   run_by_calls
+    cmpb  $0xFF, plane_mask
+    jne   run_by_calls
+    cmpb  $0, drawing_enabled
+    je    run_by_calls
+    test  %bp, %bp
+    jz    run_by_calls
+    mov   mode_record, %bx
+    movzwl run_left, %ecx           /* on the screen: x + 8 count at most the width */
+    movzwl %ax, %edi                /* (a negative x fails as a large one) */
+    lea   (%edi,%ecx,8), %edi
+    movzwl MODE_WIDTH(%bx), %ecx
+    cmp   %ecx, %edi
+    ja    run_by_calls
+    mov   MODE_HEIGHT(%bx), %cx
+    sub   %bp, %cx
+    jc    run_by_calls
+    cmp   %cx, %dx
+    ja    run_by_calls
+    mov   run_colours, %bx
+    cmp   nibbles_pair, %bx
+    je    1f
+    call  build_nibbles
+1:  mov   run_rows, %bp
+    call  set_span
+    movzwl run_top, %eax
+    imul  %ebx, %eax
+    mov   %eax, run_row_start
+    movzwl run_x, %edx
+    add   %edx, %eax
+    mov   %eax, run_linear
+    and   $3, %ax                   /* every cell's rows aligned alike */
+    mov   %ax, %bx
+    add   %bx, %bx
+    mov   run_rows_by_alignment(%bx), %ax
+    mov   %ax, cell_rows
+    mov   run_definitions+2, %fs
+    mov   display_vars+DV_WINDOW_SEGMENT, %es
+run_cell:
+    NEXT_DEFINITION
+    mov   run_rows, %bp
+    mov   run_linear, %edi
+    call  place8
+    jnc   3f
+    mov   %edi, %eax                /* a row across a bank's end */
+    sub   run_row_start, %eax
+    mov   %ax, run_x
+    call  run_call_cell
+    mov   run_definitions+2, %fs
+    mov   display_vars+DV_WINDOW_SEGMENT, %es
+3:  addl  $8, run_linear
+    decw  run_left
+    jnz   run_cell
+run_end:
+    RESTORE_CALLER_REGS
+    retl  $24
+run_by_calls:
+    NEXT_DEFINITION
+    call  run_call_cell
+    mov   run_width, %ax
+    add   %ax, run_x
+    decw  run_left
+    jnz   run_by_calls
+    jmp   run_end
+
+/* The cell at run_x with the definition at SI by bk_draw_glyph (internal call). */
+run_call_cell:
+    push  %ds
+    pop   %es
+    movzbl run_colours+1, %eax
+    pushl %eax
+    movzbl run_colours, %eax
+    pushl %eax
+    movzwl run_rows, %eax
+    pushl %eax
+    movzwl run_width, %eax
+    pushl %eax
+    mov   run_definitions+2, %cx
+    shl   $16, %ecx
+    mov   %si, %cx
+    mov   run_x, %ax
+    mov   run_top, %dx
+    calll bk_draw_glyph
+    ret
+
+    .section .rodata.run_rows, "a"
+    .balign 2
+/* The rows routine of a run's cells by their first pixel's offset modulo 4. */
+run_rows_by_alignment: .word rows8_dwords, rows8_odd, rows8_words, rows8_odd
+
     .bss
     .balign 2
 first_bank_rows: .word 0            /* rows before the bank's end, 0 when none */
-row_pairs:       .word 0            /* pairs of rows left */
+row_step:        .word 0            /* twice the pitch */
 cell_rows:       .word 0            /* the rows routine of the cell in progress */
+run_x:           .word 0            /* the run in progress: its cell's x, */
+run_top:         .word 0            /* its top, */
+run_rows:        .word 0            /* its rows, */
+run_width:       .word 0            /* the cell width, */
+run_colours:     .word 0            /* the foreground and background, */
+run_left:        .word 0            /* the cells left */
+run_first:       .byte 0            /* and its set's first and last codes */
+run_last:        .byte 0
+    .balign 4
+run_codes:       .long 0            /* far pointers: the next code, */
+run_index:       .long 0            /* the set's index table and definitions */
+run_definitions: .long 0
+run_linear:      .long 0            /* the next cell's first pixel */
+run_row_start:   .long 0            /* and the linear address of x = 0 in its top row */
+cell_span:       .long 0            /* from a cell's first pixel to its last */
 /* The four pixel bytes of each nibble of a definition byte, its high bit leftmost, for
    the colours in nibbles_pair (foreground low; at first 0 and 0, which the table's
    zeros are). */

@@ -267,4 +267,15 @@ void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_
                            uint16_t cell_height, uint16_t colour, uint16_t, uint16_t, uint16_t) {
     bk_draw_strokes(x, baseline, commands, cell_width, cell_height, colour);
 }
+
+// The 16-colour cells go one by one.
+void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphSet* set,
+                       uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour) {
+    for (uint16_t i = 0; i < count; ++i, x = int16_t(x + cell_width)) {
+        const uint8_t code = far::read8(codes + i);
+        const uint16_t k = code < set->first || code > set->last ? 0 : uint16_t(code - set->first);
+        bk_draw_glyph(x, top, set->plane0 + far::read16(set->index + uint16_t(2 * k)), cell_width, cell_height,
+                      fg_colour, bg_colour);
+    }
+}
 }

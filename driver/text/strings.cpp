@@ -20,17 +20,8 @@ constexpr uint8_t proportional_flag = 0x20;
 constexpr uint8_t multi_plane_flag = 0x40;
 constexpr uint8_t overpaint = 2, leave_alone = 5;   // internal mix codes
 
-// The character-set header from its byte 13 on, as far as the strings read it.
-struct __attribute__((packed)) SetHeader {
-    uint8_t flags;
-    FarPtr index, spacing;
-    uint8_t first, last;
-    FarPtr plane0;
-};
-static_assert(sizeof(SetHeader) == 15);
-
 struct Font {
-    SetHeader h;
+    GlyphSet h;   // the header from its byte 13 on
     uint8_t type, width, height;
     FarPtr plane1, plane2;
 };
@@ -129,6 +120,23 @@ void draw_cell(Method method, int16_t x, int16_t top, int16_t y, uint16_t entry)
     }
 }
 
+// The opaque cells of a fixed-width string: cell i starts at x + i * w, so the cells
+// wholly inside the scissor are one run, from the first whose left edge is inside to
+// the last whose right edge is, drawn by one back-end call.
+void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count) {
+    const uint16_t w = font.width, h = font.height;
+    if (top < scissor.top || top + h - 1 > scissor.bottom) return;
+    const int32_t before = int32_t(scissor.left) - x, room = int32_t(scissor.right) - x - w + 1;
+    if (room < 0) return;
+    const uint16_t first = before > 0 ? uint16_t((uint32_t(before) + w - 1) / w) : 0;
+    const uint16_t fit = uint16_t(uint32_t(room) / w) + 1;
+    const uint16_t end = fit < count ? fit : count;
+    if (first >= end) return;
+    const DrawAttributes& a = attributes;
+    bk_draw_glyph_run(int16_t(x + first * w), int16_t(top), codes + first, uint16_t(end - first), &font.h, w, h,
+                      a.fg_colour, a.bg_colour);
+}
+
 // Draws the `count` codes at `codes` (in the block) from pen x with baseline y.
 void draw_string(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     if (!read_font(char_set()) || count == 0) return;
@@ -141,6 +149,7 @@ void draw_string(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     const uint16_t w = font.width;
     const int32_t top = int32_t(y) - font.height + 1;
     const bool proportional = font.h.flags & proportional_flag;
+    if (method == Method::glyph && !proportional) return draw_run(x, top, codes, count);
     int32_t pen = x;
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t k = index_of(far::read8(codes + i));
