@@ -137,49 +137,4 @@ RunChoice pattern_through_tables(const RunChoice& fg, const RunChoice& bg, uint8
     return RunChoice{run_pattern_table, nullptr};
 }
 
-namespace {
-
-// One part of a run that stays in the bank selected: its rows' shape, then the loop.
-void run_part(const RunChoice& choice, uint16_t offset, uint16_t count, uint16_t rows) {
-    const uint16_t lead = offset & 1;
-    run_job.offset = offset;
-    run_job.rows = rows;
-    run_job.lead = lead;
-    run_job.words = uint16_t((count - lead) >> 1);
-    run_job.tail = uint16_t((count - lead) & 1);
-    run_job.mix = choice.mix;
-    choice.loop();
-}
-
-}  // namespace
-
-void fill_run(const RunChoice& choice, uint32_t start, uint16_t count, uint16_t rows, uint32_t stride) {
-    run_job.segment = display_vars.window_segment;
-    run_job.stride = uint16_t(stride);
-    while (rows) {
-        const uint8_t bank = uint8_t(start >> 16);
-        const uint16_t offset = uint16_t(start);
-        const uint32_t room = 0x10000ul - offset;
-        select_bank(bank);
-        uint16_t done = 1;
-        if (room >= count) {
-            // This row and those after it that also end in this bank.
-            const uint32_t fit = (room - count) / stride + 1;
-            done = fit < rows ? uint16_t(fit) : rows;
-            run_part(choice, offset, count, done);
-        } else {
-            // A row across the end of the bank: the rest from the next bank's start.
-            const uint16_t first = uint16_t(room);
-            run_part(choice, offset, first, 1);
-            select_bank(uint8_t(bank + 1));
-            const uint16_t source = run_job.source;
-            run_job.source = uint16_t(source + first);
-            run_part(choice, 0, uint16_t(count - first), 1);
-            run_job.source = source;
-        }
-        start += uint32_t(done) * stride;
-        rows = uint16_t(rows - done);
-    }
-}
-
 }  // namespace packed

@@ -148,7 +148,7 @@ extern "C" void bit_cell();
 
 // Runs the choice over `count` pixels of `rows` rows `stride` bytes apart from linear
 // address `start`, the sources of every row from run_job.source on; rows are split
-// where they pass the end of a bank, whose next bank is then selected.
-void fill_run(const RunChoice& choice, uint32_t start, uint16_t count, uint16_t rows, uint32_t stride);
+// where they pass the end of a bank, whose next bank is then selected (runs.S).
+extern "C" void fill_run(const RunChoice& choice, uint32_t start, uint16_t count, uint16_t rows, uint32_t stride);
 
 }  // namespace packed

@@ -4,6 +4,7 @@
    return.  The mix routines are internal (16-bit near calls): ES:DI the destination,
    DS:SI the source bytes, CX the words, BL scratch. */
 #include "common/loop_macros.inc"
+#include "install/display_vars.h"
     .code16
     .text
 
@@ -383,11 +384,125 @@ mix_words_\name:
     .word mix_words_\name
 .endm
 
+/* fill_run (frame.h): EAX the choice, EDX the linear address of the first row's start,
+   CX the count, then the rows and the stride (dwords) on the stack.  Each part of the
+   rows that stays in one bank goes to the choice's loop at once; a row across a bank's
+   end is two parts, the second from the next bank's start with its sources after the
+   first's.  Called from compiled code (32-bit near call, its stack arguments taken
+   off); keeps EBX, ESI, EDI and EBP. */
+#define FR_ROWS   20(%esp)      /* after the four saved registers and the return */
+#define FR_STRIDE 24(%esp)
+
+    .globl fill_run
+fill_run:
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    mov   %ax, %bx
+    movl  (%bx), %eax
+    movl  %eax, run_loop
+    movl  4(%bx), %eax
+    movl  %eax, J_MIX
+    mov   display_vars+DV_WINDOW_SEGMENT, %ax
+    mov   %ax, J_SEGMENT
+    mov   FR_STRIDE, %ax
+    mov   %ax, J_STRIDE
+    movl  %edx, %edi                /* EDI the next row's linear address */
+    mov   %cx, %si                  /* SI the count */
+    mov   FR_ROWS, %bp              /* BP the rows left */
+1:  test  %bp, %bp
+    jz    9f
+    movl  %edi, %edx
+    shrl  $16, %edx
+    movzbl %dl, %edx
+    call  select_bank_dx
+    mov   %di, %ax
+    add   %si, %ax
+    jnc   2f
+    jnz   3f
+    /* The rows that end in this bank: 1 + (10000h - end of the row) / stride. */
+2:  neg   %ax
+    movzwl %ax, %eax
+    xorl  %edx, %edx
+    divl  FR_STRIDE
+    incl  %eax
+    movzwl %bp, %edx
+    cmpl  %edx, %eax
+    jbe   4f
+    mov   %bp, %ax
+4:  mov   %ax, %dx
+    mov   %ax, %bx                  /* BX the rows done */
+    mov   %di, %ax
+    mov   %si, %cx
+    call  run_part
+    jmp   5f
+    /* A row across the end of the bank: the rest from the next bank's start. */
+3:  mov   %di, %ax
+    mov   %ax, %cx
+    neg   %cx                       /* the bytes left in this bank */
+    push  %cx
+    mov   $1, %dx
+    call  run_part
+    movl  %edi, %edx
+    shrl  $16, %edx
+    incl  %edx
+    movzbl %dl, %edx
+    call  select_bank_dx
+    pop   %cx
+    add   %cx, J_SOURCE
+    push  %cx
+    neg   %cx
+    add   %si, %cx
+    xor   %ax, %ax
+    mov   $1, %dx
+    call  run_part
+    pop   %cx
+    sub   %cx, J_SOURCE
+    mov   $1, %bx
+    /* The next rows. */
+5:  movzwl %bx, %eax
+    mull  FR_STRIDE
+    addl  %eax, %edi
+    sub   %bx, %bp
+    jmp   1b
+9:  popl  %ebp
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl  $8
+
+/* Bank DL at the window for reading and writing (board routine 0). */
+select_bank_dx:
+    movl  $display_vars, %eax
+    calll *board_routines
+    ret
+
+/* One part of a run inside the bank selected: DX rows of CX bytes from window offset
+   AX, each a leading odd byte, aligned words and a trailing byte, through run_loop. */
+run_part:
+    mov   %ax, J_OFFSET
+    mov   %dx, J_ROWS
+    and   $1, %ax
+    mov   %ax, J_LEAD
+    sub   %ax, %cx
+    shr   $1, %cx
+    mov   %cx, J_WORDS
+    mov   $0, %ax
+    adc   %ax, %ax
+    mov   %ax, J_TAIL
+    calll *run_loop
+    ret
+
 /* By internal mix code. */
     .section .bss.pixel_word, "aw", @nobits
     .balign 2
 pixel_word:
     .skip 2
+/* The loop of the choice that fill_run works through. */
+    .balign 2
+run_loop:
+    .skip 4
 
     .section .rodata.mix_functions, "a"
     .globl mix_functions
