@@ -2,6 +2,7 @@
 // that sees interrupts on a stack, and the read watch.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,82 @@ TEST_F(TimerTest, HandlerKeepsRegistersAndUsesSeventyBytesOfTheCurrentStack) {
     EXPECT_EQ(low.interruptible->sp, sp_in_loop);
     EXPECT_EQ(low.interruptible->ss, in.ss);
 }
+
+// The stack watch looks only where SS, SP or IF can have changed; it must find what a
+// look at every instruction finds.  Each routine lowers SP in one way between
+// instructions that change none of them (with the timer: interrupts as well).
+struct StackMove {
+    const char* name;
+    std::vector<uint8_t> code;  // leaves SP as it found it
+    bool timer;
+};
+
+const StackMove stack_moves[] = {
+    {"SubSpImm8", {0x83, 0xEC, 0x40, 0x90, 0x83, 0xC4, 0x40}, false},          // sub sp, 40h; nop; add sp, 40h
+    {"SubSpImm16", {0x81, 0xEC, 0x00, 0x01, 0x90, 0x81, 0xC4, 0x00, 0x01}, false},
+    {"SubEsp", {0x66, 0x83, 0xEC, 0x40, 0x90, 0x66, 0x83, 0xC4, 0x40}, false},
+    {"DecSp", {0x4C, 0x4C, 0x90, 0x44, 0x44}, false},
+    // mov ax, sp; sub ax, 40h; mov sp, ax; nop; add sp, 40h
+    {"MovSpReg", {0x89, 0xE0, 0x2D, 0x40, 0x00, 0x89, 0xC4, 0x90, 0x83, 0xC4, 0x40}, false},
+    // mov bp, sp; lea sp, [bp-40h]; nop; mov sp, bp
+    {"LeaSp", {0x89, 0xE5, 0x8D, 0x66, 0xC0, 0x90, 0x89, 0xEC}, false},
+    // mov ax, sp; sub ax, 40h; xchg ax, sp; nop; xchg ax, sp
+    {"XchgSp", {0x89, 0xE0, 0x2D, 0x40, 0x00, 0x94, 0x90, 0x94}, false},
+    {"PushPop", {0x50, 0x66, 0x50, 0x90, 0x66, 0x58, 0x58}, false},
+    // cli; sub sp, 50h; nop; add sp, 50h; sti; sub sp, 48h (held off); add sp, 48h;
+    // mov ax, ss; mov ss, ax; sub sp, 44h (held off); add sp, 44h
+    {"HeldOff",
+     {0xFA, 0x83, 0xEC, 0x50, 0x90, 0x83, 0xC4, 0x50, 0xFB, 0x83, 0xEC, 0x48, 0x83, 0xC4, 0x48, 0x8C, 0xD0, 0x8E,
+      0xD0, 0x83, 0xEC, 0x44, 0x83, 0xC4, 0x44},
+     false},
+    // mov cx, 40h; l: sub sp, 20h; add sp, 1Eh; nop; loop l; add sp, 80h: each round a
+    // word lower, the timer interrupting
+    {"LoopWithTimer",
+     {0xB9, 0x40, 0x00, 0x83, 0xEC, 0x20, 0x83, 0xC4, 0x1E, 0x90, 0xE2, 0xF7, 0x81, 0xC4, 0x80, 0x00},
+     true},
+};
+
+void PrintTo(const StackMove& m, std::ostream* os) { *os << m.name; }
+
+class StackWatch : public TimerTest, public testing::WithParamInterface<StackMove> {};
+
+TEST_P(StackWatch, SeesWhatEveryInstructionShows) {
+    std::vector<uint8_t> code = {0x90, 0x90};
+    code.insert(code.end(), GetParam().code.begin(), GetParam().code.end());
+    code.insert(code.end(), {0x90, 0x90, 0xCB});  // nop; nop; retf
+    Registers in = routine(code);
+    std::optional<pcsim::StackLow> any, interruptible;
+    uint32_t previous = 0;
+    machine().set_instruction_hook([&](uint32_t address) {
+        const Registers r = machine().registers();
+        const uint8_t op = machine().read8(previous);
+        const bool held = op == 0xFB || op == 0x17 || (op == 0x8E && (machine().read8(previous + 1) >> 3 & 7) == 2);
+        previous = address;
+        if (r.ss != in.ss) return;
+        // (EIP holds the linear address inside the hook)
+        const pcsim::StackLow here{r.ss, r.sp(), r.cs, uint16_t(address - (uint32_t(r.cs) << 4))};
+        if (!any || here.sp < any->sp) any = here;
+        if ((r.eflags & Registers::interrupt_flag) && !held && (!interruptible || here.sp < interruptible->sp))
+            interruptible = here;
+    });
+    machine().watch_stack(in.ss);
+    if (GetParam().timer) machine().enable_timer(101);
+    call_far(in.ss, 0, in);
+    machine().stop_watching_stack();
+    machine().set_instruction_hook({});
+    EXPECT_EQ(machine().timer_interrupts() > 0, GetParam().timer);
+    auto where = [](const std::optional<pcsim::StackLow>& low) {
+        return low ? std::to_string(low->sp) + " at " + std::to_string(low->cs) + ":" + std::to_string(low->ip) : "none";
+    };
+    const auto& low = machine().stack_low();
+    ASSERT_TRUE(any && interruptible);
+    EXPECT_LT(any->sp, in.sp() - 4) << "the routine goes below the return address";
+    EXPECT_EQ(where(low.any), where(any));
+    EXPECT_EQ(where(low.interruptible), where(interruptible));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, StackWatch, testing::ValuesIn(stack_moves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A request that comes while interrupts cannot be taken waits for the first instruction
 // where they can; requests meanwhile merge into it.  The interrupt frame left below SP

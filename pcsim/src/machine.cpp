@@ -348,6 +348,7 @@ void Machine::set_registers(const Registers& in) {
     uc_reg_write_batch(uc_, const_cast<int*>(gp_ids), slots.gp, 9);
     uint32_t eip = r.ip;
     uc_reg_write(uc_, UC_X86_REG_EIP, &eip);
+    stack_checks_ = 2;
 }
 
 // CS:IP of the instruction the code hook saw last.  (unicorn 2.0.1 leaves EIP holding
@@ -427,7 +428,7 @@ void Machine::on_code(uc_engine*, uint64_t address, uint32_t, void* m) {
         self->take_interrupt_ = true;
         return void(uc_emu_stop(self->uc_));
     }
-    if (self->stack_watch_on_) self->note_segment_stack();
+    if (self->stack_watch_on_) self->watch_stack_at(uint32_t(address));
     const uint64_t counted = self->count_;
     uint32_t offset = uint32_t(address) - stub_area;
     if (offset < stub_area_size) {
@@ -478,6 +479,7 @@ void Machine::service(uint8_t vector) {
     if (r.es != es0) uc_reg_write(uc_, UC_X86_REG_ES, &r.es);
     if (r.fs != fs0) uc_reg_write(uc_, UC_X86_REG_FS, &r.fs);
     if (r.gs != gs0) uc_reg_write(uc_, UC_X86_REG_GS, &r.gs);
+    stack_checks_ = 2;
 }
 
 // unicorn reports INT n here without vectoring it.  CPU exceptions end the run as faults.
@@ -516,6 +518,7 @@ void Machine::enter_interrupt(uint8_t vector, Registers r) {
     uc_reg_write(uc_, UC_X86_REG_EFLAGS, &eflags);
     uc_reg_write(uc_, UC_X86_REG_CS, &target.segment);
     uc_reg_write(uc_, UC_X86_REG_EIP, &eip);
+    stack_checks_ = 2;
 }
 
 // ---------------------------------------------------------------- the timer interrupt

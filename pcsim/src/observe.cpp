@@ -2,6 +2,7 @@
 // write and read watches.
 #include <unicorn/unicorn.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "pcsim/machine.h"
@@ -124,13 +125,91 @@ void Machine::stop_watching_writes() {
     del_hook(write_hook_);
 }
 
+namespace {
+
+// How an opcode byte bears on SS, SP and IF, for the stack watch.
+enum class StackUse : uint8_t {
+    changes,  // may change SS, SP or IF, or hold interrupts off (or is not known here)
+    keeps,    // never changes them
+    modrm,    // keeps them unless an operand is SP: ModRM reg = 4, or mod = 3 and r/m = 4
+    prefix,
+    two_byte,  // 0Fh
+};
+
+constexpr std::array<StackUse, 256> one_byte_uses() {
+    std::array<StackUse, 256> t{};  // all `changes`
+    using enum StackUse;
+    for (int op = 0x00; op < 0x40; op += 8) {  // ADD OR ADC SBB AND SUB XOR CMP, DAA and the like
+        t[op] = t[op + 1] = t[op + 2] = t[op + 3] = modrm;
+        t[op + 4] = t[op + 5] = keeps;
+    }
+    for (int op : {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3}) t[op] = prefix;
+    for (int op : {0x27, 0x2F, 0x37, 0x3F}) t[op] = keeps;
+    t[0x0F] = two_byte;
+    for (int op = 0x40; op < 0x50; ++op) t[op] = (op & 7) == 4 ? changes : keeps;  // INC, DEC
+    for (int op : {0x62, 0x69, 0x6B}) t[op] = modrm;                                // BOUND, IMUL
+    for (int op = 0x6C; op < 0x80; ++op) t[op] = keeps;                              // INS, OUTS, Jcc
+    for (int op = 0x80; op < 0x8E; ++op) t[op] = modrm;  // group 1, TEST, XCHG, MOV, LEA
+    for (int op = 0x90; op < 0x9A; ++op) t[op] = op == 0x94 ? changes : keeps;      // XCHG AX, CBW, CWD
+    for (int op : {0x9B, 0x9E, 0x9F}) t[op] = keeps;                                 // WAIT, SAHF, LAHF
+    for (int op = 0xA0; op < 0xC0; ++op) t[op] = op == 0xBC ? changes : keeps;      // MOV, string ops
+    for (int op : {0xC0, 0xC1, 0xC6, 0xC7, 0xD0, 0xD1, 0xD2, 0xD3, 0xF6, 0xF7, 0xFE}) t[op] = modrm;
+    for (int op = 0xD8; op < 0xE0; ++op) t[op] = modrm;  // coprocessor
+    for (int op : {0xD4, 0xD5, 0xD7}) t[op] = keeps;      // AAM, AAD, XLAT
+    for (int op = 0xE0; op < 0xF0; ++op) t[op] = op == 0xE8 ? changes : keeps;      // LOOP, IN, OUT, JMP
+    for (int op : {0xF5, 0xF8, 0xF9, 0xFC, 0xFD}) t[op] = keeps;                     // CMC, CLC, STC, CLD, STD
+    return t;
+}
+
+constexpr std::array<StackUse, 256> two_byte_uses() {
+    std::array<StackUse, 256> t{};
+    using enum StackUse;
+    for (int op = 0x80; op < 0x90; ++op) t[op] = keeps;  // Jcc near
+    for (int op = 0x90; op < 0xA0; ++op) t[op] = modrm;  // SETcc
+    for (int op : {0xA3, 0xA4, 0xA5, 0xAB, 0xAC, 0xAD, 0xAF, 0xB3, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF})
+        t[op] = modrm;  // BT BTS BTR BTC, SHLD, SHRD, IMUL, MOVZX, MOVSX, BSF, BSR
+    return t;
+}
+
+constexpr auto one_byte = one_byte_uses();
+constexpr auto two_byte = two_byte_uses();
+
+// True when the instruction at `code` (16 bytes readable) leaves SS, SP and IF as they
+// were and does not hold interrupts off for the next instruction.
+bool keeps_stack(const uint8_t* code) {
+    for (int i = 0; i < 12; ++i) {
+        StackUse use = one_byte[code[i]];
+        if (use == StackUse::prefix) continue;
+        if (use == StackUse::two_byte) use = two_byte[code[++i]];
+        if (use != StackUse::modrm) return use == StackUse::keeps;
+        const uint8_t m = code[i + 1];
+        return ((m >> 3) & 7) != 4 && !((m >> 6) == 3 && (m & 7) == 4);
+    }
+    return false;
+}
+
+}  // namespace
+
+// The stack watch, from the code hook.  SS, SP and IF change, and interrupts are held
+// off, only through the instructions keeps_stack does not pass and through pcsim's own
+// changes of registers (both mark the next two instructions), so only there can SP be
+// lower, or a timer interrupt possible at a lower SP, than at the instruction before.
+void Machine::watch_stack_at(uint32_t address) {
+    if (stack_checks_) {
+        --stack_checks_;
+        note_segment_stack();
+    }
+    const bool plain = address + 16 <= address_space && (address < video_base || address >= rom_base);
+    if (!plain || !keeps_stack(memory_ + address)) stack_checks_ = 2;
+}
+
 // The stack watch, for the instruction the code hook is at: SP before it runs.
 void Machine::note_segment_stack() {
-    uint16_t ss = 0;
-    uc_reg_read(uc_, UC_X86_REG_SS, &ss);
+    uint16_t ss = 0, sp = 0;
+    int ids[] = {UC_X86_REG_SS, UC_X86_REG_SP};
+    void* values[] = {&ss, &sp};
+    uc_reg_read_batch(uc_, ids, values, 2);
     if (ss != stack_watch_ss_) return;
-    uint16_t sp = 0;
-    uc_reg_read(uc_, UC_X86_REG_SP, &sp);
     auto& any = segment_low_.any;
     auto& interruptible = segment_low_.interruptible;
     if (any && any->sp <= sp && interruptible && interruptible->sp <= sp) return;
@@ -147,6 +226,7 @@ void Machine::note_segment_stack() {
 void Machine::watch_stack(uint16_t ss) {
     stack_watch_on_ = true;
     stack_watch_ss_ = ss;
+    stack_checks_ = 2;
     segment_low_ = {};
 }
 

@@ -219,7 +219,8 @@ private:
     static void on_write_watch(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
     static void on_stack_probe(uc_struct*, uint64_t address, uint32_t size, void* self);
     static void on_read_watch(uc_struct*, int type, uint64_t address, int size, int64_t value, void* self);
-    void note_segment_stack();           // the stack watch, from the code hook
+    void watch_stack_at(uint32_t address);  // the stack watch, from the code hook
+    void note_segment_stack();           // SS:SP and IF at the instruction the code hook is at
     bool interrupt_shadow();             // the previous instruction holds interrupts off
     bool timer_interrupt_due();          // from the code hook: take IRQ 0 before this instruction
     void enter_interrupt(uint8_t vector, Registers r);  // push FLAGS, CS, IP (r's), continue at the vector
@@ -278,6 +279,7 @@ private:
     size_t read_hook_ = 0;
     bool stack_watch_on_ = false;
     uint16_t stack_watch_ss_ = 0;
+    unsigned stack_checks_ = 0;  // instructions from here on at which the stack watch looks
     SegmentStackLow segment_low_;
 
     std::unique_ptr<InterruptController> pic_;
