@@ -6,7 +6,6 @@
 // after every call and that nothing changed outside the visible screen.
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "draw256_fixture.h"
@@ -292,19 +291,28 @@ TEST_P(Text256, RunsOfOpaqueCells) {
         hchst(c.x, c.y, codes);
         if (!check_case(c.name)) return;
     }
-    // Cells of another pair one by one (a proportional set of the same cells), then a
-    // run in the pair before them and one in a new pair.
+    // Cells of another pair one by one (a proportional set of the same cells), then
+    // runs in the pair before them, in new pairs, short and long, and the same pair
+    // twice in a row.
     TestFont spaced = bitmap_font(8, 14);
     spaced.flags = proportional;
     spaced.spacing.assign(size_t(spaced.count()), {0, 0});
     write_scissor(0, int16_t(w - 1), int16_t(h - 1), 0);
-    for (const auto& [font, fg, bg, y] : std::vector<std::tuple<TestFont, uint8_t, uint8_t, int>>{
-             {spaced, 0x01, 0xFE, 200}, {bitmap_font(8, 14), 0x9C, 0x35, 230}, {bitmap_font(8, 14), 0x42, 0x24, 260}}) {
-        select(font);
-        hscol(fg);
-        hsbcol(bg);
-        hchst(5, y, codes);
+    const TestFont fixed = bitmap_font(8, 14);
+    const struct {
+        const TestFont& font;
+        uint8_t fg, bg;
+        size_t count;
+    } runs[] = {{spaced, 0x01, 0xFE, 80}, {fixed, 0x9C, 0x35, 80}, {fixed, 0x42, 0x24, 80}, {fixed, 0x13, 0x31, 9},
+                {fixed, 0x13, 0x31, 9},   {fixed, 0x42, 0x24, 9},  {spaced, 0x13, 0x31, 9},  {fixed, 0x42, 0x24, 9}};
+    int y = 180;
+    for (const auto& r : runs) {
+        select(r.font);
+        hscol(r.fg);
+        hsbcol(r.bg);
+        hchst(5, y, std::vector<uint8_t>(codes.begin(), codes.begin() + std::ptrdiff_t(r.count)));
         if (!check_case("colours changed, row at y = " + std::to_string(y))) return;
+        y += 20;
     }
 }
 

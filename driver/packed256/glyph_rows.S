@@ -6,7 +6,10 @@
    of such a cell in the bank selected for compiled code (glyph8_job, glyphs.cpp; keeps
    EBX, ESI, EDI, EBP and ES; 32-bit near return).  The transparent cell: its 1 bits
    stored one by one.  bk_draw_glyph and bk_draw_glyph_transparent draw the common
-   cell themselves and hand the others to the compiled code. */
+   cell themselves and hand the others to the compiled code.  bk_draw_glyph_run draws
+   a string's run of opaque cells; its rows come from glyph_bytes, the eight pixel
+   bytes of every definition byte for one colour pair (2 KB, made again only when a
+   long run or two runs in a row ask for another pair), stored the same way. */
 #include "install/display_vars.h"
 #include "common/loop_macros.inc"
     .code16
@@ -101,6 +104,49 @@ rows8_words:
     ROWS  ROW_WORDS
 rows8_odd:
     ROWS  ROW_ODD
+
+/* The row of the definition byte in \byte from its entry of glyph_bytes (the eight
+   pixel bytes), by the alignment of its offset; the odd one from the entry of the byte
+   rotated left by one (pixels 1 to 7 and 0). */
+.macro BYTES_DWORDS byte, second
+    mov   \byte, %bl
+    mov   glyph_bytes(,%ebx,8), %edx
+    AT    %edx, 0, \second
+    mov   glyph_bytes+4(,%ebx,8), %edx
+    AT    %edx, 4, \second
+.endm
+.macro BYTES_WORDS byte, second
+    mov   \byte, %bl
+    mov   glyph_bytes(,%ebx,8), %edx
+    AT    %dx, 0, \second
+    shr   $16, %edx
+    AT    %dx, 2, \second
+    mov   glyph_bytes+4(,%ebx,8), %edx
+    AT    %dx, 4, \second
+    shr   $16, %edx
+    AT    %dx, 6, \second
+.endm
+.macro BYTES_ODD byte, second
+    mov   \byte, %bl
+    rol   $1, %bl
+    mov   glyph_bytes(,%ebx,8), %edx
+    AT    %dx, 1, \second
+    shr   $16, %edx
+    AT    %dx, 3, \second
+    mov   glyph_bytes+4(,%ebx,8), %edx
+    AT    %dx, 5, \second
+    shr   $16, %edx
+    AT    %dl, 7, \second
+    AT    %dh, 0, \second
+.endm
+/* The rows of a run's cells (internal calls, registers as for rows8), one routine per
+   alignment. */
+bytes8_dwords:
+    ROWS  BYTES_DWORDS
+bytes8_words:
+    ROWS  BYTES_WORDS
+bytes8_odd:
+    ROWS  BYTES_ODD
 
     .globl glyph_opaque8
 glyph_opaque8:
@@ -312,6 +358,24 @@ build_nibbles:
     jb    1b
     ret
 
+/* glyph_bytes from glyph_nibbles, for the colours in BX (internal call): the entry of
+   byte b the nibble entries of its high and low nibbles. */
+build_bytes:
+    mov   %bx, bytes_pair
+    xor   %esi, %esi
+1:  mov   %esi, %ebx
+    shr   $4, %ebx
+    mov   glyph_nibbles(,%ebx,4), %edx
+    mov   %edx, glyph_bytes(,%esi,8)
+    mov   %esi, %ebx
+    and   $15, %ebx
+    mov   glyph_nibbles(,%ebx,4), %edx
+    mov   %edx, glyph_bytes+4(,%esi,8)
+    inc   %si
+    cmp   $256, %si
+    jb    1b
+    ret
+
 /* bk_draw_glyph: glyph_nibbles made for the cell's two colours when it holds others,
    whether the cell is drawn here or not (the compiled code's 8-pixel cells rely on it). */
 .macro NIBBLES_HELD
@@ -410,10 +474,28 @@ bk_draw_glyph_run:
     jc    run_by_calls
     cmp   %cx, %dx
     ja    run_by_calls
+    /* The rows from glyph_bytes when it holds the pair, else when the run is long or
+       the previous run had the same pair (it is made for them); else from the nibble
+       table, which is quicker to make. */
     mov   run_colours, %bx
+    movw  $bytes_by_alignment, run_routines
+    cmp   bytes_pair, %bx
+    je    1f
+    cmpw  $64, run_left
+    jae   4f
+    cmp   previous_run_pair, %bx
+    je    4f
+    mov   %bx, previous_run_pair
+    movw  $nibbles_by_alignment, run_routines
     cmp   nibbles_pair, %bx
     je    1f
     call  build_nibbles
+    jmp   1f
+4:  cmp   nibbles_pair, %bx
+    je    5f
+    call  build_nibbles
+5:  mov   run_colours, %bx
+    call  build_bytes
 1:  mov   run_rows, %bp
     call  set_span
     movzwl run_top, %eax
@@ -423,9 +505,10 @@ bk_draw_glyph_run:
     add   %edx, %eax
     mov   %eax, run_linear
     and   $3, %ax                   /* every cell's rows aligned alike */
-    mov   %ax, %bx
-    add   %bx, %bx
-    mov   run_rows_by_alignment(%bx), %ax
+    add   %ax, %ax
+    mov   run_routines, %bx
+    add   %ax, %bx
+    mov   (%bx), %ax
     mov   %ax, cell_rows
     mov   run_definitions+2, %fs
     mov   display_vars+DV_WINDOW_SEGMENT, %es
@@ -478,8 +561,9 @@ run_call_cell:
 
     .section .rodata.run_rows, "a"
     .balign 2
-/* The rows routine of a run's cells by their first pixel's offset modulo 4. */
-run_rows_by_alignment: .word rows8_dwords, rows8_odd, rows8_words, rows8_odd
+/* The rows routines of a run's cells by their first pixel's offset modulo 4. */
+bytes_by_alignment:   .word bytes8_dwords, bytes8_odd, bytes8_words, bytes8_odd
+nibbles_by_alignment: .word rows8_dwords, rows8_odd, rows8_words, rows8_odd
 
     .bss
     .balign 2
@@ -507,5 +591,12 @@ cell_span:       .long 0            /* from a cell's first pixel to its last */
     .balign 4
 glyph_nibbles:   .skip 64
 nibbles_pair:    .word 0
+/* The eight pixel bytes of each definition byte, its high bit leftmost, for the
+   colours in bytes_pair (at first 0 and 0, as for glyph_nibbles); the rows of a run. */
+    .balign 4
+glyph_bytes:     .skip 2048
+bytes_pair:      .word 0
+previous_run_pair: .word 0          /* the colours of the previous run */
+run_routines:    .word 0            /* the run's rows routines by alignment */
 
     .section .note.GNU-stack, "", @progbits

@@ -4,8 +4,9 @@
 // Only the part of a cell on the screen is drawn (draw/cell_cut.h).  The common
 // 8-pixel cell, opaque or transparent, with the plane mask full, is drawn by the
 // assembly entries bk_draw_glyph and bk_draw_glyph_transparent themselves
-// (glyph_rows.S: the opaque one from a table of each nibble's four pixel bytes); they
-// hand every other cell to the code here.  A bit-map cell is drawn in parts that each
+// (glyph_rows.S: the opaque one from a table of each nibble's four pixel bytes), as
+// does bk_draw_glyph_run with a string's run of such cells; they hand every other cell
+// to the code here.  A bit-map cell is drawn in parts that each
 // lie in one bank (the rows before a bank's end, the two parts of a row across it) by
 // assembly loops: the opaque 8-pixel rows again from the nibble table, transparent
 // cells with the plane mask full by stores of their 1 bits, every other cell through
