@@ -50,7 +50,9 @@ wait || status=1
             if grep -q "^$program/[0-9]*K seed [0-9]* call" "$f"; then failures=$((failures + 1)); fi
         done
         grep -h "^$program/[0-9]*K: " "$out"/core*.txt | awk -v p="$program" -v failures="$failures" '
-            { calls += $2; secs += $7; d = $(NF - 3); if (d + 0 > deep) { deep = d + 0; where = $0; sub(/.*bytes \(/, "", where); sub(/\)$/, "", where) } }
+            { calls += $2; secs += $7
+              d = $0; sub(/.*deepest stack /, "", d); sub(/ bytes.*/, "", d)
+              if (d + 0 > deep) { deep = d + 0; where = $0; sub(/.*bytes \(/, "", where); sub(/\)$/, "", where) } }
             END { printf "| %s | %d | %d | %.1f | %.0f | %d bytes (%s) | %d |\n", p, calls, secs, secs ? calls / secs : 0,
                   secs ? calls / secs * 3600 : 0, deep, where, failures }'
     done

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     std::string deepest_where;
     int status = 0;
     for (uint64_t s = seed;; ++s) {
-        const fuzz::SeedRun run = fuzz::run_seed(dos_dir, target, s, calls);
+        const fuzz::SeedRun run =
+            fuzz::run_seed(dos_dir, target, s, calls, [&] { return minutes > 0 && clock::now() >= deadline; });
         made += run.stats.calls, ++seeds, instructions += run.stats.instructions;
         for (int n = 0; n < 59; ++n) most[n] = std::max(most[n], run.stats.most_instructions[n]);
         for (int n = 0; n < 59; ++n) total[n] += run.stats.function_instructions[n];

@@ -7,12 +7,14 @@
 
 namespace fuzz {
 
-SeedRun run_seed(const std::string& dos_dir, const Target& target, uint64_t seed, uint64_t calls) {
+SeedRun run_seed(const std::string& dos_dir, const Target& target, uint64_t seed, uint64_t calls,
+                 const std::function<bool()>& stop) {
     Harness harness(dos_dir, target);
     Generator generator(seed, target, harness.places());
     harness.load_sandbox(generator.sandbox());
     SeedRun run;
     for (uint64_t i = 0; i < calls && !run.failure; ++i) {
+        if (stop && i % 100 == 99 && stop()) break;
         run.calls.push_back(generator.next());
         run.failure = harness.call(run.calls.back());
     }

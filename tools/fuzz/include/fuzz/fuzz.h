@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,7 +140,9 @@ struct SeedRun {
     std::optional<Failure> failure;
     Stats stats;
 };
-SeedRun run_seed(const std::string& dos_dir, const Target& target, uint64_t seed, uint64_t calls);
+// `stop`, if given, is asked every 100 calls whether to end the seed early.
+SeedRun run_seed(const std::string& dos_dir, const Target& target, uint64_t seed, uint64_t calls,
+                 const std::function<bool()>& stop = {});
 // Makes `calls` in a fresh PC with the sandbox of `seed`; the first failure and the
 // index of the call that showed it.
 struct Replay {
