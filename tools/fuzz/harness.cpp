@@ -280,11 +280,13 @@ std::optional<Failure> Harness::call(const Call& call) {
                 (r() % 4 ? pcsim::Registers::interrupt_flag : 0);
 
     // The budget: fixed, as the generator keeps counts small, but the area fill sorts
-    // its edges on every row, so HEAR gets time for the vertices recorded.
+    // its edges on every row and may fill every pixel of a row in stretches of a pattern
+    // (a few hundred instructions each), so HEAR gets time for the vertices recorded and
+    // a whole screen.
     uint64_t budget = target_.budget;
     if (call.function == HEAR) {
         const uint64_t vertices = m.read16(data(s["area_vertex_count"]));
-        budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (2 * vertices * vertices + 65536));
+        budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (2 * vertices * vertices + 1024 * 400));
     }
     // Text draws each character or cell in its font's own size (up to 255 x 255 pixels
     // from the caller's character set), so strings and cell blocks get time for that.
