@@ -42,10 +42,14 @@ const CompareRange compare_functions[8] = {
     {0, 0, 0, 0},   {1, 0, -1, 256}, {1, 1, 0, 255}, {0, 0, 1, 1},
 };
 
-// Mix codes that leave the destination as it is.
-bool leaves_alone(uint8_t mix) {
-    return mix == 0 || mix == 3 || mix == 5 || (mix >= 12 && mix <= 15) || mix == 21;
-}
+// Whether mix code `mix` (0 to 31) is among the codes whose bits `codes` sets.
+constexpr bool among(uint8_t mix, uint32_t codes) { return (codes >> mix) & 1; }
+constexpr uint32_t code(int mix) { return 1ul << mix; }
+// Mix codes that leave the destination as it is, that store the source, that
+// exclusive-or it.
+constexpr uint32_t leave_alone_codes = code(0) | code(3) | code(5) | code(12) | code(13) | code(14) | code(15) | code(21);
+constexpr uint32_t store_codes = code(2) | code(19);
+constexpr uint32_t xor_codes = code(4) | code(22);
 
 }  // namespace
 
@@ -75,13 +79,13 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
     mix &= 0x1F;
     const CompareRange& c = compare_functions[cmp_function & 7];
     const int16_t length = int16_t(c.length_c * cmp_colour + c.length_add);
-    if (leaves_alone(mix) || length == 256) return RunChoice{nullptr, nullptr};
+    if (among(mix, leave_alone_codes) || length == 256) return RunChoice{nullptr, nullptr};
     run_job.cmp_low = uint8_t((c.low_c ? cmp_colour : 0) + c.low_add);
     run_job.cmp_length = uint8_t(length);
     const uint16_t* routine = &mix_functions[mix];
     if (length == 0) {
-        if ((mix == 2 || mix == 19) && plane_mask == 0xFF) return RunChoice{solid ? run_store : run_copy, routine};
-        if ((mix == 4 || mix == 22) && solid) return RunChoice{run_xor, routine};
+        if (among(mix, store_codes) && plane_mask == 0xFF) return RunChoice{solid ? run_store : run_copy, routine};
+        if (among(mix, xor_codes) && solid) return RunChoice{run_xor, routine};
     }
     return RunChoice{run_mixed, routine};
 }
