@@ -1,6 +1,7 @@
 #!/bin/sh
 # Packs the release archive PELVO.ZIP from a finished build: PELVO-16.COM, PELVO256.COM,
-# DEMO.COM and SCENE.COM as the build made them, and README.TXT made from
+# DEMO.COM and SCENE.COM as the build made them, DOSBOX.CNF (the project's DOSBox
+# configuration, which selects the emulated board) as it is, and README.TXT made from
 # docs/README.TXT.in with the resident sizes of the build's image report filled in,
 # converted to code page 437 with CR LF line ends.  The files carry one fixed date and
 # mode and the archive no extra fields, so the same build packs to the same bytes.
@@ -17,6 +18,7 @@ trap 'rm -rf "$stage"' EXIT
 
 programs="PELVO-16.COM PELVO256.COM DEMO.COM SCENE.COM"
 for p in $programs; do cp "$build/dos/$p" "$stage/$p"; done
+cp "$top/tools/dosbox/pelvo.conf" "$stage/DOSBOX.CNF"
 
 # "PELVO256.COM: with b1m: record 466 bytes, resident 45456 bytes (...)" becomes
 # s|@RESIDENT_b1m@|45456|g
@@ -33,8 +35,8 @@ iconv -f UTF-8 -t CP437 "$stage/readme.utf8" > "$stage/readme.437"
 sed 's/$/\r/' "$stage/readme.437" > "$stage/README.TXT"
 
 cd "$stage"
-chmod 644 $programs README.TXT
-touch -d '1991-01-04 12:00:00' $programs README.TXT
+chmod 644 $programs DOSBOX.CNF README.TXT
+touch -d '1991-01-04 12:00:00' $programs DOSBOX.CNF README.TXT
 rm -f "$zip"
-zip -X -9 -q "$zip" $programs README.TXT
+zip -X -9 -q "$zip" $programs DOSBOX.CNF README.TXT
 echo "$zip"

@@ -99,12 +99,15 @@ TEST(ReleaseArchive, HoldsTheBuildsProgramsAndAReadme) {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(r.unpacked.path)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"DEMO.COM", "PELVO-16.COM", "PELVO256.COM", "README.TXT", "SCENE.COM"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"DEMO.COM", "DOSBOX.CNF", "PELVO-16.COM", "PELVO256.COM", "README.TXT", "SCENE.COM"}));
     for (const char* program : programs) {
         const std::string built = read_file(fs::path(PELVO_DOS_DIR) / program);
         ASSERT_FALSE(built.empty()) << program;
         EXPECT_TRUE(read_file(r.unpacked.path / program) == built) << program << " differs from the build's";
     }
+    // The DOSBox configuration that README.TXT tells users to run with: the project's own.
+    EXPECT_TRUE(read_file(r.unpacked.path / "DOSBOX.CNF") ==
+                read_file(fs::path(PELVO_SOURCE_DIR) / "tools/dosbox/pelvo.conf"));
 }
 
 TEST(ReleaseArchive, PacksToTheSameBytesEachTime) {
