@@ -176,25 +176,24 @@ void direct_copy(const RunChoice& plain) {
     const bool split = display_vars.board_caps != 0;
     for (uint16_t done = 0; done < a.height;) {
         const int16_t row = nth(done);
-        const uint32_t s = linear_address(a.sx, int16_t(a.sy + row));
-        const uint32_t d = linear_address(a.dx, int16_t(a.dy + row));
-        const uint8_t sb = uint8_t(s >> 16), db = uint8_t(d >> 16);
+        const PixelAddress s = pixel_address(a.sx, int16_t(a.sy + row));
+        const PixelAddress d = pixel_address(a.dx, int16_t(a.dy + row));
         uint16_t rows = a.height - done;
-        const uint16_t source_rows = rows_in_bank(uint16_t(s)), dest_rows = rows_in_bank(uint16_t(d));
+        const uint16_t source_rows = rows_in_bank(s.offset), dest_rows = rows_in_bank(d.offset);
         if (rows > source_rows) rows = source_rows;
         if (rows > dest_rows) rows = dest_rows;
         if (rows > 0xFFFF / pitch()) rows = uint16_t(0xFFFF / pitch());   // a block's count: 16 bits
         // Through row_source: sides of different parity, a row across a bank's end, or two
         // banks without separate read and write banks.
-        if ((s ^ d) & 1 || !rows || (sb != db && !split)) {
+        if ((s.offset ^ d.offset) & 1 || !rows || (s.bank != d.bank && !split)) {
             buffered_row(plain, done++);
             continue;
         }
-        if (sb == db)
-            select_bank(sb);
+        if (s.bank == d.bank)
+            select_bank(s.bank);
         else
-            select_banks(sb, db);
-        move_block(uint16_t(s), uint16_t(d), rows);
+            select_banks(s.bank, d.bank);
+        move_block(s.offset, d.offset, rows);
         done = uint16_t(done + rows);
     }
 }
