@@ -296,26 +296,27 @@ cell8:
     mov   %cx, %fs
     mov   display_vars+DV_WINDOW_SEGMENT, %es
     call  place8
-    popl  %edx
+    jc    8f
+    add   $12, %esp
+    clc
+    ret
+8:  popl  %edx
     popl  %ecx
     popl  %eax
-    ret
 9:  stc
     ret
 
-/* cell_span for cells of BP rows and row_step (internal call; keeps every other register but EBX,
-   the pitch). */
+/* cell_span for cells of BP rows and row_step (internal call; keeps every register
+   but EBX, the pitch, and ESI). */
 set_span:
-    pushl %eax
     movzwl display_vars+DV_BYTES_PER_LINE, %ebx
-    movzwl %bp, %eax
-    dec   %eax
-    imul  %ebx, %eax
-    add   $7, %eax
-    mov   %eax, cell_span
-    lea   (%ebx,%ebx), %eax
-    mov   %ax, row_step
-    popl  %eax
+    movzwl %bp, %esi
+    dec   %esi
+    imul  %ebx, %esi
+    add   $7, %esi
+    mov   %esi, cell_span
+    lea   (%ebx,%ebx), %esi
+    mov   %si, row_step
     ret
 
 /* The entries: the caller's registers saved, the colours made ready for the rows
@@ -498,6 +499,7 @@ bk_draw_glyph_run:
     call  build_bytes
 1:  mov   run_rows, %bp
     call  set_span
+    xor   %esi, %esi
     movzwl run_top, %eax
     imul  %ebx, %eax
     mov   %eax, run_row_start
