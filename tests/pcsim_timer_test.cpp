@@ -231,4 +231,34 @@ TEST_F(TimerTest, ReadWatchReportsReadsOutsideTheAllowedBytes) {
     EXPECT_EQ(machine().stray_reads().size(), 4u);
 }
 
+// Watching again while watching (as a series of checked calls does, without stopping
+// in between): the new allowed ranges apply to the code already run under the watches,
+// and only the new call's strays are listed.
+TEST_F(TimerTest, WatchesStartedAgainApplyTheirNewRanges) {
+    Registers in = routine({
+        0xA0, 0x00, 0x01,  // mov al, [100h]
+        0xA0, 0x08, 0x01,  // mov al, [108h]
+        0xA2, 0x20, 0x01,  // mov [120h], al
+        0xA2, 0x28, 0x01,  // mov [128h], al
+        0xCB});            // retf
+    const uint32_t base = pcsim::PhysicalMemory::linear(in.ss, 0);
+    const pcsim::Range stack = {base + 0x1000, base + 0x10000};
+    auto strays = [&] {
+        std::vector<uint32_t> seen;
+        for (const pcsim::ReadRecord& r : machine().stray_reads()) seen.push_back(r.address - base);
+        for (const pcsim::WriteRecord& w : machine().stray_writes()) seen.push_back(w.address - base);
+        return seen;
+    };
+    machine().watch_reads({base + 0x100, base + 0x110}, {{base + 0x100, base + 0x101}});
+    machine().watch_writes({stack, {base + 0x120, base + 0x121}});
+    call_far(in.ss, 0, in);
+    EXPECT_EQ(strays(), (std::vector<uint32_t>{0x108, 0x128}));
+    machine().watch_reads({base + 0x100, base + 0x110}, {{base + 0x108, base + 0x109}});
+    machine().watch_writes({stack, {base + 0x128, base + 0x129}});
+    call_far(in.ss, 0, in);
+    EXPECT_EQ(strays(), (std::vector<uint32_t>{0x100, 0x120}));
+    machine().stop_watching_reads();
+    machine().stop_watching_writes();
+}
+
 }  // namespace

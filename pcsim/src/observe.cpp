@@ -114,11 +114,11 @@ void Machine::observe_write(uint32_t address, int size) {
     if (write_hook_) on_write_watch(uc_, UC_MEM_WRITE, address, size, 0, this);
 }
 
+// Called while watching: the same hook with the new ranges.
 void Machine::watch_writes(std::vector<Range> allowed) {
-    stop_watching_writes();
     stray_writes_.clear();
     allowed_writes_ = std::move(allowed);
-    write_hook_ = add_hook(UC_HOOK_MEM_WRITE, (void*)on_write_watch, this, 0, 0xFFFFFFFF);
+    if (!write_hook_) write_hook_ = add_hook(UC_HOOK_MEM_WRITE, (void*)on_write_watch, this, 0, 0xFFFFFFFF);
 }
 
 void Machine::stop_watching_writes() {
@@ -253,10 +253,12 @@ void Machine::on_read_watch(uc_engine* uc, int type, uint64_t address, int size,
 
 void Machine::watch_reads(Range watched, std::vector<Range> allowed) {
     if (watched.begin >= watched.end) throw std::invalid_argument("watch_reads: empty range");
-    stop_watching_reads();
     stray_reads_.clear();
-    read_watched_ = watched;
     allowed_reads_ = std::move(allowed);
+    // The same range while watching: the same hook and the code translated under it.
+    if (read_hook_ && watched.begin == read_watched_.begin && watched.end == read_watched_.end) return;
+    stop_watching_reads();
+    read_watched_ = watched;
     // From 3 bytes below, so that a dword read that starts there and reaches in is seen.
     const uint32_t from = watched.begin >= 3 ? watched.begin - 3 : 0;
     read_hook_ = add_hook(UC_HOOK_MEM_READ_AFTER | UC_HOOK_MEM_WRITE, (void*)on_read_watch, this, from, watched.end - 1);

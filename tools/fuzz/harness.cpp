@@ -108,6 +108,23 @@ uint32_t readable_bytes(const Call& call) {
     return std::max<uint32_t>(layout.fixed_size(0xFFFF), layout.block_size(length));
 }
 
+// Paragraphs of padding to allocate before the program so that its resident code begins
+// a 4 KB page (found by installing it once in a PC of its own).  The CPU emulator checks
+// every write to a page that holds translated code against that code, and the driver's
+// stack and last variables lie just below its code.
+uint16_t code_padding(const pcsim::PcConfig& config, const Target& target) {
+    const auto pc = pcsim::make_pc(config);
+    const pcsim::RunResult run = pc->run(target.program + ".COM", "/I");
+    if (run.end != pcsim::RunEnd::resident)
+        throw std::runtime_error(target.program + " did not stay resident: " + run.message + run.console);
+    pcsim::Registers in;
+    in.ss = pc->dos().allocate(0x100);
+    in.esp = 0xFFE;
+    in.eflags = 0x0202;
+    in.set_ax(0x0105);
+    return uint16_t(-pc->machine().interrupt(0x7F, in).cx() & 0xFF);
+}
+
 }  // namespace
 
 struct Harness::Symbols {
@@ -124,7 +141,9 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
     pcsim::PcConfig config;
     config.drive = dos_dir;
     config.board = board_of(target);
+    const uint16_t padding = code_padding(config, target);
     pc_ = pcsim::make_pc(config);
+    if (padding) pc_->dos().allocate(uint16_t(padding - 1));  // the block and its header
     symbols_ = std::make_unique<Symbols>();
     symbols_->names = read_symbols(dos_dir + "/" + target.program + ".sym");
     symbols_->constants = read_constants(dos_dir + "/" + target.program + ".map", (*symbols_)["resident_data_end"]);
@@ -322,8 +341,8 @@ std::optional<Failure> Harness::call(const Call& call) {
         const std::string what = f.what();
         failure = Failure{what.find("budget") != std::string::npos ? "hang" : "fault", what};
     }
-    m.stop_watching_writes();
-    m.stop_watching_reads();
+    // The write and read watches stay on until the next call replaces their ranges, so
+    // that the CPU's translated code stays from call to call.
     m.stop_watching_stack();
     ++stats_.calls;
     stats_.timer_interrupts = m.timer_interrupts();

@@ -157,7 +157,9 @@ public:
     void stop_probing_stack();
 
     // Reports every CPU write that does not lie inside one of `allowed` (kept after
-    // stop_watching_writes(), cleared by the next watch_writes()).
+    // stop_watching_writes(), cleared by the next watch_writes()).  Called again while
+    // watching, it replaces the allowed ranges and keeps its hook, and with it the CPU's
+    // translated code (which depends on the memory hooks there are).
     void watch_writes(std::vector<Range> allowed);
     const std::vector<WriteRecord>& stray_writes() const { return stray_writes_; }
     void stop_watching_writes();
@@ -165,7 +167,10 @@ public:
     // Reports every CPU read of a byte inside `watched` (RAM or ROM) that lies in none of
     // `allowed`; an access partly outside is reported whole, once.  Kept after
     // stop_watching_reads(), cleared by the next watch_reads().  Like counting, the watch
-    // drops the CPU's translated code when it starts and after the run it stops in.
+    // drops the CPU's translated code when it starts and after the run it stops in;
+    // called again with the same `watched` while watching, it replaces the allowed ranges
+    // and keeps the code (so a long series of calls under watches runs without stopping
+    // them in between).
     void watch_reads(Range watched, std::vector<Range> allowed);
     const std::vector<ReadRecord>& stray_reads() const { return stray_reads_; }
     void stop_watching_reads();
