@@ -129,8 +129,8 @@ void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count) {
     const int32_t before = int32_t(scissor.left) - x, room = int32_t(scissor.right) - x - w + 1;
     if (room < 0) return;
     const uint16_t first = before > 0 ? uint16_t((uint32_t(before) + w - 1) / w) : 0;
-    const uint16_t fit = uint16_t(uint32_t(room) / w) + 1;
-    const uint16_t end = fit < count ? fit : count;
+    const uint32_t fit = uint32_t(room) / w + 1;   // up to 65536
+    const uint16_t end = fit < count ? uint16_t(fit) : count;
     if (first >= end) return;
     const DrawAttributes& a = attributes;
     bk_draw_glyph_run(int16_t(x + first * w), int16_t(top), codes + first, uint16_t(end - first), &font.h, w, h,
