@@ -417,16 +417,22 @@ std::optional<Failure> Harness::call(const Call& call) {
         if (target_.program == "PELVO256") saves_end = std::max(visible, (all * 4 - 0x2000) / 4);
         else saves_begin = std::max(visible, 0x18000u), saves_end = std::max(saves_begin, std::min(all, 0x20000u));
     }
-    if (!reopened) {
-        for (uint32_t i = 0; i < off_screen_.size(); ++i) {
-            if (visible + i == saves_begin) i = saves_end - visible;
-            if (i >= off_screen_.size()) break;
-            if (off_screen_[i] != words[visible + i])
-                return Failure{"off-screen", name + ": video memory past the visible screen changed, first at plane offset " +
-                                                 hex(visible + i, 5) + "h"};
-        }
+    if (reopened) {
+        off_screen_.assign(words.begin() + visible, words.end());
+        return std::nullopt;
     }
-    off_screen_.assign(words.begin() + visible, words.end());
+    // The words before and after the saves compared a range at a time (at memory speed),
+    // then the saves taken over.
+    const uint32_t all = uint32_t(words.size());
+    saves_begin = std::min(saves_begin, all), saves_end = std::min(std::max(saves_end, saves_begin), all);
+    for (const auto& [begin, end] : {std::pair{visible, saves_begin}, std::pair{saves_end, all}}) {
+        const auto kept = off_screen_.begin() + (begin - visible);
+        if (std::equal(kept, kept + (end - begin), words.begin() + begin)) continue;
+        const uint32_t first = begin + uint32_t(std::mismatch(kept, kept + (end - begin), words.begin() + begin).first - kept);
+        return Failure{"off-screen", name + ": video memory past the visible screen changed, first at plane offset " +
+                                         hex(first, 5) + "h"};
+    }
+    std::copy(words.begin() + saves_begin, words.begin() + saves_end, off_screen_.begin() + (saves_begin - visible));
 
     return std::nullopt;
 }
