@@ -16,11 +16,25 @@ struct Box {
 };
 static_assert(__builtin_offsetof(Box, width) == 4);
 
+// The arguments of a pattern fill (backend.h) as its entry (fill_entries.S) keeps them, a
+// dword each: the box's corners (a span's row twice), the pattern's phases and sizes,
+// its bit map and colour row, the colours, mixes and comparison; then whether it is a
+// colour pattern (a 1 bit takes its cell's byte of the colour row).
+struct PatternArgs {
+    int32_t x1, y1, x2, y2;
+    uint32_t column, row, width, height;
+    FarPtr bits, colours;
+    uint32_t fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour, cmp_function;
+    bool colour;
+};
+static_assert(__builtin_offsetof(PatternArgs, colour) == 64);
+
 extern "C" {
 Box fill_box;
+PatternArgs fill_args;
 // The box from inclusive corners in either order, kept on the screen (callers pass
 // on-screen boxes; this keeps any other from reaching past video memory or the row
-// buffers); false when nothing is left (fill_box.S).
+// buffers); false when nothing is left (fill_entries.S).
 bool set_fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 }
 
@@ -185,30 +199,13 @@ void bk_fill_span_mixed(int16_t x1, int16_t x2, int16_t y, uint16_t colour, uint
     bk_fill_rect_mixed(x1, y, x2, y, colour, mix, cmp_colour, cmp_function);
 }
 
-void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
-                          uint16_t width, uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour,
-                          uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
-                          uint16_t cmp_function) {
-    if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
-    pattern = Pattern{bits, FarPtr{0, 0}, false, width, height, column, row, uint8_t(fg_colour), uint8_t(bg_colour)};
-    pattern_box(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
-}
-
-// The colour row plays no part in a monochrome span.
-void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row, uint16_t width,
-                          uint16_t height, FarPtr bits, FarPtr colour_row, uint16_t fg_colour, uint16_t bg_colour,
-                          uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function) {
-    bk_fill_pattern_rect(x1, y, x2, y, column, row, width, height, bits, colour_row, fg_colour, bg_colour, fg_mix,
-                         bg_mix, cmp_colour, cmp_function);
-}
-
-// A 1 bit takes its cell's byte of the colour row, a 0 bit the background colour.
-void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row,
-                                 uint16_t width, uint16_t height, FarPtr bits, FarPtr colour_row,
-                                 uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
-                                 uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!drawing_enabled || !set_fill_box(x1, y, x2, y)) return;
-    pattern = Pattern{bits, colour_row, true, width, height, column, row, uint8_t(fg_colour), uint8_t(bg_colour)};
-    pattern_box(uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+// The body of the three pattern fills, called by their entries (fill_entries.S) with their
+// arguments in fill_args.  The colour row plays no part in a monochrome pattern.
+__attribute__((used)) void fill_pattern_body() {
+    const PatternArgs& f = fill_args;
+    if (!drawing_enabled || !set_fill_box(int16_t(f.x1), int16_t(f.y1), int16_t(f.x2), int16_t(f.y2))) return;
+    pattern = Pattern{f.bits, f.colours, f.colour, uint16_t(f.width), uint16_t(f.height), uint16_t(f.column),
+                      uint16_t(f.row), uint8_t(f.fg_colour), uint8_t(f.bg_colour)};
+    pattern_box(uint8_t(f.fg_mix), uint8_t(f.bg_mix), uint8_t(f.cmp_colour), uint8_t(f.cmp_function));
 }
 }
