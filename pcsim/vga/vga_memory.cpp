@@ -17,6 +17,7 @@
 //  The plane offset wraps at 256 KB, the plane size of the largest board: in planar modes
 //  banks 4 to 15 therefore address the same memory as banks 0 to 3.  A plane offset at or
 //  beyond the installed plane size reaches nothing: writes are lost and reads give FFh.
+#include <array>
 #include <bit>
 
 #include "pcsim/vga/vga.h"
@@ -29,13 +30,16 @@ constexpr uint32_t max_plane_bytes = 256 * 1024;
 
 constexpr uint32_t replicate(uint8_t b) { return uint32_t(b) * 0x01010101u; }
 
-// A 4-bit plane set as a word with FFh in each selected plane's byte.
-constexpr uint32_t expand_planes(uint8_t nibble) {
-    uint32_t w = 0;
-    for (int p = 0; p < 4; ++p)
-        if (nibble & (1 << p)) w |= 0xFFu << (8 * p);
-    return w;
-}
+// A 4-bit plane set as a word with FFh in each selected plane's byte (a table: every
+// byte the CPU writes goes through here).
+constexpr std::array<uint32_t, 16> plane_words = [] {
+    std::array<uint32_t, 16> t{};
+    for (int n = 0; n < 16; ++n)
+        for (int p = 0; p < 4; ++p)
+            if (n & (1 << p)) t[n] |= 0xFFu << (8 * p);
+    return t;
+}();
+constexpr uint32_t expand_planes(uint8_t nibble) { return plane_words[nibble & 0x0F]; }
 
 }  // namespace
 
