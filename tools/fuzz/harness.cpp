@@ -308,7 +308,8 @@ std::optional<Failure> Harness::call(const Call& call) {
         budget = std::max<uint64_t>(budget, 4'000'000 + 768 * (2 * vertices * vertices + 1024 * 400));
     }
     // Text draws each character or cell in its font's own size (up to 255 x 255 pixels
-    // from the caller's character set), so strings and cell blocks get time for that.
+    // from the caller's character set), so strings and cell blocks get time for that: a
+    // multi-plane character may take a pass over its cell for each of its eight values.
     const uint16_t ts_segment = m.read16(data(uint16_t(s["task_state"] + 2)));
     auto font_pixels = [&](uint16_t pointer_at) -> uint64_t {
         const pcsim::FarPtr set{m.read16(pcsim::PhysicalMemory::linear(ts_segment, uint16_t(pointer_at + 2))),
@@ -318,13 +319,13 @@ std::optional<Failure> Harness::call(const Call& call) {
     };
     if (call.function == HCHST || call.function == HCCHST) {
         const uint64_t codes = ai::find(call.function)->tail_count(uint16_t(call.block[0] | call.block[1] << 8));
-        budget = std::max<uint64_t>(budget, 10'000'000 + codes * (font_pixels(0x4B) + 64) * 40);
+        budget = std::max<uint64_t>(budget, 10'000'000 + codes * (font_pixels(0x4B) + 64) * 400);
     }
     if (call.function == ABLKMFI || call.function == ABLKCGA) {
         uint64_t pixels = 32 * 32;
         for (uint16_t slot = 0; slot < 4; ++slot) pixels = std::max(pixels, font_pixels(uint16_t(0x82 + 4 * slot)));
         const uint64_t cells = uint64_t(std::min<uint8_t>(call.block[4], 128)) * std::min<uint8_t>(call.block[5], 64);
-        budget = std::max<uint64_t>(budget, 10'000'000 + cells * (pixels + 64) * 40);
+        budget = std::max<uint64_t>(budget, 10'000'000 + cells * (pixels + 64) * 100);
     }
     const uint32_t at = entry_table_.linear() + uint32_t(4 * call.function);
     const pcsim::FarPtr entry{m.read16(at + 2), m.read16(at)};
