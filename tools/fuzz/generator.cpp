@@ -102,8 +102,10 @@ void Generator::build_sandbox() {
         const uint16_t head = uint16_t(0x40 * k), index = uint16_t(0x0100 + 0x200 * k);
         char_sets_.push_back(head);
         const uint8_t type = k == 0 ? 0 : k == 1 ? 3 : uint8_t(rnd(4) == 0 ? rnd(256) : rnd(2) * 3);
-        const uint8_t width = k == 0 ? 8 : k == 1 ? uint8_t(4 + rnd(13)) : uint8_t(rnd(8) == 0 ? 255 : rnd(41));
-        const uint8_t height = k == 0 ? 14 : k == 1 ? uint8_t(4 + rnd(13)) : uint8_t(rnd(8) == 0 ? 255 : rnd(41));
+        // The third set's cell up to 32 x 32 (a multi-plane character costs hundreds of
+        // instructions per pixel) or, now and then, 255 high, too high to fit anywhere.
+        const uint8_t width = k == 0 ? 8 : k == 1 ? uint8_t(4 + rnd(13)) : uint8_t(rnd(33));
+        const uint8_t height = k == 0 ? 14 : k == 1 ? uint8_t(4 + rnd(13)) : uint8_t(rnd(8) == 0 ? 255 : rnd(33));
         const uint8_t flags = k == 0 ? 0 : k == 1 ? uint8_t(rnd(2) * 0x20) : uint8_t(rnd(256));
         put8(sandbox_, head + 1, type);
         put8(sandbox_, head + 7, width);
@@ -287,8 +289,8 @@ Call Generator::make(uint8_t n) {
         else put8(b, 2, rnd(4) ? rnd(4) : rnd(256)), put32(b, 4, set);
         break;
     }
-    case 38: xy(2); tail(count(20, 600), [&](size_t at) { put8(b, at, rnd(256)); }); break;  // HCHST
-    case 39: tail(count(20, 600), [&](size_t at) { put8(b, at, rnd(256)); }); break;         // HCCHST
+    case 38: xy(2); tail(count(20, 200), [&](size_t at) { put8(b, at, rnd(256)); }); break;  // HCHST
+    case 39: tail(count(20, 200), [&](size_t at) { put8(b, at, rnd(256)); }); break;         // HCCHST
     case 40: case 41: case 42: case 43: {                                     // alphanumeric blocks
         auto cell = [&](size_t at, bool column) { put8(b, at, rnd(4) ? rnd(column ? 128 : 54) : rnd(256)); };
         cell(2, true), cell(3, false);

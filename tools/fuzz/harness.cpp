@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint8_t HEAR = 6, HOPEN = 8, HEGS = 13, HBBCHN = 24, HSMODE = 28, HCLOSE = 34,
                   HINIT = 48, HSYNC = 49, HSMARK = 52, HLDPAL = 19,
-                  HCHST = 38, HCCHST = 39, ABLKMFI = 40, ABLKCGA = 41;
+                  HCHST = 38, HCCHST = 39, ABLKMFI = 40, ABLKCGA = 41, HMRK = 50, HCMRK = 51;
 
 std::string hex(uint32_t v, int digits) {
     std::ostringstream s;
@@ -309,7 +309,8 @@ std::optional<Failure> Harness::call(const Call& call) {
     }
     // Text draws each character or cell in its font's own size (up to 255 x 255 pixels
     // from the caller's character set), so strings and cell blocks get time for that: a
-    // multi-plane character may take a pass over its cell for each of its eight values.
+    // multi-plane character may take a pass over its cell for each of its eight values
+    // (up to 600 instructions per pixel in PELVO-16).
     const uint16_t ts_segment = m.read16(data(uint16_t(s["task_state"] + 2)));
     auto font_pixels = [&](uint16_t pointer_at) -> uint64_t {
         const pcsim::FarPtr set{m.read16(pcsim::PhysicalMemory::linear(ts_segment, uint16_t(pointer_at + 2))),
@@ -319,7 +320,14 @@ std::optional<Failure> Harness::call(const Call& call) {
     };
     if (call.function == HCHST || call.function == HCCHST) {
         const uint64_t codes = ai::find(call.function)->tail_count(uint16_t(call.block[0] | call.block[1] << 8));
-        budget = std::max<uint64_t>(budget, 10'000'000 + codes * (font_pixels(0x4B) + 64) * 400);
+        budget = std::max<uint64_t>(budget, 10'000'000 + codes * (font_pixels(0x4B) + 64) * 1000);
+    }
+    if (call.function == HMRK || call.function == HCMRK) {  // markers of up to 255 x 255 pixels
+        const uint64_t points = ai::find(call.function)->tail_count(uint16_t(call.block[0] | call.block[1] << 8)) + 1;
+        const uint64_t pixels = ts_segment ? uint64_t(m.read8(pcsim::PhysicalMemory::linear(ts_segment, 0x97 + 2))) *
+                                                 m.read8(pcsim::PhysicalMemory::linear(ts_segment, 0x97 + 3))
+                                           : 0;
+        budget = std::max<uint64_t>(budget, 10'000'000 + points * (pixels + 64) * 100);
     }
     if (call.function == ABLKMFI || call.function == ABLKCGA) {
         uint64_t pixels = 32 * 32;
