@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "symbols/symbols.h"
+
 namespace bench {
 
 namespace {
@@ -14,21 +16,6 @@ std::vector<uint8_t> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// "nm -n -C" lines: hexadecimal value, type letter, name.
-std::map<std::string, uint16_t> read_symbols(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::map<std::string, uint16_t> symbols;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string value, type, name;
-        if (fields >> value >> type && std::getline(fields >> std::ws, name))
-            symbols.emplace(name, uint16_t(std::stoul(value, nullptr, 16)));
-    }
-    return symbols;
 }
 
 // A record's display line starts at its byte 10 and ends with CR LF '$'.
@@ -47,7 +34,7 @@ std::string display_line(ByteAt byte_at, uint32_t start) {
 
 InstalledDriver::InstalledDriver(const std::string& dos_dir, const std::string& program,
                                  const pcsim::vga::BoardConfig& board)
-    : image_(read_file(dos_dir + "/" + program + ".COM")), symbols_(read_symbols(dos_dir + "/" + program + ".sym")) {
+    : image_(read_file(dos_dir + "/" + program + ".COM")), symbols_(symbols::read(dos_dir + "/" + program + ".sym")) {
     pcsim::PcConfig config;
     config.drive = dos_dir;
     config.board = board;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "ai/layouts.h"
+#include "symbols/symbols.h"
 #include "pcsim/vga/vga.h"
 
 namespace fuzz {
@@ -28,23 +29,8 @@ std::string hex(uint32_t v, int digits) {
     return s.str();
 }
 
-// A driver program's symbols ("nm -n -C" lines) and the constant sections of its
-// resident data (the input sections .rodata* that its link map places before the end
-// of the resident data).
-std::map<std::string, uint16_t> read_symbols(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::map<std::string, uint16_t> symbols;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string value, type, name;
-        if (fields >> value >> type && std::getline(fields >> std::ws, name))
-            symbols.emplace(name, uint16_t(std::stoul(value, nullptr, 16)));
-    }
-    return symbols;
-}
-
+// The constant sections of a driver program's resident data (the input sections
+// .rodata* that its link map places before the end of the resident data).
 std::vector<pcsim::Range> read_constants(const std::string& path, uint16_t resident_end) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -145,7 +131,7 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
     pc_ = pcsim::make_pc(config);
     if (padding) pc_->dos().allocate(uint16_t(padding - 1));  // the block and its header
     symbols_ = std::make_unique<Symbols>();
-    symbols_->names = read_symbols(dos_dir + "/" + target.program + ".sym");
+    symbols_->names = symbols::read(dos_dir + "/" + target.program + ".sym");
     symbols_->constants = read_constants(dos_dir + "/" + target.program + ".map", (*symbols_)["resident_data_end"]);
 
     const pcsim::RunResult run = pc_->run(target.program + ".COM", "/I");
