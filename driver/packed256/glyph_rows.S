@@ -243,13 +243,8 @@ place8_across:
     ret
 /* The bank of EDI selected; CX the pitch and EBX 0 for the rows routine. */
 place8_bank:
-    mov   %edi, %edx
-    shr   $16, %edx
-    cmp   display_vars+DV_CURRENT_BANK, %dl
-    je    1f
-    mov   $display_vars, %eax
-    calll *board_routines           /* routine 0, select_bank: keeps every register */
-1:  mov   display_vars+DV_BYTES_PER_LINE, %cx
+    SELECT_BANK_OF_EDI
+    mov   display_vars+DV_BYTES_PER_LINE, %cx
     xor   %ebx, %ebx
     ret
 

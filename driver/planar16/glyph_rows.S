@@ -113,13 +113,8 @@ bk_draw_glyph:
     jc    9f
     and   $7, %al
     mov   %al, cell_shift
-    mov   %edi, %edx
-    shr   $16, %edx
-    cmp   display_vars+DV_CURRENT_BANK, %dl
-    je    1f
-    mov   $display_vars, %eax
-    calll *board_routines           /* routine 0, select_bank: keeps every register */
-1:  mov   %cx, %si
+    SELECT_BANK_OF_EDI
+    mov   %cx, %si
     shr   $16, %ecx
     mov   %cx, %fs
     mov   display_vars+DV_WINDOW_SEGMENT, %es
