@@ -2,6 +2,8 @@
 #include "cost_model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace bench {
 
@@ -39,6 +41,8 @@ double instruction_time_us(const pcsim::AccessCounts& video, uint64_t ports) {
 
 void ModelledRun::add_instruction(const pcsim::AccessCounts& own_video, uint64_t own_ports) {
     ++instructions;
+    if (!instructions_to_first_access && (own_video.total_reads() || own_video.total_writes()))
+        instructions_to_first_access = instructions;
     for (int w = 0; w < 3; ++w) {
         video.reads[w] += own_video.reads[w];
         video.writes[w] += own_video.writes[w];
@@ -123,6 +127,60 @@ double mixing_fill_floor_us(Layout layout, const Rect& r) {
 double image_read_floor_us(const Rect& r) {
     const RowBytes b = row_bytes(Layout::packed256, r);
     return double(words_covering(b.first, b.last)) * video_read_us * r.height;
+}
+
+double line_floor_us(Layout layout, int row_bytes, const std::vector<std::pair<int, int>>& points) {
+    double us = 0;
+    long bank = -1;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const int x0 = points[i - 1].first, y0 = points[i - 1].second;
+        const int dx = points[i].first - x0, dy = points[i].second - y0;
+        const int major = std::max(std::abs(dx), std::abs(dy));
+        long last_byte = -1;
+        for (int k = 0; k < major; ++k) {
+            // Any rounding of the minor axis touches the same number of bytes but for
+            // the odd one; the floor does not depend on the driver's choice.
+            const int x = x0 + int(std::lround(double(dx) * k / major));
+            const int y = y0 + int(std::lround(double(dy) * k / major));
+            const long byte = long(y) * row_bytes + (layout == Layout::planar16 ? x / 8 : x);
+            if (byte >> 16 != bank) {
+                if (bank >= 0) us += port_us;
+                bank = byte >> 16;
+            }
+            if (layout == Layout::packed256) {
+                us += video_write_us;
+            } else if (byte != last_byte) {
+                us += video_read_us + video_write_us;
+            }
+            last_byte = byte;
+        }
+    }
+    return us;
+}
+
+double replacing_spans_floor_us(Layout layout, const std::vector<Span>& spans) {
+    double us = 0;
+    for (const Span& s : spans) us += replacing_fill_floor_us(layout, {s.x1, s.y, s.x2 - s.x1 + 1, 1});
+    return us;
+}
+
+double mixing_spans_floor_us(Layout layout, const std::vector<Span>& spans) {
+    double us = 0;
+    for (const Span& s : spans) us += mixing_fill_floor_us(layout, {s.x1, s.y, s.x2 - s.x1 + 1, 1});
+    return us;
+}
+
+double transparent_text_floor_us(Layout layout, const std::vector<uint8_t>& glyph_rows) {
+    double us = 0;
+    for (const uint8_t bits : glyph_rows) {
+        if (layout == Layout::planar16) {
+            if (bits) us += video_read_us + video_write_us;
+        } else {
+            for (int pair = 0; pair < 4; ++pair)
+                if (bits & (0xC0 >> (2 * pair))) us += video_write_us;
+        }
+    }
+    return us;
 }
 
 }  // namespace bench

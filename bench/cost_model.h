@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "pcsim/machine.h"
 #include "pcsim/observe.h"
@@ -29,6 +31,8 @@ struct ModelledRun {
     pcsim::AccessCounts video;
     uint64_t ports = 0;
     double time_us = 0;
+    // Instructions up to and including the first that accessed video memory (0: none did).
+    uint64_t instructions_to_first_access = 0;
     void add_instruction(const pcsim::AccessCounts& own_video, uint64_t own_ports);
 };
 
@@ -85,5 +89,25 @@ double mixing_fill_floor_us(Layout layout, const Rect& r);
 // (two pixels) of the row; the memory side costs no bus time.  (A byte-image write
 // costs what a replacing fill does.)
 double image_read_floor_us(const Rect& r);
+
+// A row's span of pixels x1..x2 (inclusive) in row y.
+struct Span {
+    int y, x1, x2;
+};
+
+// A line's floor: in 16 colours an 8-bit read and write per byte touched (a run of
+// consecutive pixels of a segment in the same byte is one), in 256 colours a write per
+// pixel; the pixels are each segment's major length (its last pixel is not drawn), and
+// each change of the 64 KB bank along the way one port access.  `row_bytes` is the
+// screen's bytes per row of a plane (16 colours) or of pixels (256).
+double line_floor_us(Layout layout, int row_bytes, const std::vector<std::pair<int, int>>& points);
+// Spans filled by replacing or by combining with the screen: the rectangle's rules row by row.
+double replacing_spans_floor_us(Layout layout, const std::vector<Span>& spans);
+double mixing_spans_floor_us(Layout layout, const std::vector<Span>& spans);
+// Transparent text over aligned cells (x a multiple of 8): for each glyph row byte of
+// a cell, in 16 colours an 8-bit read and write when it has foreground bits; in 256
+// colours a write for each aligned pair of pixels holding foreground (one 16-bit write
+// when both are, one 8-bit write otherwise).
+double transparent_text_floor_us(Layout layout, const std::vector<uint8_t>& glyph_rows);
 
 }  // namespace bench

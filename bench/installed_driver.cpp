@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "pcsim/vga/vga.h"
 #include "symbols/symbols.h"
 
 namespace bench {
@@ -147,6 +148,8 @@ pcsim::FarPtr InstalledDriver::put_data(const std::vector<uint8_t>& bytes) {
     pc_->machine().write(at.linear(), bytes.data(), bytes.size());
     return at;
 }
+
+uint8_t InstalledDriver::plane_byte(int plane, uint32_t offset) const { return pc_->vga().plane(plane, offset); }
 
 Counts InstalledDriver::board_call(int routine, uint16_t argument) {
     pcsim::Machine& m = pc_->machine();

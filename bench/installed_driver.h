@@ -49,6 +49,8 @@ public:
     pcsim::FarPtr put_data(const std::vector<uint8_t>& bytes);
     // A new task-state buffer for HINIT; returns its segment.
     uint16_t new_task_state();
+    // Byte `offset` of video memory plane `plane` as the board holds it.
+    uint8_t plane_byte(int plane, uint32_t offset) const;
     // Board routine k of the relocated table with argument `argument`, called like the
     // back end does (EAX = &display_vars, EDX = argument, a 32-bit near call on the
     // driver's stack); the instructions of the trampoline around it are not counted.

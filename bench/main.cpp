@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -513,6 +514,9 @@ void lines() {
 
 // ---- Alphanumerics under the cost model ----
 
+// The benchmark's character set: row r of the glyph of code 20h + c.
+uint8_t text_font_row(int c, int r) { return uint8_t(c * 37 + r * 11 + 0x5A); }
+
 // The 8 x 14 bit-map set of codes 20h to 7Fh the text rows draw with, made here: the
 // index table and 96 definitions of 14 bytes (every row a different byte), then the
 // header that points at them.
@@ -522,7 +526,7 @@ pcsim::FarPtr text_font(InstalledDriver& d) {
     for (int c = 0; c < count; ++c) {
         tables[size_t(2 * c)] = uint8_t(c * height);
         tables[size_t(2 * c + 1)] = uint8_t((c * height) >> 8);
-        for (int r = 0; r < height; ++r) tables[size_t(glyphs + c * height + r)] = uint8_t(c * 37 + r * 11 + 0x5A);
+        for (int r = 0; r < height; ++r) tables[size_t(glyphs + c * height + r)] = text_font_row(c, r);
     }
     const pcsim::FarPtr at = d.put_data(tables);
     std::vector<uint8_t> header(42, 0);
@@ -536,6 +540,46 @@ pcsim::FarPtr text_font(InstalledDriver& d) {
     put16(24, uint16_t(at.offset + glyphs));
     put16(26, at.segment);
     return d.put_data(header);
+}
+
+// Runs measured one after another, summed; the deepest stack of any of them.
+struct Summed {
+    bench::ModelledRun m;
+    unsigned stack = 0;
+    uint64_t first_access_instructions = 0;  // summed over the calls
+    int calls = 0;
+    void add(const Counts& n) {
+        const bench::ModelledRun& r = *n.model;
+        m.instructions += r.instructions;
+        for (int w = 0; w < 3; ++w) {
+            m.video.reads[w] += r.video.reads[w];
+            m.video.writes[w] += r.video.writes[w];
+        }
+        m.ports += r.ports;
+        m.time_us += r.time_us;
+        first_access_instructions += r.instructions_to_first_access;
+        ++calls;
+        if (n.stack_bytes) stack = std::max(stack, *n.stack_bytes);
+    }
+};
+
+// A screen of 34 HCHST calls of 80 codes in AI mode 1 (see text()), summed.
+Summed text_screen(const FillProgram& p, uint16_t mixes, int x0) {
+    InstalledDriver d = install(p.c);
+    const std::vector<AiCall> common = {
+        {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
+        {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, mixes}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
+    };
+    for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
+    const pcsim::FarPtr set = text_font(d);
+    d.ai_call(37, block_bytes({4, set.offset, set.segment}));
+    Summed total;
+    for (int row = 0; row < 34; ++row) {
+        std::vector<uint8_t> block = block_bytes({84, uint16_t(x0), uint16_t(row * 14 + 13)});
+        for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + (row * 80 + i) % 96));
+        total.add(d.ai_call(38, block, true));
+    }
+    return total;
 }
 
 // A screen of 8 x 14 characters in AI mode 1 (34 rows of 80 codes through HCHST), the
@@ -553,29 +597,9 @@ void text() {
     for (const FillProgram& p : fill_programs)
     for (const uint16_t mixes : {0x0202, 0x0502})
     for (const int x0 : {0, 3}) {
-        InstalledDriver d = install(p.c);
-        const std::vector<AiCall> common = {
-            {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
-            {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, mixes}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
-        };
-        for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
-        const pcsim::FarPtr set = text_font(d);
-        d.ai_call(37, block_bytes({4, set.offset, set.segment}));
-        bench::ModelledRun total;
-        unsigned deepest = 0;
-        for (int row = 0; row < 34; ++row) {
-            std::vector<uint8_t> block = block_bytes({84, uint16_t(x0), uint16_t(row * 14 + 13)});
-            for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + (row * 80 + i) % 96));
-            const Counts n = d.ai_call(38, block, true);
-            total.instructions += n.model->instructions;
-            total.ports += n.model->ports;
-            total.time_us += n.model->time_us;
-            for (int k = 0; k < 3; ++k) {
-                total.video.reads[k] += n.model->video.reads[k];
-                total.video.writes[k] += n.model->video.writes[k];
-            }
-            if (n.stack_bytes) deepest = std::max(deepest, *n.stack_bytes);
-        }
+        const Summed screen = text_screen(p, mixes, x0);
+        const bench::ModelledRun& total = screen.m;
+        const unsigned deepest = screen.stack;
         const int cells = 34 * ((640 - x0) / 8);
         const bool opaque = mixes == 0x0202;
         // The targets of each program's opaque text.
@@ -749,6 +773,277 @@ void blocks() {
     std::printf("\n");
 }
 
+
+// ---- Application workloads under the cost model ----
+
+// 200 short segments from the screen's centre, each about 10 pixels long, turning by
+// the golden angle each time: directions spread over every octant, and the walk stays
+// around (512, 384), so that in 256 colours rows cross the bank boundary at row 384.
+std::vector<std::pair<int, int>> short_vectors() {
+    std::vector<std::pair<int, int>> points = {{512, 384}};
+    double x = 512, y = 384;
+    for (int k = 0; k < 200; ++k) {
+        const double a = k * 2.399963229728653;
+        x += 10 * std::cos(a);
+        y += 10 * std::sin(a);
+        points.emplace_back(int(std::lround(x)), int(std::lround(y)));
+    }
+    return points;
+}
+
+// The spans of each row of the screen (`width` x `height` of mode 0 or 1) that hold
+// pixels other than colour 0, first to last.
+std::vector<bench::Span> drawn_spans(const InstalledDriver& d, Layout layout, int width, int height) {
+    std::vector<bench::Span> spans;
+    for (int y = 0; y < height; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            bool set = false;
+            if (layout == Layout::packed256) {
+                const uint32_t at = uint32_t(y) * uint32_t(width) + uint32_t(x);
+                set = d.plane_byte(int(at & 3), at >> 2) != 0;
+            } else {
+                const uint32_t at = uint32_t(y) * uint32_t(width / 8) + uint32_t(x / 8);
+                for (int plane = 0; plane < 4; ++plane) set |= (d.plane_byte(plane, at) >> (7 - x % 8)) & 1;
+            }
+            if (set) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first >= 0) spans.push_back({y, first, last});
+    }
+    return spans;
+}
+
+// The glyph rows of text_screen() at x = 0.
+std::vector<uint8_t> text_screen_glyph_rows() {
+    std::vector<uint8_t> rows;
+    for (int k = 0; k < 34 * 80; ++k)
+        for (int r = 0; r < 14; ++r) rows.push_back(text_font_row(k % 96, r));
+    return rows;
+}
+
+// An alphanumeric screen through one ABLKCGA in AI mode `mode` (1: 80 x 34 cells of
+// 8 x 14; 0: 85 x 38 cells of 12 x 20, larger than the set's 8 x 14), codes and colour
+// bytes varied, block attribute 0.
+struct AlphaScreen {
+    int mode, columns, rows, cell_width, cell_height;
+};
+
+InstalledDriver alpha_screen(const FillProgram& p, const AlphaScreen& a, Summed* measured) {
+    InstalledDriver d = install(p.c);
+    d.ai_call(48, block_bytes({2, d.new_task_state()}));
+    d.ai_call(8, block_bytes({3, uint16_t(a.mode << 8), 0}));
+    const pcsim::FarPtr set = text_font(d);
+    d.ai_call(46, block_bytes({6, 0, set.offset, set.segment}));
+    std::vector<uint8_t> cells;
+    for (int k = 0; k < a.columns * a.rows; ++k) cells.insert(cells.end(), {uint8_t(0x20 + k % 96), uint8_t(k * 0x35 + 0x1E)});
+    const pcsim::FarPtr buffer = d.put_data(cells);
+    const Counts n = d.ai_call(41, block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
+                                                uint16_t(a.columns)}),
+                               measured != nullptr);
+    if (measured) measured->add(n);
+    return d;
+}
+
+struct WorkloadResult {
+    Summed s;
+    double floor_us;
+    double figure;        // in the target's unit
+    double target;
+    const char* unit;     // of the figure, "" for a ratio to the floor
+    double first_access = 0, first_access_target = 0;  // instructions, when the row has one
+};
+
+void print_workload(const FillProgram& p, const char* name, const WorkloadResult& w) {
+    const bench::ModelledRun& m = w.s.m;
+    const double ratio = m.time_us / w.floor_us;
+    char figure[64], target[64];
+    bool met = w.figure <= w.target;
+    if (*w.unit) {
+        std::snprintf(figure, sizeof figure, "%.3f %s", w.figure, w.unit);
+        std::snprintf(target, sizeof target, "≤ %.2f %s", w.target, w.unit);
+    } else {
+        std::snprintf(figure, sizeof figure, "%.3f", w.figure);
+        std::snprintf(target, sizeof target, "≤ %.2f", w.target);
+    }
+    if (w.first_access_target > 0) {
+        const size_t at = std::strlen(figure), at_target = std::strlen(target);
+        std::snprintf(figure + at, sizeof figure - at, "; %.0f instructions to the first access", w.first_access);
+        std::snprintf(target + at_target, sizeof target - at_target, "; ≤ %.0f", w.first_access_target);
+        met = met && w.first_access <= w.first_access_target;
+    }
+    std::printf("| %s | %s | %llu | %s | %s | %llu | %s | %s | %.3f | %s | %s | %s | %u |\n", p.c.program, name,
+                (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
+                (unsigned long long)m.ports, milliseconds(m.time_us).c_str(), milliseconds(w.floor_us).c_str(), ratio,
+                figure, target, m.video.total_writes() == 0 ? "(draws nothing)" : met ? "yes" : "no", w.s.stack);
+}
+
+// A large triangle, every row a different span (about 336,000 pixels).
+const std::vector<std::pair<int, int>> triangle = {{20, 10}, {1000, 384}, {160, 750}};
+
+void workloads() {
+    std::printf("### Application workloads under the cost model\n\n");
+    std::printf("The calls CAD, chart and text programs make most, under the fills' set-up and cost model\n");
+    std::printf("(AI mode 0, foreground 14, background 1, unless the row says otherwise), against their\n");
+    std::printf("bus-bound floors: lines an 8-bit read and write per byte touched (16 colours) or a write\n");
+    std::printf("per pixel (256), the pixels the segments' major lengths, each bank change a port access;\n");
+    std::printf("areas the replacing floor of the spans drawn (read back from the screen), the mixing\n");
+    std::printf("floor for XOR; transparent text an 8-bit read and write per glyph byte with foreground\n");
+    std::printf("bits (16 colours) or a write per aligned pixel pair holding foreground (256); opaque text\n");
+    std::printf("and alphanumerics the replacing floor of their cells; copies and scrolls an 8-bit read\n");
+    std::printf("and write per destination byte through the latches (16) or a 16-bit read and write per\n");
+    std::printf("word (256); one-bit icons their own bytes (16: an 8-bit read and write per destination\n");
+    std::printf("byte; 256: the replacing floor), all three calls per icon measured; the plane-masked\n");
+    std::printf("rectangle the mixing floor in 256 colours. The markers, byte images and mix 8 rows are\n");
+    std::printf("in the tables above.\n\n");
+    std::printf("| Program | Workload | Instructions | Video reads | Video writes | Ports | Modelled ms | Bus-bound ms "
+                "| Ratio | Figure | Target | Met | Driver stack bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---|---|---|---:|\n");
+    const std::vector<std::pair<int, int>> vectors = short_vectors();
+    for (const FillProgram& p : fill_programs) {
+        const bool packed = p.layout == Layout::packed256;
+        const int line_row_bytes = packed ? 1024 : 128;
+        {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(0, block_bytes(polyline(vectors)), true));
+            w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
+            w.figure = w.s.m.time_us / 200;
+            w.target = 25;
+            w.unit = "µs a segment";
+            print_workload(p, "HLINE, 200 segments of about 10 pixels, every octant", w);
+        }
+        {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            WorkloadResult w{};
+            for (size_t i = 1; i < vectors.size(); ++i)
+                w.s.add(d.ai_call(0, block_bytes(polyline({vectors[i - 1], vectors[i]})), true));
+            w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
+            w.figure = w.s.m.time_us / w.s.calls;
+            w.target = 40;
+            w.unit = "µs a call";
+            w.first_access = double(w.s.first_access_instructions) / w.s.calls;
+            w.first_access_target = 130;
+            print_workload(p, "200 two-point HLINE calls, the same segments", w);
+        }
+        struct AreaRow {
+            const char* name;
+            Attributes attributes;
+            double target;
+        };
+        for (const AreaRow& row : {AreaRow{"HEAR, large triangle, solid", Attributes::overpaint, 1.5},
+                                   AreaRow{"HEAR, large triangle, 8 x 8 checker", Attributes::checker_pattern, 2},
+                                   AreaRow{"HEAR, large triangle, XOR", Attributes::xor_mix, 1.3}}) {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, row.attributes);
+            d.ai_call(5, block_bytes({0}));
+            d.ai_call(0, block_bytes(polyline(triangle)));
+            WorkloadResult w{};
+            w.s.add(d.ai_call(6, block_bytes({1, 0}), true));
+            const std::vector<bench::Span> spans = drawn_spans(d, p.layout, 1024, 768);
+            w.floor_us = row.attributes == Attributes::xor_mix ? bench::mixing_spans_floor_us(p.layout, spans)
+                                                               : bench::replacing_spans_floor_us(p.layout, spans);
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = row.target;
+            w.unit = "";
+            print_workload(p, row.name, w);
+        }
+        {
+            WorkloadResult w{};
+            w.s = text_screen(p, 0x0502, 0);
+            w.floor_us = bench::transparent_text_floor_us(p.layout, text_screen_glyph_rows());
+            w.figure = w.s.m.time_us / (34 * 80 * 8 * 14);
+            w.target = 0.40;
+            w.unit = "µs a cell pixel";
+            print_workload(p, "HCHST, 8 x 14 cells, transparent, AI mode 1, x = 0", w);
+        }
+        {
+            WorkloadResult w{};
+            w.s = text_screen(p, 0x0202, 3);
+            w.floor_us = bench::replacing_fill_floor_us(p.layout, {3, 0, 79 * 8, 34 * 14});
+            w.figure = w.s.m.time_us / (34 * 79 * 8 * 14);
+            w.target = 0.45;
+            w.unit = "µs a cell pixel";
+            print_workload(p, "HCHST, 8 x 14 cells, opaque, AI mode 1, x = 3", w);
+        }
+        for (const AlphaScreen& a : {AlphaScreen{1, 80, 34, 8, 14}, AlphaScreen{0, 85, 38, 12, 20}}) {
+            WorkloadResult w{};
+            alpha_screen(p, a, &w.s);
+            const Rect cells{0, 0, a.columns * a.cell_width, a.rows * a.cell_height};
+            w.floor_us = bench::replacing_fill_floor_us(p.layout, cells);
+            w.figure = w.s.m.time_us / (double(cells.width) * cells.height);
+            w.target = packed && a.mode == 1 ? 0.40 : 0.35;
+            w.unit = "µs a pixel";
+            print_workload(p, a.mode == 1 ? "ABLKCGA, full screen, AI mode 1 (80 x 34 cells)"
+                                          : "ABLKCGA, full screen, AI mode 0 (85 x 38 cells of 12 x 20)",
+                           w);
+        }
+        {
+            InstalledDriver d = alpha_screen(p, {0, 85, 38, 12, 20}, nullptr);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(43, block_bytes({6, 0x0100, 0x2555, 0x0000}), true));
+            w.floor_us = bench::mixing_fill_floor_us(p.layout, {0, 0, 1020, 740});
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = 1.2;
+            w.unit = "";
+            print_workload(p, "ASCROLL, full screen up by one row, AI mode 0", w);
+        }
+        for (const int align : {0, 3}) {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            std::vector<uint8_t> icon(128);
+            for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 29 + 0x3C);
+            const pcsim::FarPtr bits = d.put_data(icon);
+            WorkloadResult w{};
+            w.floor_us = 0;
+            for (int k = 0; k < 100; ++k) {
+                const Rect at{16 + (k % 20) * 48 + align, 20 + (k / 20) * 40, 32, 32};
+                w.s.add(d.ai_call(4, block_bytes({4, uint16_t(at.x), uint16_t(at.y)}), true));
+                w.s.add(d.ai_call(22, block_bytes({6, 0, 32, 32}), true));
+                w.s.add(d.ai_call(24, block_bytes({6, bits.offset, bits.segment, 128}), true));
+                w.floor_us += packed ? bench::replacing_fill_floor_us(p.layout, at)
+                                     : bench::mixing_fill_floor_us(p.layout, at);
+            }
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = 2;
+            w.unit = "";
+            print_workload(p, align ? "HSCP + HCBBW + HBBCHN, 100 one-bit icons 32 x 32, x mod 8 = 3"
+                                    : "HSCP + HCBBW + HBBCHN, 100 one-bit icons 32 x 32, x mod 8 = 0",
+                           w);
+        }
+        {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            const AiCall copy = hbbc(3, 20, 403, 300, 200, 200);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(copy.function, block_bytes(copy.block), true));
+            w.floor_us = bench::mixing_fill_floor_us(p.layout, {403, 300, 200, 200});
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = packed ? 1.1 : 1.7;
+            w.unit = "";
+            print_workload(p, "HBBC 200 x 200 from (3, 20) to (403, 300)", w);
+        }
+        {
+            InstalledDriver d = install(p.c);
+            set_up_fill(d, Attributes::overpaint);
+            d.ai_call(33, block_bytes({12, 0x03, 0, 0xFF, 0, 0xFF, 0}));
+            const AiCall fill = hrect(big_rect);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(fill.function, block_bytes(fill.block), true));
+            w.floor_us = packed ? bench::mixing_fill_floor_us(p.layout, big_rect)
+                                : bench::replacing_fill_floor_us(p.layout, big_rect);
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = packed ? 1.2 : 1.1;
+            w.unit = "";
+            print_workload(p, "HRECT 1000 x 700 at (3, 20), plane mask 03h", w);
+        }
+    }
+    std::printf("\n");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -768,6 +1063,7 @@ int main(int argc, char** argv) {
         text();
         alphanumerics();
         blocks();
+        workloads();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());

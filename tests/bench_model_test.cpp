@@ -100,6 +100,30 @@ INSTANTIATE_TEST_SUITE_P(CostModel, Floor, testing::ValuesIn(floor_cases),
 // The erase of two banks is the 65536 word writes of 128 KB.
 TEST(CostModel, EraseFloor) { EXPECT_DOUBLE_EQ(bench::erase_floor_us(2), 65536 * 0.375); }
 
+// Lines: a horizontal segment of 20 pixels from x = 4 touches bytes 0, 1 and 2 in 16
+// colours (a read and a write each) and is 20 writes in 256; its last pixel is not drawn.
+// A vertical segment across the bank boundary pays one port access for the change.
+TEST(CostModel, LineFloor) {
+    EXPECT_DOUBLE_EQ(bench::line_floor_us(Layout::planar16, 128, {{4, 10}, {24, 10}}), 3 * 1.0);
+    EXPECT_DOUBLE_EQ(bench::line_floor_us(Layout::packed256, 1024, {{4, 10}, {24, 10}}), 20 * 0.375);
+    EXPECT_DOUBLE_EQ(bench::line_floor_us(Layout::packed256, 1024, {{7, 62}, {7, 66}}), 4 * 0.375 + 1.1);
+    EXPECT_DOUBLE_EQ(bench::line_floor_us(Layout::planar16, 128, {{7, 510}, {7, 514}}), 4 * 1.0 + 1.1);
+}
+
+// Spans are the rectangle's rules row by row.
+TEST(CostModel, SpanFloors) {
+    const std::vector<bench::Span> spans = {{0, 3, 16}, {1, 8, 15}};
+    EXPECT_DOUBLE_EQ(bench::replacing_spans_floor_us(Layout::planar16, spans), (2.0 + 0.375) + 0.375);
+    EXPECT_DOUBLE_EQ(bench::mixing_spans_floor_us(Layout::planar16, spans), 3.0 + 1.0);
+}
+
+// Transparent text: a glyph byte with foreground bits is one read and write in 16 colours;
+// in 256 colours each aligned pair holding foreground is one write.
+TEST(CostModel, TransparentTextFloor) {
+    EXPECT_DOUBLE_EQ(bench::transparent_text_floor_us(Layout::planar16, {0x00, 0x81, 0xFF}), 2 * 1.0);
+    EXPECT_DOUBLE_EQ(bench::transparent_text_floor_us(Layout::packed256, {0x00, 0x81, 0xC0, 0x50}), 5 * 0.375);
+}
+
 // The meter on running code: each REP STOSW word is an instruction with its own write,
 // the extra count at the end of the repetition is none, and a REP STOSW with CX = 0 is one
 // instruction; the OUT takes the port time.
@@ -125,6 +149,7 @@ TEST_F(InstructionMeterTest, EachIterationIsOneInstruction) {
     EXPECT_EQ(machine().instructions() - start, 13u);  // pcsim's count has the repetition's end
     EXPECT_EQ(run.instructions, 12u);
     EXPECT_EQ(run.video.writes[1], 3u);
+    EXPECT_EQ(run.instructions_to_first_access, 5u);  // the first STOSW
     EXPECT_EQ(run.ports, 1u);
     EXPECT_DOUBLE_EQ(run.time_us, 8 * 0.14 + 3 * 0.375 + 1.1);
 }
