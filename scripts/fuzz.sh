@@ -6,7 +6,8 @@
 # Writes each core's report and, after a failure, its shrunk scene into out/fuzz/ and
 # the totals (calls per program, per second and per core-hour, the deepest driver stack
 # with interrupts) to out/fuzz.md.  The build folder is build/ unless PELVO_BUILD names
-# another; FUZZ_SEED (default 1) moves every core's seeds.
+# another; FUZZ_SEED (default 1) moves every core's seeds; JOBS sets the build's
+# parallelism (default: every core).
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELVO_BUILD:-$top/build}
@@ -15,7 +16,7 @@ cores=${2:-$(nproc)}
 base=${FUZZ_SEED:-1}
 sh "$top/scripts/deps.sh"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target pelvo-fuzz
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target pelvo-fuzz
 out="$top/out/fuzz"
 rm -rf "$out"
 mkdir -p "$out"
