@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -1047,8 +1048,15 @@ void workloads() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* usage = "usage: pelvo-bench [folder with PELVO-16.COM, PELVO256.COM and their .sym files]\n"
+                        "Writes the tables of exact counts (instructions, port and video memory accesses, stack use,\n"
+                        "sizes, modelled fill times) of both driver programs in pcsim to stdout, in Markdown.\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: pelvo-bench [folder with PELVO-16.COM, PELVO256.COM and their .sym files]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     if (argc == 2) dos_dir = argv[1];

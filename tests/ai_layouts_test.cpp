@@ -61,9 +61,9 @@ const DecodeCase decode_cases[] = {
     {"SignedWords", "HRECT", {8, 0, 3, 0, 0xEC, 0xFF, 100, 0, 70, 0}, ai::Show::all,
      "length=8 x=3 y=-20 width=100 height=70"},
     {"OnlyWhatTheDriverWrites", "HOPEN", {3, 0, 0x80, 1, 0}, ai::Show::out, "length=3 mode=1 status=0"},
-    {"OnlyWhatTheDriverReads", "HOPEN", {3, 0, 0x80, 1, 0}, ai::Show::in, "length=3 flags=80h mode=1"},
+    {"OnlyWhatTheDriverReads", "HOPEN", {3, 0, 0x80, 1, 0}, ai::Show::in, "length=3 flags=80h{keep_mode} mode=1"},
     {"FarPointersAndHex", "HSPATT", {14, 0, 8, 8, 0x80, 0, 0, 0, 0x10, 0, 0x34, 0x12, 0, 0, 0, 0xA0}, ai::Show::all,
-     "length=14 width=8 height=8 flags=80h unused_5=0 unused_6=0 bitmap=1234:0010 colours=A000:0000"},
+     "length=14 width=8 height=8 flags=80h{colour} unused_5=0 unused_6=0 bitmap=1234:0010 colours=A000:0000"},
     {"Segment", "HINIT", {2, 0, 0x00, 0x20}, ai::Show::all, "length=2 segment=2000h"},
     {"DoubleWordColour", "HSCOL", {4, 0, 0xFF, 0xFF, 0xFF, 0xFF}, ai::Show::all, "length=4 colour=FFFFFFFFh"},
     {"PointsFromTheLength", "HLINE", {8, 0, 1, 0, 2, 0, 3, 0, 4, 0, 9, 9}, ai::Show::all,
@@ -80,6 +80,10 @@ const DecodeCase decode_cases[] = {
     {"PaletteEntriesWritten", "HSPAL", {7, 0, 0xFF, 1, 2, 3, 4, 5, 6}, ai::Show::out,
      "length=7 display_mask=FFh dac=[1,2,3 4,5,6]"},
     {"PaletteEntriesNotShownAsInput", "HSPAL", {7, 0, 0xFF, 1, 2, 3, 4, 5, 6}, ai::Show::in, "length=7"},
+    {"FlagBitsByName", "HQMODE", {20, 0, 1, 1, 0x60, 3, 0, 8, 14, 4, 0x80, 2, 0xE0, 1, 59, 0, 59, 0, 0xFF, 6},
+     ai::Show::out,
+     "length=20 mode=1 byte_3=1 byte_4=60h{bit6,640x480} byte_5=03h byte_6=0 cell_width=8 cell_height=14 "
+     "bits_per_pixel=4 screen_width=640 screen_height=480 word_14=59 word_16=59 byte_18=FFh byte_19=06h"},
     {"ArrayOfBytes", "HQMODES", {6, 0, 3, 0, 1, 2, 3, 0xFF}, ai::Show::all, "length=6 byte_2=3 modes=[0 1 2 3 255]"},
 };
 
@@ -94,6 +98,45 @@ TEST_P(Decode, GivesTheFieldsAsTheFunctionSeesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Decode, testing::ValuesIn(decode_cases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Which fields a function reads with a block: the compiler's check of left-out fields
+// and the trace's warning of short blocks rest on it.
+TEST(AiLayouts, FieldsReadFollowTheirConditions) {
+    struct Case {
+        const char* function;
+        const char* field;
+        std::vector<uint8_t> block;
+        bool read;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"HRECT", "height", {8, 0}, true, ""},
+        {"HQCP", "x", {4, 0}, false, ""},                                     // a result
+        {"HSPATT", "unused_5", {14, 0}, false, ""},
+        {"HSPATT", "colours", {14, 0, 8, 8, 0x80}, true, "when flags bit 7 is set"},
+        {"HSPATT", "colours", {14, 0, 8, 8, 0x00}, false, "when flags bit 7 is set"},
+        {"HSPATT", "bitmap", {14, 0, 8, 8, 0x00}, true, "when flags bit 7 is clear"},
+        {"HSLT", "user_type", {6, 0, 0}, true, "when line_type is 0"},
+        {"HSLT", "user_type", {6, 0, 3}, false, "when line_type is 0"},
+        {"HOPEN", "mode", {3, 0, 0xC0}, false, "when flags bit 7 is clear"},
+        {"ASCUR", "bottom", {3, 0, 0xFF}, false, "when top is not FFh"},
+        {"ASCUR", "bottom", {3, 0, 2}, true, "when top is not FFh"},
+        {"HLDPAL", "entries", {10, 0, 1}, false, "when source is 0"},
+        {"HBBC", "colour_bit", {16, 0, 0, 0}, true, "when format is 0"},
+        {"HBBW", "source_x", {10, 0}, false, ""},                              // long form not selected
+        {"HBBW", "source_x", {18, 0}, true, ""},
+        {"HSPATT", "colours", {2, 0}, false, "when flags bit 7 is set"},       // flags beyond the block: 0
+    };
+    for (const Case& c : cases) {
+        const ai::Layout& l = *ai::find(c.function);
+        const ai::Field& f = *l.field(c.field);
+        EXPECT_EQ(l.reads(f, c.block), c.read) << c.function << " " << c.field;
+        EXPECT_EQ(ai::condition_text(f), c.condition) << c.function << " " << c.field;
+    }
+    EXPECT_EQ(ai::find("HRECT")->read_end(std::vector<uint8_t>{2, 0}), 10);
+    EXPECT_EQ(ai::find("HSPATT")->read_end(std::vector<uint8_t>{14, 0, 8, 8, 0}), 12);  // up to the bit map
+    EXPECT_EQ(ai::find("HSHS")->read_end(std::vector<uint8_t>{0, 0}), 2);
+}
 
 TEST(AiLayouts, SizesFollowTheLengthWord) {
     const ai::Layout& hbbr = *ai::find("HBBR");

@@ -59,6 +59,29 @@ TEST(SceneCompiler, BuffersHoldPointersAndSegments) {
     EXPECT_EQ(s.steps[2].data, (std::vector<uint8_t>{1, 0}));
 }
 
+// Fields the function does not read need no value: results, unused bytes, fields read
+// only under a condition that does not hold, long forms not asked for; a block made
+// short on purpose says so with length=.  Blanks around '=' are allowed.
+TEST(SceneCompiler, FieldsTheFunctionDoesNotReadMayBeLeftOut) {
+    const scene::Script s = compiled(
+        "call HQMODE\n"
+        "call HSPATT width=8 height=8 flags=0 bitmap=null\n"
+        "call HSMARK width=8 height=8 flags=0 shape=null\n"
+        "call HSLT line_type=2\n"
+        "call HOPEN flags=0C0h\n"
+        "call HLDPAL source=1\n"
+        "call ASCUR top=FFh cursor_type=1\n"
+        "call HBBR format=1 width=4 height=4 x=0 y=0\n"
+        "call HBBW format=1 width=4 height=4 x=0 y=0\n"
+        "call HRECT x=1 length=2\n"
+        "call HRECT x = 1 y =2 width= 3 height = 4\n");
+    ASSERT_EQ(s.steps.size(), 11u);
+    EXPECT_EQ(s.steps[7].data.size(), 14u);  // HBBR's short form
+    EXPECT_EQ(s.steps[8].data.size(), 12u);  // HBBW's short form
+    EXPECT_EQ(s.steps[9].data, (std::vector<uint8_t>{2, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.steps[10].data, (std::vector<uint8_t>{8, 0, 1, 0, 2, 0, 3, 0, 4, 0}));
+}
+
 // The harness changes steps of a compiled script and writes it out again: every kind of
 // step must come back byte for byte.
 TEST(SceneCompiler, WrittenScriptIsTheCompiledOne) {
@@ -112,8 +135,28 @@ const Fault faults[] = {
      "line 1: entries takes 16 values"},
     {"BufferTwice", "buffer a size=4\nbuffer a size=4", "line 2: buffer a declared twice"},
     {"BufferWithoutSize", "buffer a", "line 1: buffer a needs a size"},
-    {"DumpOfNothing", "dump screens", "line 1: cannot dump screens"},
+    {"DumpOfNothing", "dump pixels", "line 1: cannot dump pixels (screen dac text cursor block buffer NAME)"},
     {"UnknownCommand", "draw HRECT", "line 1: unknown command draw"},
+    // misspellings get the nearest valid name
+    {"MisspeltFunction", "call HRCET x=1", "line 1: unknown AI function HRCET (did you mean HRECT?)"},
+    {"MisspeltField", "call HSCOL color=3", "line 1: HSCOL has no field color (did you mean colour?) (fields: colour)"},
+    {"MisspeltDumpKind", "dump screns",
+     "line 1: cannot dump screns (did you mean screen?) (screen dac text cursor block buffer NAME)"},
+    {"MisspeltCommand", "cal HRECT", "line 1: unknown command cal (did you mean call?)"},
+    {"ValueWithoutAName", "call HSCOL colour=3 = 4", "line 1: a value without a field name: =4"},
+    // a field the function reads, left out
+    {"FieldLeftOut", "call HRECT x=1 y=2 width=3",
+     "line 1: HRECT reads height: give it a value, or length= for a block meant to be short"},
+    {"FieldsLeftOut", "call HSCP",
+     "line 1: HSCP reads x, y: give them values, or length= for a block meant to be short"},
+    {"UserTypeOfLineTypeZero", "call HSLT line_type=0",
+     "line 1: HSLT reads user_type (read when line_type is 0): give it a value, or length= for a block meant to be short"},
+    {"ModeWithoutFlagBit7", "call HOPEN flags=0",
+     "line 1: HOPEN reads mode (read when flags bit 7 is clear): give it a value, or length= for a block meant to be short"},
+    {"ColoursOfAColourPattern", "call HSPATT width=2 height=2 flags=80h",
+     "line 1: HSPATT reads colours (read when flags bit 7 is set): give it a value, or length= for a block meant to be short"},
+    {"RestOfALongForm", "call HCBBW format=1 width=8 height=8 source_x=0 source_y=0",
+     "line 1: HCBBW reads transfer_width, transfer_height: give them values, or length= for a block meant to be short"},
 };
 
 class SceneCompilerFault : public testing::TestWithParam<Fault> {};

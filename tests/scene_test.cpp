@@ -117,7 +117,7 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
 
 const Refusal refusals[] = {
     {"NoDriver", false, 1000, "SCENE: no AI driver answers on INT 7Fh\r\n"},
-    {"NoScript", true, 0, "SCENE: cannot open the script\r\n"},
+    {"NoScript", true, 0, "SCENE: cannot open the script S.SCN\r\n"},
     {"CutInsideTheHeader", true, 3, "SCENE: script file ends early\r\n"},
     {"CutInsideAStep", true, 20, "SCENE: line 2: script file ends early\r\n"},
 };

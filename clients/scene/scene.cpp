@@ -30,8 +30,9 @@ int script = files::no_handle;
 int dump = files::no_handle;
 uint16_t line;  // of the step being run
 
-// Ends the run with a message naming the script line (once steps run).
-[[noreturn]] void fail(const char* what) {
+// Ends the run with a message naming the script line (once steps run) and, when
+// given, the file concerned.
+[[noreturn]] void fail(const char* what, const char* file = nullptr) {
     out::text("SCENE: ");
     if (line) {
         out::text("line ");
@@ -39,6 +40,10 @@ uint16_t line;  // of the step being run
         out::text(": ");
     }
     out::text(what);
+    if (file) {
+        out::text(" ");
+        out::text(file);
+    }
     out::text("\r\n");
     dos::exit(1);
 }
@@ -191,11 +196,11 @@ extern "C" int main(uint16_t psp) {
     const FarPtr table = ai::find_entry_table();
     if (table.is_null()) fail("no AI driver answers on INT 7Fh");
     script = files::open_read(words[0]);
-    if (script == files::no_handle) fail("cannot open the script");
+    if (script == files::no_handle) fail("cannot open the script", words[0]);
     read_buffers();
     dump = files::create(words[1]);
     const DumpFileHeader header{{dump_magic[0], dump_magic[1], dump_magic[2], dump_magic[3]}};
-    if (dump == files::no_handle || !to_dump(&header, sizeof header)) fail("cannot create the dump file");
+    if (dump == files::no_handle || !to_dump(&header, sizeof header)) fail("cannot create the dump file", words[1]);
 
     uint16_t calls = 0, dumps = 0;
     for (;;) {

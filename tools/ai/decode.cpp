@@ -25,7 +25,18 @@ std::string format_value(const Field& f, int64_t v) {
         std::snprintf(buf, sizeof buf, "%0*llXh", digits, (unsigned long long)v);
     else
         std::snprintf(buf, sizeof buf, "%lld", (long long)v);
-    return buf;
+    std::string s = buf;
+    if (f.bits.empty() || v == 0) return s;
+    // the set bits, highest first, by name where the field names them
+    std::string names;
+    for (int bit = 8 * width_of(f.type) - 1; bit >= 0; --bit) {
+        if (!((uint64_t(v) >> bit) & 1)) continue;
+        std::string name = "bit" + std::to_string(bit);
+        for (const FlagBit& b : f.bits)
+            if (b.bit == bit) name = b.name;
+        names += (names.empty() ? "" : ",") + name;
+    }
+    return s + "{" + names + "}";
 }
 
 bool shown(Dir dir, Show show) {

@@ -25,8 +25,8 @@
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: pelvo-fuzz [--program PELVO-16|PELVO256] [--board 512|1024] [--seed N] [--calls N]"
+int usage(std::ostream& to = std::cerr) {
+    to << "usage: pelvo-fuzz [--program PELVO-16|PELVO256] [--board 512|1024] [--seed N] [--calls N]"
                  " [--minutes M] [--dos DIR] [--scene FILE]\n";
     return 2;
 }
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     std::string dos_dir = PELVO_DOS_DIR, scene_file;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help") return usage(), 0;
+        if (arg == "--help") return usage(std::cout), 0;
         if (i + 1 >= argc) return usage();
         const std::string v = argv[++i];
         if (arg == "--program") target.program = v;

@@ -16,15 +16,17 @@ int main(int argc, char** argv) {
         else if (option == "--full-masks") full_masks = true;
         else break;
     }
-    if (argc - first != 2 || std::string_view(argv[first]) == "--help") {
-        std::cerr << "usage: scene-compile [--swap-modes] [--full-masks] SCRIPT.scene OUT.SCN\n"
-                     "Compiles a text scene script (the syntax is described in tools/scene/include/scene/compiler.h)\n"
+    const bool help = argc - first == 1 && (std::string_view(argv[first]) == "--help" || std::string_view(argv[first]) == "-h");
+    if (argc - first != 2 || help) {
+        (help ? std::cout : std::cerr)
+                  << "usage: scene-compile [--swap-modes] [--full-masks] SCRIPT.scene OUT.SCN\n"
+                     "Compiles a text scene script (the language is described in tools/scene/README.md)\n"
                      "into the binary script that SCENE.COM SCRIPT [DUMPFILE] runs under DOS.\n"
                      "  --swap-modes  every HOPEN and HSMODE asks for AI mode 1 for 0 and 0 for 1\n"
                      "  --full-masks  every HSBP update mask FFh\n"
                      "(the tests run a scene under PELVO256 with --full-masks unless its name ends in 256,\n"
                      "and once more with --swap-modes too)\n";
-        return argc - first == 1 ? 0 : 2;
+        return help ? 0 : 2;
     }
     const char* source = argv[first];
     const char* target = argv[first + 1];

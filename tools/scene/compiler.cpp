@@ -3,6 +3,7 @@
 #include "scene/compiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 
@@ -23,7 +24,8 @@ struct Item {
 };
 
 // Splits a line into items: blanks separate words, '#' outside quotes ends the line,
-// a quoted string stays one word (quotes kept).
+// a quoted string stays one word (quotes kept).  Blanks around '=' are allowed:
+// "x = 3", "x= 3" and "x =3" are "x=3".
 std::vector<Item> split_line(std::string_view line) {
     std::vector<std::string> words;
     std::string word;
@@ -39,8 +41,16 @@ std::vector<Item> split_line(std::string_view line) {
         word += c, any = true;
     }
     if (any) words.push_back(word);
-    std::vector<Item> items(1);
+    std::vector<std::string> joined;
     for (const std::string& w : words) {
+        const bool ends_key = !joined.empty() && joined.back().back() == '=' && joined.back()[0] != '"' &&
+                              std::ranges::count(joined.back(), '=') == 1;
+        if (w[0] == '=' && !joined.empty() && joined.back().find('=') == std::string::npos) joined.back() += w;
+        else if (ends_key && joined.back().size() > 1 && w.find('=') == std::string::npos) joined.back() += w;
+        else joined.push_back(w);
+    }
+    std::vector<Item> items(1);
+    for (const std::string& w : joined) {
         const size_t eq = w.find('=');
         if (eq != std::string::npos && w[0] != '"') {
             items.push_back({w.substr(0, eq), {}});
@@ -50,6 +60,38 @@ std::vector<Item> split_line(std::string_view line) {
         }
     }
     return items;
+}
+
+// Edits (insertions, deletions, changes of a letter, two neighbours exchanged) from a
+// to b, letter case ignored.
+size_t edit_distance(std::string_view a, std::string_view b) {
+    auto same = [](char x, char y) { return std::toupper(uint8_t(x)) == std::toupper(uint8_t(y)); };
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// " (did you mean NAME?)" for the valid name nearest to a misspelt one, when one is
+// near enough to be meant: at most a third of its letters (at least one) off, and not
+// every letter.
+template <typename Names>
+std::string nearest(std::string_view wrong, const Names& names) {
+    std::string_view best;
+    size_t best_distance = ~size_t(0);
+    for (std::string_view name : names) {
+        const size_t d = edit_distance(wrong, name);
+        if (d < best_distance) best = name, best_distance = d;
+    }
+    const size_t allowed = std::max<size_t>(1, std::max(wrong.size(), best.size()) / 3);
+    if (best.empty() || best_distance > allowed || best_distance >= wrong.size()) return "";
+    return " (did you mean " + std::string(best) + "?)";
 }
 
 bool parse_integer(std::string_view s, int base, int64_t& v) {
@@ -93,6 +135,8 @@ private:
     void buffer(const std::vector<Item>& items, bool declare);
     void contents(Image& image, const std::vector<Item>& items, size_t first, uint16_t& size);
     void call(const std::vector<Item>& items);
+    void missing_fields(const ai::Layout& layout, std::vector<uint8_t> block,
+                        const std::vector<const ai::Field*>& given) const;
     void dump(const std::vector<Item>& items);
     void text_screen(const std::vector<Item>& items);
     void step(StepKind kind, uint8_t arg, const std::vector<Fixup>& fixups, const std::vector<uint8_t>& data);
@@ -241,14 +285,20 @@ void Compiler::buffer(const std::vector<Item>& items, bool declare) {
 void Compiler::call(const std::vector<Item>& items) {
     if (items[0].values.size() != 2) fail("call needs one function name");
     const ai::Layout* layout = ai::find(items[0].values[1]);
-    if (!layout) fail("unknown AI function " + items[0].values[1]);
+    if (!layout) {
+        std::vector<std::string_view> names;
+        for (const ai::Layout& l : ai::layouts()) names.push_back(l.name);
+        fail("unknown AI function " + items[0].values[1] + nearest(items[0].values[1], names));
+    }
     Image image;
     image.grow(2);
     for (const ai::Field& f : layout->fields)
         if (f.min_length == 0) image.grow(f.end());
     std::optional<int64_t> length;
+    std::vector<const ai::Field*> given;
     for (size_t i = 1; i < items.size(); ++i) {
         const Item& item = items[i];
+        if (item.key.empty()) fail("a value without a field name: =" + item.values[0]);
         if (item.values.empty()) fail(item.key + " needs a value");
         if (item.key == "length") {
             length = number(item.values[0]);
@@ -289,19 +339,42 @@ void Compiler::call(const std::vector<Item>& items) {
         const ai::Field* f = layout->field(item.key);
         if (!f || f == &layout->fields[0]) {
             std::string names;
-            for (const ai::Field& g : layout->fields.subspan(1)) names += " " + std::string(g.name);
-            if (tail) names += " " + std::string(tail->name);
-            fail(std::string(layout->name) + " has no field " + item.key + " (fields:" + (names.empty() ? " none" : names) + ")");
+            std::vector<std::string_view> valid{"length"};
+            for (const ai::Field& g : layout->fields.subspan(1)) names += " " + std::string(g.name), valid.push_back(g.name);
+            if (tail) names += " " + std::string(tail->name), valid.push_back(tail->name);
+            fail(std::string(layout->name) + " has no field " + item.key + nearest(item.key, valid) +
+                 " (fields:" + (names.empty() ? " none" : names) + ")");
         }
         if (item.values.size() > f->count)
             fail(item.key + " takes " + std::to_string(f->count) + " value" + (f->count > 1 ? "s" : ""));
         for (size_t k = 0; k < item.values.size(); ++k) set_value(image, *f, item.values[k], 0, uint16_t(k));
+        given.push_back(f);
     }
     if (length) image.grow(layout->block_size(uint16_t(*length)));
+    else missing_fields(*layout, image.bytes, given);
     if (image.bytes.size() > max_block) fail("parameter block larger than " + std::to_string(max_block) + " bytes");
     if (image.fixups.size() > max_fixups) fail("too many pointers in one block");
     ai::put(layout->fields[0], image.bytes, length.value_or(int64_t(image.bytes.size()) - 2));
     step(step_call, layout->number, image.fixups, image.bytes);
+}
+
+// Without a length= of its own, a script gives every field the function reads: one
+// left out is probably a mistake (a block meant to be short says so with length=).
+void Compiler::missing_fields(const ai::Layout& layout, std::vector<uint8_t> block,
+                              const std::vector<const ai::Field*>& given) const {
+    ai::put(layout.fields[0], block, int64_t(block.size()) - 2);
+    std::string missing;
+    int count = 0;
+    for (const ai::Field& f : layout.fields.subspan(1)) {
+        if (!layout.reads(f, block) || std::ranges::count(given, &f)) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(f.name);
+        const std::string condition = ai::condition_text(f);
+        if (!condition.empty()) missing += " (read " + condition + ")";
+        ++count;
+    }
+    if (count)
+        fail(std::string(layout.name) + " reads " + missing + ": give " + (count > 1 ? "them values" : "it a value") +
+             ", or length= for a block meant to be short");
 }
 
 void Compiler::dump(const std::vector<Item>& items) {
@@ -311,7 +384,11 @@ void Compiler::dump(const std::vector<Item>& items) {
                                                           {"text", dump_text},     {"cursor", dump_cursor},
                                                           {"block", dump_block},   {"buffer", dump_buffer}};
     const auto kind = kinds.find(words[1]);
-    if (kind == kinds.end()) fail("cannot dump " + words[1]);
+    if (kind == kinds.end()) {
+        std::vector<std::string_view> names;
+        for (const auto& k : kinds) names.push_back(k.first);
+        fail("cannot dump " + words[1] + nearest(words[1], names) + " (screen dac text cursor block buffer NAME)");
+    }
     uint16_t id = 0;
     if (kind->second == dump_buffer) {
         if (words.size() != 3) fail("dump buffer needs one name");
@@ -378,7 +455,10 @@ std::vector<uint8_t> Compiler::run(std::string_view text) {
         else if (command == "call") call(items);
         else if (command == "dump") dump(items);
         else if (command == "textscreen") text_screen(items);
-        else fail("unknown command " + command);
+        else {
+            static const std::string_view commands[] = {"buffer", "fill", "call", "dump", "textscreen"};
+            fail("unknown command " + command + nearest(command, commands));
+        }
     }
     for (uint16_t s : sizes_) total += (s + 15) & ~15u;
     if (total > arena_bytes) fail("buffers take " + std::to_string(total) + " bytes, more than " + std::to_string(arena_bytes));

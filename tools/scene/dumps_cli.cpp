@@ -91,17 +91,21 @@ int compare(const std::vector<scene::Dump>& a, const std::vector<scene::Dump>& b
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* usage =
+        "usage: scene-dumps DUMPFILE [--png PREFIX]   list the records (screens as PREFIXline<N>.png)\n"
+        "       scene-dumps DUMPFILE OTHER              compare two dump files of one script\n"
+        "The dump file is the one SCENE.COM writes (tools/scene/README.md describes the dumps).\n";
     std::vector<std::string> files;
     std::string png_prefix;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return std::cout << usage, 0;
         if (arg == "--png" && i + 1 < argc) png_prefix = argv[++i];
         else if (arg.starts_with("-")) files.clear(), files.resize(3);  // usage below
         else files.push_back(arg);
     }
     if (files.empty() || files.size() > 2 || (files.size() == 2 && !png_prefix.empty())) {
-        std::cerr << "usage: scene-dumps DUMPFILE [--png PREFIX]   list the records (screens as PREFIXline<N>.png)\n"
-                     "       scene-dumps DUMPFILE OTHER              compare two dump files of one script\n";
+        std::cerr << usage;
         return 2;
     }
     try {

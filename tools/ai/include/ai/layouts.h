@@ -17,6 +17,21 @@ enum class Type : uint8_t { u8, i8, u16, i16, u32, far_ptr, segment };
 // Whether the driver reads the field, writes it, or both.
 enum class Dir : uint8_t { in, out, both };
 
+// When a function reads a field: always (no `field`), or only while another field of
+// the block has a value, (field AND mask) = value, or with `equal` false, differs from
+// it (HSLT reads user_type only for line type 0).
+struct ReadWhen {
+    std::string_view field;
+    uint32_t mask = 0, value = 0;
+    bool equal = true;
+};
+
+// A named bit of a flags field, shown by the decode ("flags=C0h{keep_mode,keep_palette}").
+struct FlagBit {
+    uint8_t bit;
+    std::string_view name;
+};
+
 struct Field {
     std::string_view name;
     uint16_t offset = 0;  // from the start of the block (of the element, in a tail)
@@ -25,6 +40,9 @@ struct Field {
     uint16_t count = 1;       // > 1: an array of `count` values of `type`
     bool hex = false;         // shown in hexadecimal (flags, masks, double-word colours)
     uint16_t min_length = 0;  // present only when the length word is at least this (long forms)
+    ReadWhen when{};          // read only under this condition
+    bool unused = false;      // bytes of the layout that the function gives no meaning
+    std::span<const FlagBit> bits{};  // decoded bit by bit (shown in hexadecimal too)
 
     uint16_t size() const;    // bytes of the whole field
     uint16_t end() const { return uint16_t(offset + size()); }
@@ -34,7 +52,19 @@ struct Field {
     constexpr Field shown_hex() const { Field f = *this; f.hex = true; return f; }
     constexpr Field array(uint16_t n) const { Field f = *this; f.count = n; return f; }
     constexpr Field from_length(uint16_t n) const { Field f = *this; f.min_length = n; return f; }
+    constexpr Field read_when(std::string_view other, uint32_t mask, uint32_t value) const {
+        Field f = *this; f.when = {other, mask, value, true}; return f;
+    }
+    constexpr Field read_unless(std::string_view other, uint32_t mask, uint32_t value) const {
+        Field f = *this; f.when = {other, mask, value, false}; return f;
+    }
+    constexpr Field never_read() const { Field f = *this; f.unused = true; return f; }
+    constexpr Field flag_bits(std::span<const FlagBit> b) const { Field f = *this; f.bits = b; f.hex = true; return f; }
 };
+
+// "when flags bit 7 is set", "when line_type is 0", "when top is not FFh"; "" for a
+// field read always.
+std::string condition_text(const Field& field);
 
 // A repeated part after the fixed fields whose number of elements follows from the
 // length word: the points of HLINE, the character codes of HCHST, the entries of HSPAL.
@@ -60,6 +90,13 @@ struct Layout {
     uint16_t tail_count(uint16_t length) const;
     // Bytes the function takes from or gives back into a block with this length word.
     uint16_t block_size(uint16_t length) const;
+    // Whether the function reads the fixed field with this block (the length word and
+    // the values the field's condition looks at; bytes beyond the block count as 0):
+    // not for fields it only writes, unused fields, long-form fields the length does not
+    // select, and fields whose condition does not hold.
+    bool reads(const Field& field, std::span<const uint8_t> block) const;
+    // The end of the fixed fields the function reads with this block (2 with none).
+    uint16_t read_end(std::span<const uint8_t> block) const;
 };
 
 constexpr int function_count = 59;
