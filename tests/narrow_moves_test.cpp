@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -42,6 +43,10 @@ const NarrowCase narrow_cases[] = {
      "\tmovl\t8(%bp), %eax\t# 7\t[c=8 l=4]  *movsi_internal/0"},
     {"BaseAndIndex", "\tmovzbl\t(%esi,%ebx), %eax\t# 3\t[c=4 l=3]  *zero_extendqisi2/0",
      "\tmovzbl\t(%bx,%si), %eax\t# 3\t[c=4 l=3]  *zero_extendqisi2/0"},
+    {"IndexBaseSwapped", "\tmovb\t3(%edi,%ebx), %al\t# 3\t[c=4 l=4]  *movqi_internal/5",
+     "\tmovb\t3(%bx,%di), %al\t# 3\t[c=4 l=4]  *movqi_internal/5"},
+    // EBP as the index of SI or DI: its 16-bit form would address through SS, not DS.
+    {"FrameIndexStays", "\tmovb\t(%esi,%ebp), %al\t# 3\t[c=4 l=3]  *movqi_internal/5", nullptr},
     {"WordMoveAndAddressTogether", "\tmovl\tline+6(%edi), %ecx\t# 7\t[c=8 l=6]  *movhi_internal/2",
      "\tmovw\tline+6(%di), %cx\t# 7\t[c=8 l=6]  *movhi_internal/2"},
     {"OverriddenSegmentAddress", "\tmovb\t%al, %fs:2(%ebx)\t# 9\t[c=4 l=4]  *movqi_internal/7",
@@ -68,6 +73,22 @@ TEST_P(NarrowMoves, RewritesOnlyNotedSixteenBitMoves) {
     while (fgets(buffer, sizeof buffer, sed)) out += buffer;
     ASSERT_EQ(pclose(sed), 0);
     EXPECT_EQ(out, std::string(c.expected ? c.expected : c.line) + "\n");
+}
+
+// The assembler step itself: a file of instructions that no rule rewrites (a compiler
+// whose notes read otherwise) fails; one without instructions passes unchanged.
+int run_as(const std::string& name, const std::string& text) {
+    const std::string input = testing::TempDir() + "as_" + name + ".s";
+    std::ofstream(input) << text;
+    const std::string command = std::string("sh '") + PELVO_NARROW_AS + "' --32 -o '" + input + ".o' '" + input +
+                                "' 2>/dev/null";
+    return std::system(command.c_str());
+}
+
+TEST(NarrowAssembler, RefusesInstructionsWithNothingRewritten) {
+    EXPECT_NE(run_as("unnoted", "\t.text\n\tmovl\t$974, %edx\n"), 0);
+    EXPECT_EQ(run_as("noted", "\t.text\n\tmovl\t$974, %edx\t# 12\t[c=4 l=5]  *movhi_internal/1\n"), 0);
+    EXPECT_EQ(run_as("directives", "\t.section\t.gnu.lto_.opts,\"e\",@progbits\n\t.string\t\"x\"\n"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, NarrowMoves, testing::ValuesIn(narrow_cases),

@@ -12,10 +12,13 @@
 # A memory operand based on BX, BP, SI or DI, or on BX or BP with SI or DI, in its
 # 16-bit form: in real mode a 32-bit address that does not fault lies below 64 KB, so
 # the 16-bit sum (taken modulo 64 KB) is the same address.  LEA computes a value,
-# not an address, and keeps its 32 bits.
+# not an address, and keeps its 32 bits.  Each form keeps the default segment of the
+# 32-bit one: SS where EBP is the base, DS otherwise.  So SI or DI with BX as the index
+# may trade places (DS either way), but SI or DI with EBP as the index stays as it is:
+# its 16-bit form, on BP, would address through SS instead of DS.
 /\t# [0-9]+\t\[c=[0-9]+ l=[0-9]+\]/{
     /^\tlea/b
     s/\(%e(bx|bp|si|di)\)/(%\1)/g
     s/\(%e(bx|bp),%e(si|di)(,1)?\)/(%\1,%\2)/g
-    s/\(%e(si|di),%e(bx|bp)(,1)?\)/(%\2,%\1)/g
+    s/\(%e(si|di),%ebx(,1)?\)/(%bx,%\1)/g
 }
