@@ -55,9 +55,9 @@ void HSMX() {
     if (bg) ts::write8<TS(bg_mix)>(bg); else bg = ts::read8<TS(bg_mix)>();
     uint16_t flags = draw_flags & uint16_t(~(draw_flag::fg_mix_not_overpaint | draw_flag::bg_mix_not_leave |
                                              draw_flag::bg_mix_not_overpaint));
-    if (fg != 2 && fg != 0x13) flags |= draw_flag::fg_mix_not_overpaint;
-    if (bg != 5) flags |= draw_flag::bg_mix_not_leave;
-    if (bg != 2) flags |= draw_flag::bg_mix_not_overpaint;
+    if (fg != mix_code::overpaint && fg != mix_code::overpaint_too) flags |= draw_flag::fg_mix_not_overpaint;
+    if (bg != mix_code::leave_alone) flags |= draw_flag::bg_mix_not_leave;
+    if (bg != mix_code::overpaint) flags |= draw_flag::bg_mix_not_overpaint;
     draw_flags = flags;
     update_last_pixel();
 }
@@ -68,7 +68,7 @@ void HSCMP() {
     ts::write8<TS(cmp_colour)>(block::read8(2));
     const uint8_t function = block::read8(6) & 7;
     ts::write8<TS(cmp_function)>(function);
-    if (function != 4) draw_flags |= draw_flag::comparison;
+    if (function != compare::none) draw_flags |= draw_flag::comparison;
     else draw_flags &= uint16_t(~draw_flag::comparison);
 }
 

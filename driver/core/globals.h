@@ -4,15 +4,15 @@
 
 // draw_flags: what the drawing functions must do beyond a plain overpaint.
 namespace draw_flag {
-constexpr uint16_t fg_mix_not_overpaint = 0x0001;   // fg_mix is neither 2 nor 13h
-constexpr uint16_t bg_mix_not_leave = 0x0002;       // bg_mix is not 5
+constexpr uint16_t fg_mix_not_overpaint = 0x0001;   // fg_mix is neither overpaint code
+constexpr uint16_t bg_mix_not_leave = 0x0002;       // bg_mix is not leave_alone
 constexpr uint16_t line_patterned = 0x0004;         // the line type is not solid
 constexpr uint16_t area_open = 0x0008;              // an area is being defined
 constexpr uint16_t pattern_has_clear = 0x0010;      // the fill pattern has a clear bit
 constexpr uint16_t colour_pattern = 0x0020;         // the fill pattern is in colour
 constexpr uint16_t new_figure = 0x0040;             // a new figure begins at the next line
-constexpr uint16_t comparison = 0x0080;             // cmp_function is not 4
-constexpr uint16_t bg_mix_not_overpaint = 0x0400;   // bg_mix is not 2
+constexpr uint16_t comparison = 0x0080;             // cmp_function is not none
+constexpr uint16_t bg_mix_not_overpaint = 0x0400;   // bg_mix is not overpaint
 }  // namespace draw_flag
 
 constexpr int line_pattern_positions = 48;

@@ -1,5 +1,13 @@
-// The five AI modes as the application sees them, and the mode in force.
+/* The five AI modes as the application sees them, and the mode in force.  The offsets
+   of the mode record's screen size are read by the assembly. */
 #pragma once
+
+#define MODE_RECORD_WIDTH  10   /* word: pixels of a row */
+#define MODE_RECORD_HEIGHT 12   /* word: rows */
+#define MODE_RECORD_SIZE   20
+
+#ifndef __ASSEMBLER__
+#include <cstddef>
 #include <cstdint>
 
 struct __attribute__((packed)) ModeRecord {
@@ -19,7 +27,8 @@ struct __attribute__((packed)) ModeRecord {
     uint8_t end_ff;
     uint8_t end_06;
 };
-static_assert(sizeof(ModeRecord) == 20);
+static_assert(offsetof(ModeRecord, width) == MODE_RECORD_WIDTH && offsetof(ModeRecord, height) == MODE_RECORD_HEIGHT &&
+              sizeof(ModeRecord) == MODE_RECORD_SIZE);
 
 constexpr int mode_count = 5;
 
@@ -35,3 +44,4 @@ inline void set_mode_in_force(uint16_t n) {
     current_mode = n;
     mode_record = &mode_table[n];
 }
+#endif

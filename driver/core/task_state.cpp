@@ -11,7 +11,7 @@
 
 extern "C" const TaskState default_task_state = {
     .cur_x = 0, .cur_y = 0, .fg_colour = 15, .bg_colour = 0,
-    .fg_mix = 2, .bg_mix = 5, .cmp_colour = 0, .cmp_function = 4,
+    .fg_mix = mix_code::overpaint, .bg_mix = mix_code::leave_alone, .cmp_colour = 0, .cmp_function = compare::none,
     .line_type = 7, .saved_line_type = 7,
     .reserved = {1, 1},
     .line_width = 1, .pattern_count = 0, .saved_pattern_count = 0,

@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gateway/char_set.h"
+#include "gateway/paint.h"
 #include "platform/far.h"
 
 extern "C" {
@@ -60,16 +62,6 @@ void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t
 // Characters.
 void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
                    uint16_t fg_colour, uint16_t bg_colour);
-// A character set as its header describes it from the header's byte 13 on: code c
-// has its definition at plane0 + the word at index + 2 * (c - first), a code outside
-// first to last that of code `first`.
-struct __attribute__((packed)) GlyphSet {
-    uint8_t flags;
-    FarPtr index, spacing;
-    uint8_t first, last;
-    FarPtr plane0;
-};
-static_assert(sizeof(GlyphSet) == 15);
 // The opaque cells of the `count` codes at `codes` side by side from (x, top): the same
 // pixels as one bk_draw_glyph per code.  One call instead of one per cell.
 void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphSet* set,

@@ -30,13 +30,29 @@ struct WindowMove {
     uint8_t unused;
     uint16_t lead, words, tail;   // worked out by window_moves
 };
-static_assert(__builtin_offsetof(WindowMove, backward) == 16 && sizeof(WindowMove) == 24);
+JOB_FIELD(WindowMove, source, WINDOW_MOVE_SOURCE);
+JOB_FIELD(WindowMove, dest, WINDOW_MOVE_DEST);
+JOB_FIELD(WindowMove, source_segment, WINDOW_MOVE_SRC_SEG);
+JOB_FIELD(WindowMove, dest_segment, WINDOW_MOVE_DST_SEG);
+JOB_FIELD(WindowMove, rows, WINDOW_MOVE_ROWS);
+JOB_FIELD(WindowMove, stride, WINDOW_MOVE_STRIDE);
+JOB_FIELD(WindowMove, count, WINDOW_MOVE_COUNT);
+JOB_FIELD(WindowMove, parity, WINDOW_MOVE_PARITY);
+JOB_FIELD(WindowMove, backward, WINDOW_MOVE_BACKWARD);
+JOB_FIELD(WindowMove, lead, WINDOW_MOVE_LEAD);
+JOB_FIELD(WindowMove, words, WINDOW_MOVE_WORDS);
+JOB_FIELD(WindowMove, tail, WINDOW_MOVE_TAIL);
 
 // Bytes for expand_bits (copy_rows.S).
 struct ExpandJob {
     uint16_t bytes, count;
     uint8_t mask, on, off;
 };
+JOB_FIELD(ExpandJob, bytes, EXPAND_BYTES);
+JOB_FIELD(ExpandJob, count, EXPAND_COUNT);
+JOB_FIELD(ExpandJob, mask, EXPAND_MASK);
+JOB_FIELD(ExpandJob, on, EXPAND_ON);
+JOB_FIELD(ExpandJob, off, EXPAND_OFF);
 
 }  // namespace
 

@@ -6,21 +6,22 @@
    ESI, EDI, EBP and ES, and returns with a 32-bit near return and the direction flag
    clear. */
 #include "common/loop_macros.inc"
+#include "packed256/jobs.h"
     .code16
     .text
 
-#define M_SOURCE   window_move+0   /* the rows' first bytes */
-#define M_DEST     window_move+2
-#define M_SRC_SEG  window_move+4
-#define M_DST_SEG  window_move+6
-#define M_ROWS     window_move+8
-#define M_STRIDE   window_move+10
-#define M_COUNT    window_move+12
-#define M_PARITY   window_move+14  /* the address whose words are aligned */
-#define M_BACKWARD window_move+16
-#define M_LEAD     window_move+18  /* worked out here */
-#define M_WORDS    window_move+20
-#define M_TAIL     window_move+22
+#define M_SOURCE window_move+WINDOW_MOVE_SOURCE
+#define M_DEST window_move+WINDOW_MOVE_DEST
+#define M_SRC_SEG window_move+WINDOW_MOVE_SRC_SEG
+#define M_DST_SEG window_move+WINDOW_MOVE_DST_SEG
+#define M_ROWS window_move+WINDOW_MOVE_ROWS
+#define M_STRIDE window_move+WINDOW_MOVE_STRIDE
+#define M_COUNT window_move+WINDOW_MOVE_COUNT
+#define M_PARITY window_move+WINDOW_MOVE_PARITY
+#define M_BACKWARD window_move+WINDOW_MOVE_BACKWARD
+#define M_LEAD window_move+WINDOW_MOVE_LEAD
+#define M_WORDS window_move+WINDOW_MOVE_WORDS
+#define M_TAIL window_move+WINDOW_MOVE_TAIL
 
     .globl window_moves
 window_moves:
@@ -71,11 +72,11 @@ window_moves:
 
 /* Each of the `count` bytes at DS:SI (expand_job) becomes `on` where it has a bit of
    `mask` set, else `off`.  Keeps the registers compiled code expects. */
-#define E_BYTES    expand_job+0
-#define E_COUNT    expand_job+2
-#define E_MASK     expand_job+4
-#define E_ON       expand_job+5
-#define E_OFF      expand_job+6
+#define E_BYTES expand_job+EXPAND_BYTES
+#define E_COUNT expand_job+EXPAND_COUNT
+#define E_MASK expand_job+EXPAND_MASK
+#define E_ON expand_job+EXPAND_ON
+#define E_OFF expand_job+EXPAND_OFF
 
     .globl expand_bits
 expand_bits:

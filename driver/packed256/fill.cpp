@@ -183,7 +183,7 @@ extern "C" {
 
 void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
     if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
-    fill_solid(uint8_t(colour), 2, 0, 4);
+    fill_solid(uint8_t(colour), mix_code::overpaint, 0, compare::none);
 }
 
 void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,

@@ -2,6 +2,8 @@
 // of run loop and the walk of runs over banks.
 #include "packed256/frame.h"
 
+#include "gateway/paint.h"
+
 extern "C" {
 // The run loops (runs.S).
 void run_store();   // direct word stores of run_job.colour
@@ -48,8 +50,8 @@ constexpr uint32_t code(int mix) { return 1ul << mix; }
 // Mix codes that leave the destination as it is, that store the source, that
 // exclusive-or it.
 constexpr uint32_t leave_alone_codes = code(0) | code(3) | code(5) | code(12) | code(13) | code(14) | code(15) | code(21);
-constexpr uint32_t store_codes = code(2) | code(19);
-constexpr uint32_t xor_codes = code(4) | code(22);
+constexpr uint32_t store_codes = code(mix_code::overpaint) | code(mix_code::overpaint_too);
+constexpr uint32_t xor_codes = code(mix_code::xor_) | code(mix_code::xor_too);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include "common/display.h"
 #include "install/display_vars.h"
+#include "packed256/jobs.h"
 #include "platform/vga.h"
 
 extern "C" {
@@ -83,8 +84,19 @@ struct RunJob {
     const uint16_t* mix;      // the mix's entry of mix_functions
     uint16_t table;           // own-segment offset of the table build_mix_table fills
 };
-static_assert(__builtin_offsetof(RunJob, colour) == 16 && __builtin_offsetof(RunJob, mix) == 20 &&
-              __builtin_offsetof(RunJob, table) == 24);
+JOB_FIELD(RunJob, offset, RUN_JOB_OFFSET);
+JOB_FIELD(RunJob, rows, RUN_JOB_ROWS);
+JOB_FIELD(RunJob, stride, RUN_JOB_STRIDE);
+JOB_FIELD(RunJob, lead, RUN_JOB_LEAD);
+JOB_FIELD(RunJob, words, RUN_JOB_WORDS);
+JOB_FIELD(RunJob, tail, RUN_JOB_TAIL);
+JOB_FIELD(RunJob, source, RUN_JOB_SOURCE);
+JOB_FIELD(RunJob, segment, RUN_JOB_SEGMENT);
+JOB_FIELD(RunJob, colour, RUN_JOB_COLOUR);
+JOB_FIELD(RunJob, cmp_low, RUN_JOB_LOW);
+JOB_FIELD(RunJob, cmp_length, RUN_JOB_LENGTH);
+JOB_FIELD(RunJob, mix, RUN_JOB_MIX);
+JOB_FIELD(RunJob, table, RUN_JOB_TABLE);
 extern "C" RunJob run_job;
 
 using RunLoop = void (*)();
@@ -142,7 +154,14 @@ struct BitCellJob {
     uint16_t bit;
     uint16_t width;
 };
-static_assert(__builtin_offsetof(BitCellJob, bit) == 14);
+JOB_FIELD(BitCellJob, offset, BIT_CELL_OFFSET);
+JOB_FIELD(BitCellJob, rows, BIT_CELL_ROWS);
+JOB_FIELD(BitCellJob, columns, BIT_CELL_COLUMNS);
+JOB_FIELD(BitCellJob, pitch, BIT_CELL_PITCH);
+JOB_FIELD(BitCellJob, segment, BIT_CELL_SEGMENT);
+JOB_FIELD(BitCellJob, shape, BIT_CELL_SHAPE);
+JOB_FIELD(BitCellJob, bit, BIT_CELL_BIT);
+JOB_FIELD(BitCellJob, width, BIT_CELL_WIDTH);
 extern "C" BitCellJob bit_cell_job;
 extern "C" void bit_cell();
 

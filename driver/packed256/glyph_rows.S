@@ -12,14 +12,17 @@
    long run or two runs in a row ask for another pair), stored the same way. */
 #include "install/display_vars.h"
 #include "common/loop_macros.inc"
+#include "packed256/jobs.h"
+#include "core/modes.h"
+#include "gateway/char_set.h"
     .code16
     .text
 
-#define G_OFFSET     glyph8_job+0
-#define G_ROWS       glyph8_job+2
-#define G_PITCH      glyph8_job+4
-#define G_SEGMENT    glyph8_job+6
-#define G_DEFINITION glyph8_job+8    /* far pointer: offset, segment */
+#define G_OFFSET glyph8_job+GLYPH8_OFFSET
+#define G_ROWS glyph8_job+GLYPH8_ROWS
+#define G_PITCH glyph8_job+GLYPH8_PITCH
+#define G_SEGMENT glyph8_job+GLYPH8_SEGMENT
+#define G_DEFINITION glyph8_job+GLYPH8_DEFINITION
 
 /* EDX = the four pixel bytes of the high or low nibble of \byte (AL or AH). */
 .macro NIBBLE byte, high
@@ -254,8 +257,8 @@ place8_bank:
    height): drawn by place8 when the plane mask is full, a graphics mode is in force,
    the cell lies wholly on the screen and no row crosses a bank's end; the carry set
    when it is left to the compiled code, with AX, CX and DX as they came. */
-#define MODE_WIDTH  10      /* ModeRecord fields */
-#define MODE_HEIGHT 12
+#define MODE_WIDTH  MODE_RECORD_WIDTH
+#define MODE_HEIGHT MODE_RECORD_HEIGHT
 #define CELL_WIDTH  24(%esp)   /* after the entry's 18 bytes and the call */
 #define CELL_HEIGHT 28(%esp)
 cell8:
@@ -416,9 +419,9 @@ bk_draw_glyph_transparent:
    bk_draw_glyph); the cells of every other run by bk_draw_glyph.  x in AX, top in DX,
    the codes in ECX (offset low), on the stack the count, the GlyphSet, the cell width
    and height and the colours. */
-#define GS_INDEX    1          /* GlyphSet fields */
-#define GS_FIRST    9
-#define GS_PLANE0   11
+#define GS_INDEX    GLYPH_SET_INDEX
+#define GS_FIRST    GLYPH_SET_FIRST
+#define GS_PLANE0   GLYPH_SET_PLANE0
 #define RUN_COUNT   22(%esp)   /* after the 18 bytes the entry pushes */
 #define RUN_SET     26(%esp)
 #define RUN_WIDTH   30(%esp)

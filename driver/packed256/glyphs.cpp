@@ -23,7 +23,11 @@ struct Glyph8Job {
     uint16_t offset, rows, pitch, segment;
     FarPtr definition;
 };
-static_assert(__builtin_offsetof(Glyph8Job, definition) == 8);
+JOB_FIELD(Glyph8Job, offset, GLYPH8_OFFSET);
+JOB_FIELD(Glyph8Job, rows, GLYPH8_ROWS);
+JOB_FIELD(Glyph8Job, pitch, GLYPH8_PITCH);
+JOB_FIELD(Glyph8Job, segment, GLYPH8_SEGMENT);
+JOB_FIELD(Glyph8Job, definition, GLYPH8_DEFINITION);
 
 extern "C" {
 Glyph8Job glyph8_job;
@@ -238,7 +242,7 @@ extern "C" {
 void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
                         uint16_t fg_colour, uint16_t bg_colour) {
     if (!cut_glyph(x, top, cell_width, cell_height)) return;
-    set_bits(definition, uint8_t(fg_colour), uint8_t(bg_colour), 2, 2, 0, 4);
+    set_bits(definition, uint8_t(fg_colour), uint8_t(bg_colour), mix_code::overpaint, mix_code::overpaint, 0, compare::none);
     if (!draw_opaque8()) draw_bits();
 }
 
@@ -263,7 +267,7 @@ void draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t 
 void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
                           uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
                           uint16_t default_colour_flag) {
-    draw_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour, 2, 2, 0, 4,
+    draw_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour, mix_code::overpaint, mix_code::overpaint, 0, compare::none,
                 default_colour_flag);
 }
 
@@ -277,7 +281,7 @@ void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr pl
 
 // The cell size plays no part in strokes.
 void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour) {
-    draw_strokes(x, baseline, commands, uint8_t(colour), 2, 0, 4);
+    draw_strokes(x, baseline, commands, uint8_t(colour), mix_code::overpaint, 0, compare::none);
 }
 
 void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour,

@@ -9,23 +9,24 @@
    compiled code without arguments, they work on line_job, keep EBX, ESI, EDI, EBP and
    ES, and return with a 32-bit near return. */
 #include "common/loop_macros.inc"
+#include "packed256/jobs.h"
     .code16
     .text
 
-#define L_ERROR     line_job+0    /* dword */
-#define L_STRAIGHT  line_job+4    /* dword: added when the minor coordinate stays */
-#define L_DIAGONAL  line_job+8    /* dword: added when it moves */
-#define L_OFFSET    line_job+12   /* the first pixel's window offset; after the last */
-#define L_COUNT     line_job+14   /* pixels of the piece, at least 1 */
-#define L_PITCH     line_job+16
-#define L_SEGMENT   line_job+18
-#define L_COLOUR    line_job+20   /* byte */
-#define L_LEFTWARD  line_job+21   /* byte: 1 when x steps down */
-#define L_PATTERN   line_job+22   /* patterned lines: the pattern, a byte per position */
-#define L_PEND      line_job+24   /* the byte after its last */
-#define L_PAT       line_job+26   /* the next pixel's position */
-#define L_STEP      line_job+28   /* patterned lines: the offset step along the major axis */
-#define L_DIAG_STEP line_job+30   /* and along both */
+#define L_ERROR line_job+LINE_JOB_ERROR
+#define L_STRAIGHT line_job+LINE_JOB_STRAIGHT
+#define L_DIAGONAL line_job+LINE_JOB_DIAGONAL
+#define L_OFFSET line_job+LINE_JOB_OFFSET
+#define L_COUNT line_job+LINE_JOB_COUNT
+#define L_PITCH line_job+LINE_JOB_PITCH
+#define L_SEGMENT line_job+LINE_JOB_SEGMENT
+#define L_COLOUR line_job+LINE_JOB_COLOUR
+#define L_LEFTWARD line_job+LINE_JOB_LEFTWARD
+#define L_PATTERN line_job+LINE_JOB_PATTERN
+#define L_PEND line_job+LINE_JOB_PEND
+#define L_PAT line_job+LINE_JOB_PAT
+#define L_STEP line_job+LINE_JOB_STEP
+#define L_DIAG_STEP line_job+LINE_JOB_DIAG_STEP
 
 /* The error term is tested where it is changed: the sign of each addition chooses the
    next step, and `loop` keeps the flags.  A row step adds the pitch (BP) with `lea`,

@@ -29,7 +29,20 @@ struct LineJob {
     uint16_t step;          // patterned lines: the offset step along the major axis
     uint16_t diagonal_step; // and along both
 };
-static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, diagonal_step) == 30);
+JOB_FIELD(LineJob, error, LINE_JOB_ERROR);
+JOB_FIELD(LineJob, straight, LINE_JOB_STRAIGHT);
+JOB_FIELD(LineJob, diagonal, LINE_JOB_DIAGONAL);
+JOB_FIELD(LineJob, offset, LINE_JOB_OFFSET);
+JOB_FIELD(LineJob, count, LINE_JOB_COUNT);
+JOB_FIELD(LineJob, pitch, LINE_JOB_PITCH);
+JOB_FIELD(LineJob, segment, LINE_JOB_SEGMENT);
+JOB_FIELD(LineJob, colour, LINE_JOB_COLOUR);
+JOB_FIELD(LineJob, leftward, LINE_JOB_LEFTWARD);
+JOB_FIELD(LineJob, pattern, LINE_JOB_PATTERN);
+JOB_FIELD(LineJob, pattern_end, LINE_JOB_PEND);
+JOB_FIELD(LineJob, pattern_at, LINE_JOB_PAT);
+JOB_FIELD(LineJob, step, LINE_JOB_STEP);
+JOB_FIELD(LineJob, diagonal_step, LINE_JOB_DIAG_STEP);
 
 }  // namespace
 
@@ -146,7 +159,7 @@ void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colo
 
 // Overpaint without comparison.
 void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
-    bk_line_mixed(x0, y0, x1, y1, colour, 2, 0, 4, last_pixel);
+    bk_line_mixed(x0, y0, x1, y1, colour, mix_code::overpaint, 0, compare::none, last_pixel);
 }
 
 // Each pixel through the table of the foreground's or the background's results as its

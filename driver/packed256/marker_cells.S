@@ -4,17 +4,18 @@
    loops work on bit_cell_job (frame.h), keep EBX, ESI, EDI, EBP and ES, and return
    with a 32-bit near return. */
 #include "common/loop_macros.inc"
+#include "packed256/jobs.h"
     .code16
     .text
 
-#define M_OFFSET  bit_cell_job+0    /* the cell's first pixel's window offset */
-#define M_ROWS    bit_cell_job+2
-#define M_COLUMNS bit_cell_job+4
-#define M_PITCH   bit_cell_job+6
-#define M_SEGMENT bit_cell_job+8
-#define M_SHAPE   bit_cell_job+10   /* far pointer to the bits: offset, segment */
-#define M_BIT     bit_cell_job+14   /* the bit of the row's first pixel */
-#define M_WIDTH   bit_cell_job+16   /* bits from one row to the next */
+#define M_OFFSET bit_cell_job+BIT_CELL_OFFSET
+#define M_ROWS bit_cell_job+BIT_CELL_ROWS
+#define M_COLUMNS bit_cell_job+BIT_CELL_COLUMNS
+#define M_PITCH bit_cell_job+BIT_CELL_PITCH
+#define M_SEGMENT bit_cell_job+BIT_CELL_SEGMENT
+#define M_SHAPE bit_cell_job+BIT_CELL_SHAPE
+#define M_BIT bit_cell_job+BIT_CELL_BIT
+#define M_WIDTH bit_cell_job+BIT_CELL_WIDTH
 
 /* The walk: `pixel` runs for every pixel with ES:DI at it and its bit shifted out of
    DL into the carry; it keeps AL, BX, CX, DX, SI and BP and leaves DI at the next

@@ -5,22 +5,23 @@
    DS:SI the source bytes, CX the words, BL scratch. */
 #include "common/loop_macros.inc"
 #include "install/display_vars.h"
+#include "packed256/jobs.h"
     .code16
     .text
 
-#define J_OFFSET  run_job+0
-#define J_ROWS    run_job+2
-#define J_STRIDE  run_job+4
-#define J_LEAD    run_job+6
-#define J_WORDS   run_job+8
-#define J_TAIL    run_job+10
-#define J_SOURCE  run_job+12
-#define J_SEGMENT run_job+14
-#define J_COLOUR  run_job+16
-#define J_LOW     run_job+18
-#define J_LENGTH  run_job+19
-#define J_MIX     run_job+20
-#define J_TABLE   run_job+24
+#define J_OFFSET run_job+RUN_JOB_OFFSET
+#define J_ROWS run_job+RUN_JOB_ROWS
+#define J_STRIDE run_job+RUN_JOB_STRIDE
+#define J_LEAD run_job+RUN_JOB_LEAD
+#define J_WORDS run_job+RUN_JOB_WORDS
+#define J_TAIL run_job+RUN_JOB_TAIL
+#define J_SOURCE run_job+RUN_JOB_SOURCE
+#define J_SEGMENT run_job+RUN_JOB_SEGMENT
+#define J_COLOUR run_job+RUN_JOB_COLOUR
+#define J_LOW run_job+RUN_JOB_LOW
+#define J_LENGTH run_job+RUN_JOB_LENGTH
+#define J_MIX run_job+RUN_JOB_MIX
+#define J_TABLE run_job+RUN_JOB_TABLE
 
 .macro ENTER
     SAVE_CALLER_REGS

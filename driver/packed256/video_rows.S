@@ -3,19 +3,19 @@
    Called from compiled code; keeps EBX, ESI, EDI, EBP and ES and returns with a 32-bit
    near return. */
 #include "common/loop_macros.inc"
+#include "packed256/jobs.h"
     .code16
     .text
 
-/* RowSide fields, from the side's first byte. */
-#define S_OFFSET  0
-#define S_SEGMENT 2
-#define S_GAP     4
-#define S_SELECT  6
-#define S_BANK    8
-#define FROM      row_move+0
-#define TO        row_move+10
-#define M_WIDTH   row_move+20
-#define M_ROWS    row_move+22
+#define S_OFFSET ROW_SIDE_OFFSET
+#define S_SEGMENT ROW_SIDE_SEGMENT
+#define S_GAP ROW_SIDE_GAP
+#define S_SELECT ROW_SIDE_SELECT
+#define S_BANK ROW_SIDE_BANK
+#define FROM      row_move+ROW_MOVE_FROM
+#define TO        row_move+ROW_MOVE_TO
+#define M_WIDTH   row_move+ROW_MOVE_WIDTH
+#define M_ROWS    row_move+ROW_MOVE_ROWS
 #define ROW_SOURCE _ZN6packed10row_sourceE   /* packed::row_source (frame.h) */
 
     .globl move_rows

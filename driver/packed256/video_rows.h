@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/far.h"
+#include "packed256/jobs.h"
 
 namespace packed {
 
@@ -27,7 +28,15 @@ struct RowMove {
     RowSide from, to;
     uint16_t width, rows;
 };
-static_assert(sizeof(RowSide) == 10 && __builtin_offsetof(RowMove, width) == 20);
+JOB_FIELD(RowSide, offset, ROW_SIDE_OFFSET);
+JOB_FIELD(RowSide, segment, ROW_SIDE_SEGMENT);
+JOB_FIELD(RowSide, gap, ROW_SIDE_GAP);
+JOB_FIELD(RowSide, select, ROW_SIDE_SELECT);
+JOB_FIELD(RowSide, bank, ROW_SIDE_BANK);
+JOB_FIELD(RowMove, from, ROW_MOVE_FROM);
+JOB_FIELD(RowMove, to, ROW_MOVE_TO);
+JOB_FIELD(RowMove, width, ROW_MOVE_WIDTH);
+JOB_FIELD(RowMove, rows, ROW_MOVE_ROWS);
 extern "C" RowMove row_move;
 
 // Runs row_move: selects the bank of each video side, then moves `rows` rows of

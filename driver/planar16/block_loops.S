@@ -2,17 +2,18 @@
    bytes between the window, the caller's images and the driver's own row buffers.  Called from compiled
    code with EAX = the address of a BlockJob (blocks.h); they keep EBX, ESI, EDI, EBP
    and the segment registers, and return with a 32-bit near return. */
+#include "planar16/jobs.h"
     .code16
     .text
 
 /* BlockJob fields. */
-#define JOB_SOURCE   0   /* offset: in the window or in the driver's data */
-#define JOB_DEST     2
-#define JOB_COUNT    4   /* bytes */
-#define JOB_SEGMENT  6   /* the window's segment */
-#define JOB_SHIFT    8   /* byte */
-#define JOB_INVERT   9   /* byte */
-#define JOB_FLAG     10  /* byte: backward (move) or combine through the latches (store) */
+#define JOB_SOURCE BLOCK_JOB_SOURCE
+#define JOB_DEST BLOCK_JOB_DEST
+#define JOB_COUNT BLOCK_JOB_COUNT
+#define JOB_SEGMENT BLOCK_JOB_SEGMENT
+#define JOB_SHIFT BLOCK_JOB_SHIFT
+#define JOB_INVERT BLOCK_JOB_INVERT
+#define JOB_FLAG BLOCK_JOB_FLAG
 
 /* Plane rows: four buffers of 128 bytes, plane 0 first (images.cpp). */
 #define PLANE_ROW 128
@@ -160,12 +161,12 @@ block_store:
 /* ---- Images ---- */
 
 /* ImageJob fields. */
-#define IMG_SOURCE   0   /* far pointer: offset, segment */
-#define IMG_SEGMENT  2
-#define IMG_LEAD     4   /* pixels of the first screen byte before the first pixel */
-#define IMG_COUNT    6   /* pixels */
-#define IMG_DEST     8   /* offset (segment at IMG_DEST_SEG) */
-#define IMG_DEST_SEG 10
+#define IMG_SOURCE IMAGE_JOB_SOURCE
+#define IMG_SEGMENT IMAGE_JOB_SEGMENT
+#define IMG_LEAD IMAGE_JOB_LEAD
+#define IMG_COUNT IMAGE_JOB_COUNT
+#define IMG_DEST IMAGE_JOB_DEST
+#define IMG_DEST_SEG IMAGE_JOB_DEST_SEG
 
 
 /* The 32-bit accumulator's four bytes into the plane rows at slot DI. */
@@ -302,22 +303,22 @@ combine_slots:
 .endm
 
 /* Fields of mono_job (images.cpp). */
-#define MONO_SOURCE   0   /* far pointer to the first source byte of the first row */
-#define MONO_SEGMENT  2
-#define MONO_STRIDE   4   /* bytes from one image row to the next */
-#define MONO_DWORDS   6   /* source bytes of a row: double words, */
-#define MONO_TAIL     8   /* and bytes after them */
-#define MONO_LAST_AT  10  /* offset in mono_row of the last source byte */
-#define MONO_FIRST    12  /* byte: the first source byte's bits inside the rectangle */
-#define MONO_LAST     13  /* byte: the last source byte's */
-#define MONO_DEST     14  /* window offset of the first row's first screen byte */
-#define MONO_SHIFT    16  /* byte: bits of the aligned byte before the first screen pixel */
-#define MONO_EIGHTS   17  /* byte: screen bytes of a row / 8 */
-#define MONO_REST     18  /* screen bytes of a row mod 8 */
-#define MONO_ROWS     20
-#define MONO_PITCH    22
-#define MONO_WINDOW   24
-#define MONO_ALIGNED  26  /* offset of the staged byte whose bits start the first screen byte */
+#define MONO_SOURCE MONO_JOB_SOURCE
+#define MONO_SEGMENT MONO_JOB_SEGMENT
+#define MONO_STRIDE MONO_JOB_STRIDE
+#define MONO_DWORDS MONO_JOB_DWORDS
+#define MONO_TAIL MONO_JOB_TAIL
+#define MONO_LAST_AT MONO_JOB_LAST_AT
+#define MONO_FIRST MONO_JOB_FIRST
+#define MONO_LAST MONO_JOB_LAST
+#define MONO_DEST MONO_JOB_DEST
+#define MONO_SHIFT MONO_JOB_SHIFT
+#define MONO_EIGHTS MONO_JOB_EIGHTS
+#define MONO_REST MONO_JOB_REST
+#define MONO_ROWS MONO_JOB_ROWS
+#define MONO_PITCH MONO_JOB_PITCH
+#define MONO_WINDOW MONO_JOB_WINDOW
+#define MONO_ALIGNED MONO_JOB_ALIGNED
 
 /* The big-endian double word's four bytes into the window (GS) at DI + k under `and`. */
 .macro PUT4 h, l, d, k
@@ -406,13 +407,13 @@ mono_rows:
     LEAVE
 
 /* Fields of plane_job (images.cpp). */
-#define PJ_DEST      0   /* window offset of the row's first screen byte */
-#define PJ_MIDDLE    2   /* whole bytes between the edges */
-#define PJ_FIRST     4   /* byte: the first byte's mask, 0 when it is whole */
-#define PJ_LAST      5   /* byte: the last byte's mask, 0 when it is whole or the first */
-#define PJ_PLANES    6   /* byte: the planes to write */
-#define PJ_COMBINE   7   /* byte: the middle bytes combine through the latches */
-#define PJ_WINDOW    8
+#define PJ_DEST PLANE_JOB_DEST
+#define PJ_MIDDLE PLANE_JOB_MIDDLE
+#define PJ_FIRST PLANE_JOB_FIRST
+#define PJ_LAST PLANE_JOB_LAST
+#define PJ_PLANES PLANE_JOB_PLANES
+#define PJ_COMBINE PLANE_JOB_COMBINE
+#define PJ_WINDOW PLANE_JOB_WINDOW
 
 /* The plane rows' bytes to the screen row, plane by plane under the Map Mask: the edge
    bytes under their masks after a latch-loading read, the bytes between stored (a word

@@ -15,7 +15,13 @@ struct BlockJob {
     uint8_t invert;     // block_shift: exclusive-or of each byte
     uint8_t flag;       // block_move: backward; block_store: combine through the latches
 };
-static_assert(__builtin_offsetof(BlockJob, shift) == 8 && __builtin_offsetof(BlockJob, flag) == 10);
+JOB_FIELD(BlockJob, source, BLOCK_JOB_SOURCE);
+JOB_FIELD(BlockJob, dest, BLOCK_JOB_DEST);
+JOB_FIELD(BlockJob, count, BLOCK_JOB_COUNT);
+JOB_FIELD(BlockJob, segment, BLOCK_JOB_SEGMENT);
+JOB_FIELD(BlockJob, shift, BLOCK_JOB_SHIFT);
+JOB_FIELD(BlockJob, invert, BLOCK_JOB_INVERT);
+JOB_FIELD(BlockJob, flag, BLOCK_JOB_FLAG);
 
 extern "C" {
 void block_move(const BlockJob*);
@@ -38,6 +44,13 @@ struct PlaneJob {
     uint8_t combine;            // 1: the middle bytes combine through the latches
     uint16_t window;
 };
+JOB_FIELD(PlaneJob, dest, PLANE_JOB_DEST);
+JOB_FIELD(PlaneJob, middle, PLANE_JOB_MIDDLE);
+JOB_FIELD(PlaneJob, first, PLANE_JOB_FIRST);
+JOB_FIELD(PlaneJob, last, PLANE_JOB_LAST);
+JOB_FIELD(PlaneJob, planes, PLANE_JOB_PLANES);
+JOB_FIELD(PlaneJob, combine, PLANE_JOB_COMBINE);
+JOB_FIELD(PlaneJob, window, PLANE_JOB_WINDOW);
 extern PlaneJob plane_job;
 // The plane rows to the screen row at plane_job.dest, plane by plane.
 void plane_stores();

@@ -30,7 +30,15 @@ struct RowJob {
     uint16_t segment;
     uint8_t data;       // rmw: the byte written
 };
-static_assert(__builtin_offsetof(RowJob, segment) == 14 && __builtin_offsetof(RowJob, data) == 16);
+JOB_FIELD(RowJob, offset, ROW_JOB_OFFSET);
+JOB_FIELD(RowJob, rows, ROW_JOB_ROWS);
+JOB_FIELD(RowJob, stride, ROW_JOB_STRIDE);
+JOB_FIELD(RowJob, lead, ROW_JOB_LEAD);
+JOB_FIELD(RowJob, words, ROW_JOB_WORDS);
+JOB_FIELD(RowJob, tail, ROW_JOB_TAIL);
+JOB_FIELD(RowJob, source, ROW_JOB_SOURCE);
+JOB_FIELD(RowJob, segment, ROW_JOB_SEGMENT);
+JOB_FIELD(RowJob, data, ROW_JOB_DATA);
 
 extern "C" {
 // One read-modify-write per row: loads the latches and writes `data`, which selects

@@ -2,6 +2,8 @@
 // mix reduction.
 #include "planar16/frame.h"
 
+#include "gateway/paint.h"
+
 extern "C" {
 
 const uint8_t mix_function_select[32] = {
@@ -63,16 +65,16 @@ void vga_restore_planar() {
 
 PlanarMix planar_mix(uint8_t cmp_function, uint8_t mix, uint8_t colour, bool lines) {
     cmp_function &= 7;
-    if (cmp_function == 0) return {false, 0, 0};
-    if (cmp_function != 4) return {true, fn::replace, colour};
+    if (cmp_function == compare::always) return {false, 0, 0};
+    if (cmp_function != compare::none) return {true, fn::replace, colour};
     switch (mix & 0x1F) {
-        case 5: return {false, 0, 0};
-        case 16: return {true, fn::replace, 0x00};
-        case 31: return {true, fn::replace, 0xFF};
-        case 17: return {true, fn::and_, colour};
-        case 1: return {true, fn::or_, colour};
-        case 4: return {true, fn::xor_, colour};
-        case 26: return lines ? PlanarMix{true, fn::xor_, 0xFF} : PlanarMix{true, fn::replace, colour};
+        case mix_code::leave_alone: return {false, 0, 0};
+        case mix_code::zero: return {true, fn::replace, 0x00};
+        case mix_code::ones: return {true, fn::replace, 0xFF};
+        case mix_code::and_: return {true, fn::and_, colour};
+        case mix_code::or_: return {true, fn::or_, colour};
+        case mix_code::xor_: return {true, fn::xor_, colour};
+        case mix_code::invert: return lines ? PlanarMix{true, fn::xor_, 0xFF} : PlanarMix{true, fn::replace, colour};
         default: return {true, fn::replace, colour};
     }
 }

@@ -11,6 +11,7 @@
 
 #include "common/display.h"
 #include "install/display_vars.h"
+#include "planar16/jobs.h"
 #include "platform/vga.h"
 
 extern "C" {

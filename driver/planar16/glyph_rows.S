@@ -2,6 +2,8 @@
    bk_draw_glyph's own path for the cell of most character sets. */
 #include "install/display_vars.h"
 #include "common/loop_macros.inc"
+#include "planar16/jobs.h"
+#include "core/modes.h"
     .code16
     .text
 
@@ -52,8 +54,8 @@
    foreground.  Every other cell goes to draw_glyph_general, with the arguments as
    they came: x in AX, top in DX, the definition in ECX (offset low), then on the
    stack the cell width and height and the two colours (the callee pops them). */
-#define MODE_WIDTH  10      /* ModeRecord fields */
-#define MODE_HEIGHT 12
+#define MODE_WIDTH  MODE_RECORD_WIDTH
+#define MODE_HEIGHT MODE_RECORD_HEIGHT
 #define ARG_HEIGHT  26(%esp)   /* after the 18 bytes the entry pushes */
 #define ARG_FG      30(%esp)
 #define ARG_BG      34(%esp)
@@ -175,14 +177,14 @@ cell_mode:  .byte 0                 /* GC 5 at rest */
    bytes at x mod 8 > 0; each byte is read first, so that the latches keep the screen.
    Called from compiled code with EAX = the address of a Glyph8Job; keeps EBX, ESI,
    EDI, EBP and ES. */
-#define JOB8_OFFSET     0
-#define JOB8_ROWS       2
-#define JOB8_PITCH      4
-#define JOB8_SOURCE     6
-#define JOB8_SOURCE_SEG 8
-#define JOB8_SEGMENT    10
-#define JOB8_SHIFT      12
-#define JOB8_INVERT     13
+#define JOB8_OFFSET GLYPH8_OFFSET
+#define JOB8_ROWS GLYPH8_ROWS
+#define JOB8_PITCH GLYPH8_PITCH
+#define JOB8_SOURCE GLYPH8_SOURCE
+#define JOB8_SOURCE_SEG GLYPH8_SOURCE_SEG
+#define JOB8_SEGMENT GLYPH8_SEGMENT
+#define JOB8_SHIFT GLYPH8_SHIFT
+#define JOB8_INVERT GLYPH8_INVERT
     .globl glyph8_pass
 glyph8_pass:
     SAVE_CALLER_REGS

@@ -59,7 +59,14 @@ struct Glyph8Job {
     uint8_t shift;
     uint8_t invert;           // FFh: the 0 bits are drawn
 };
-static_assert(__builtin_offsetof(Glyph8Job, shift) == 12 && __builtin_offsetof(Glyph8Job, invert) == 13);
+JOB_FIELD(Glyph8Job, offset, GLYPH8_OFFSET);
+JOB_FIELD(Glyph8Job, rows, GLYPH8_ROWS);
+JOB_FIELD(Glyph8Job, pitch, GLYPH8_PITCH);
+JOB_FIELD(Glyph8Job, source, GLYPH8_SOURCE);
+JOB_FIELD(Glyph8Job, source_segment, GLYPH8_SOURCE_SEG);
+JOB_FIELD(Glyph8Job, segment, GLYPH8_SEGMENT);
+JOB_FIELD(Glyph8Job, shift, GLYPH8_SHIFT);
+JOB_FIELD(Glyph8Job, invert, GLYPH8_INVERT);
 extern "C" void glyph8_pass(Glyph8Job*);
 Glyph8Job job8;
 

@@ -36,6 +36,12 @@ struct ImageJob {
     uint16_t count;             // gather: pixels; combine: slots
     uint16_t dest, dest_segment;
 };
+JOB_FIELD(ImageJob, source, IMAGE_JOB_SOURCE);
+JOB_FIELD(ImageJob, segment, IMAGE_JOB_SEGMENT);
+JOB_FIELD(ImageJob, lead, IMAGE_JOB_LEAD);
+JOB_FIELD(ImageJob, count, IMAGE_JOB_COUNT);
+JOB_FIELD(ImageJob, dest, IMAGE_JOB_DEST);
+JOB_FIELD(ImageJob, dest_segment, IMAGE_JOB_DEST_SEG);
 
 // The one-bit rows of mono_rows (block_loops.S), which reads them from mono_job.
 struct MonoJob {
@@ -52,7 +58,22 @@ struct MonoJob {
     uint16_t window;
     uint16_t aligned;       // the staged byte whose bits from `shift` start the first screen byte
 };
-static_assert(__builtin_offsetof(MonoJob, dest) == 14 && __builtin_offsetof(MonoJob, aligned) == 26);
+JOB_FIELD(MonoJob, source.offset, MONO_JOB_SOURCE);
+JOB_FIELD(MonoJob, source.segment, MONO_JOB_SEGMENT);
+JOB_FIELD(MonoJob, stride, MONO_JOB_STRIDE);
+JOB_FIELD(MonoJob, dwords, MONO_JOB_DWORDS);
+JOB_FIELD(MonoJob, tail, MONO_JOB_TAIL);
+JOB_FIELD(MonoJob, last_at, MONO_JOB_LAST_AT);
+JOB_FIELD(MonoJob, first, MONO_JOB_FIRST);
+JOB_FIELD(MonoJob, last, MONO_JOB_LAST);
+JOB_FIELD(MonoJob, dest, MONO_JOB_DEST);
+JOB_FIELD(MonoJob, shift, MONO_JOB_SHIFT);
+JOB_FIELD(MonoJob, eights, MONO_JOB_EIGHTS);
+JOB_FIELD(MonoJob, rest, MONO_JOB_REST);
+JOB_FIELD(MonoJob, rows, MONO_JOB_ROWS);
+JOB_FIELD(MonoJob, pitch, MONO_JOB_PITCH);
+JOB_FIELD(MonoJob, window, MONO_JOB_WINDOW);
+JOB_FIELD(MonoJob, aligned, MONO_JOB_ALIGNED);
 }  // namespace
 
 extern "C" {

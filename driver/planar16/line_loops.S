@@ -6,19 +6,20 @@
    EAX = the address of a LineJob (lines.cpp); they keep EBX, ESI, EDI, EBP and ES, and
    return with a 32-bit near return. */
 #include "common/loop_macros.inc"
+#include "planar16/jobs.h"
     .code16
     .text
 
 /* LineJob fields. */
-#define JOB_ERROR     0   /* dword */
-#define JOB_STRAIGHT  4   /* dword: added when the minor coordinate stays */
-#define JOB_DIAGONAL  8   /* dword: added when it moves */
-#define JOB_OFFSET    12
-#define JOB_COUNT     14  /* pixels, at least 1 */
-#define JOB_PITCH     16
-#define JOB_SEGMENT   18
-#define JOB_BANK      20  /* byte: the bank selected now */
-#define JOB_BIT       21  /* byte: the first pixel's bit */
+#define JOB_ERROR LINE_JOB_ERROR
+#define JOB_STRAIGHT LINE_JOB_STRAIGHT
+#define JOB_DIAGONAL LINE_JOB_DIAGONAL
+#define JOB_OFFSET LINE_JOB_OFFSET
+#define JOB_COUNT LINE_JOB_COUNT
+#define JOB_PITCH LINE_JOB_PITCH
+#define JOB_SEGMENT LINE_JOB_SEGMENT
+#define JOB_BANK LINE_JOB_BANK
+#define JOB_BIT LINE_JOB_BIT
 
 /* Each entry point names its loop in DX and goes through the shared entry, which saves
    the registers, loads the walk from the job and goes on to the loop through a near

@@ -24,7 +24,15 @@ struct LineJob {
     uint8_t bank;
     uint8_t bit;
 };
-static_assert(__builtin_offsetof(LineJob, offset) == 12 && __builtin_offsetof(LineJob, bit) == 21);
+JOB_FIELD(LineJob, error, LINE_JOB_ERROR);
+JOB_FIELD(LineJob, straight, LINE_JOB_STRAIGHT);
+JOB_FIELD(LineJob, diagonal, LINE_JOB_DIAGONAL);
+JOB_FIELD(LineJob, offset, LINE_JOB_OFFSET);
+JOB_FIELD(LineJob, count, LINE_JOB_COUNT);
+JOB_FIELD(LineJob, pitch, LINE_JOB_PITCH);
+JOB_FIELD(LineJob, segment, LINE_JOB_SEGMENT);
+JOB_FIELD(LineJob, bank, LINE_JOB_BANK);
+JOB_FIELD(LineJob, bit, LINE_JOB_BIT);
 LineJob job;
 
 extern "C" {

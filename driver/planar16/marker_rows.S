@@ -4,6 +4,8 @@
    `offset`; a row step that carries selects the next bank.  Called from compiled code
    with EAX = the address of a MarkerJob (markers.cpp); they keep EBX, ESI, EDI, EBP and
    ES, and return with a 32-bit near return. */
+#include "planar16/jobs.h"
+#include "core/modes.h"
     .code16
     .text
 
@@ -11,25 +13,25 @@
 #include "common/loop_macros.inc"
 
 /* MarkerJob fields. */
-#define JOB_OFFSET  0   /* the first row's first byte */
-#define JOB_ROWS    2
-#define JOB_PITCH   4
-#define JOB_SEGMENT 6
-#define JOB_MIDDLE  8   /* whole bytes between the first and the last byte of a row */
-#define JOB_LEFT    10  /* byte: the first byte's mask (both ends when a row is one byte) */
-#define JOB_RIGHT   11  /* byte: the last byte's mask */
-#define JOB_BANK    12  /* byte: the bank selected now */
-#define JOB_BYTES   13  /* byte: bytes of a row */
-#define JOB_SHAPE   14  /* segment of the shape */
-#define JOB_BIT     16  /* the first row's first bit, counted from that segment's start */
-#define JOB_WIDTH   18  /* bits from one row to the next */
-#define JOB_LAST    20  /* the shape's last byte, from the segment's start */
-#define JOB_KEEP    22  /* the top `width` bits of a word */
-#define JOB_SHIFT   24  /* byte: x mod 8 of the cell's first pixel */
-#define JOB_FIRST   25  /* byte: the bank of the first row */
-#define JOB_BG      26  /* byte: the background colour */
-#define JOB_FG      27  /* byte: the foreground colour */
-#define JOB_MODE    28  /* byte: the GC mode found */
+#define JOB_OFFSET MARKER_JOB_OFFSET
+#define JOB_ROWS MARKER_JOB_ROWS
+#define JOB_PITCH MARKER_JOB_PITCH
+#define JOB_SEGMENT MARKER_JOB_SEGMENT
+#define JOB_MIDDLE MARKER_JOB_MIDDLE
+#define JOB_LEFT MARKER_JOB_LEFT
+#define JOB_RIGHT MARKER_JOB_RIGHT
+#define JOB_BANK MARKER_JOB_BANK
+#define JOB_BYTES MARKER_JOB_BYTES
+#define JOB_SHAPE MARKER_JOB_SHAPE
+#define JOB_BIT MARKER_JOB_BIT
+#define JOB_WIDTH MARKER_JOB_WIDTH
+#define JOB_LAST MARKER_JOB_LAST
+#define JOB_KEEP MARKER_JOB_KEEP
+#define JOB_SHIFT MARKER_JOB_SHIFT
+#define JOB_FIRST MARKER_JOB_FIRST
+#define JOB_BG MARKER_JOB_BG
+#define JOB_FG MARKER_JOB_FG
+#define JOB_MODE MARKER_JOB_MODE
 
 .macro ENTER
     SAVE_CALLER_REGS
@@ -182,9 +184,9 @@ cell_done:
    no graphics mode is in force) goes to marker_general with the same arguments.
    EAX = x, EDX = y, ECX = width; on the stack height, shape, colours, foreground and
    background colour, the mixes and the comparison (popped on return). */
-#define SCREEN_WIDTH  10    /* in a mode record */
-#define SCREEN_HEIGHT 12
-#define MODE_RECORD   20
+#define SCREEN_WIDTH  MODE_RECORD_WIDTH
+#define SCREEN_HEIGHT MODE_RECORD_HEIGHT
+#define MODE_RECORD   MODE_RECORD_SIZE
     .globl bk_marker
 bk_marker:
     cmpb  $0, drawing_enabled

@@ -38,7 +38,25 @@ struct MarkerJob {
     uint8_t bg, fg;
     uint8_t mode;           // the GC mode found
 };
-static_assert(__builtin_offsetof(MarkerJob, bank) == 12 && __builtin_offsetof(MarkerJob, mode) == 28);
+JOB_FIELD(MarkerJob, offset, MARKER_JOB_OFFSET);
+JOB_FIELD(MarkerJob, rows, MARKER_JOB_ROWS);
+JOB_FIELD(MarkerJob, pitch, MARKER_JOB_PITCH);
+JOB_FIELD(MarkerJob, segment, MARKER_JOB_SEGMENT);
+JOB_FIELD(MarkerJob, middle, MARKER_JOB_MIDDLE);
+JOB_FIELD(MarkerJob, left, MARKER_JOB_LEFT);
+JOB_FIELD(MarkerJob, right, MARKER_JOB_RIGHT);
+JOB_FIELD(MarkerJob, bank, MARKER_JOB_BANK);
+JOB_FIELD(MarkerJob, bytes, MARKER_JOB_BYTES);
+JOB_FIELD(MarkerJob, shape, MARKER_JOB_SHAPE);
+JOB_FIELD(MarkerJob, bit, MARKER_JOB_BIT);
+JOB_FIELD(MarkerJob, width, MARKER_JOB_WIDTH);
+JOB_FIELD(MarkerJob, last, MARKER_JOB_LAST);
+JOB_FIELD(MarkerJob, keep, MARKER_JOB_KEEP);
+JOB_FIELD(MarkerJob, shift, MARKER_JOB_SHIFT);
+JOB_FIELD(MarkerJob, first_bank, MARKER_JOB_FIRST);
+JOB_FIELD(MarkerJob, bg, MARKER_JOB_BG);
+JOB_FIELD(MarkerJob, fg, MARKER_JOB_FG);
+JOB_FIELD(MarkerJob, mode, MARKER_JOB_MODE);
 }  // namespace
 
 // The cell in progress; bk_marker (marker_rows.S) sets it up for cells wholly on the screen.

@@ -3,19 +3,20 @@
    compiled code with EAX = the address of a RowJob (fill.cpp); they keep EBX, ESI,
    EDI, EBP and ES, and return with a 32-bit near return. */
 #include "common/loop_macros.inc"
+#include "planar16/jobs.h"
     .code16
     .text
 
 /* RowJob fields. */
-#define JOB_OFFSET  0
-#define JOB_ROWS    2
-#define JOB_STRIDE  4
-#define JOB_LEAD    6   /* 1: a single byte before the words */
-#define JOB_WORDS   8
-#define JOB_TAIL    10  /* 1: a single byte after the words */
-#define JOB_SOURCE  12  /* copy: the bytes of a row; self_move: the run's length */
-#define JOB_SEGMENT 14
-#define JOB_DATA    16  /* rmw: the byte written */
+#define JOB_OFFSET ROW_JOB_OFFSET
+#define JOB_ROWS ROW_JOB_ROWS
+#define JOB_STRIDE ROW_JOB_STRIDE
+#define JOB_LEAD ROW_JOB_LEAD
+#define JOB_WORDS ROW_JOB_WORDS
+#define JOB_TAIL ROW_JOB_TAIL
+#define JOB_SOURCE ROW_JOB_SOURCE
+#define JOB_SEGMENT ROW_JOB_SEGMENT
+#define JOB_DATA ROW_JOB_DATA
 
 /* Each entry point names its loop in CX and goes through the shared entry, which saves
    the registers, loads ES:DI and BP from the job and jumps to the loop; every loop ends

@@ -65,7 +65,8 @@ struct __attribute__((packed)) Font {
     uint8_t first, last;          // character codes in the set
     FarPtr plane0;
 };
-static_assert(offsetof(Font, plane0) - offsetof(Font, index) == 24 - 14);
+static_assert(offsetof(Font, plane0) - offsetof(Font, index) == GLYPH_SET_PLANE0 - GLYPH_SET_INDEX &&
+              offsetof(Font, height) - offsetof(Font, width) == CHAR_SET_CELL_HEIGHT - CHAR_SET_CELL_WIDTH);
 Font font;
 uint8_t font_slot;                // the slot `font` was read from; FFh: none yet
 
@@ -81,10 +82,10 @@ __attribute__((noinline)) const Font& font_in(uint8_t slot) {
     const FarPtr set = far::read_ptr(task_state.segment, uint16_t(TS(alpha_fonts) + 4 * slot));
     font.kind = Kind::none;
     if (set.is_null()) return font;
-    const uint8_t type = far::read8(set + 1);
-    font.kind = type == 0 ? Kind::bitmap : type == 3 ? Kind::strokes : Kind::none;
-    copy_in(&font.width, set + 7, 2);
-    copy_in(&font.index, set + 14, 14);
+    const uint8_t type = far::read8(set + CHAR_SET_TYPE);
+    font.kind = type == 0 ? Kind::bitmap : type == char_set::stroke_type ? Kind::strokes : Kind::none;
+    copy_in(&font.width, set + CHAR_SET_CELL_WIDTH, 2);
+    copy_in(&font.index, set + (CHAR_SET_GLYPHS + GLYPH_SET_INDEX), GLYPH_SET_SIZE - GLYPH_SET_INDEX);
     return font;
 }
 

@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr uint8_t stroke_type = 3;
-constexpr uint8_t proportional_flag = 0x20;
-constexpr uint8_t multi_plane_flag = 0x40;
-constexpr uint8_t overpaint = 2, leave_alone = 5;   // internal mix codes
+using char_set::multi_plane_flag;
+using char_set::proportional_flag;
+using char_set::stroke_type;
 
 struct Font {
     GlyphSet h;   // the header from its byte 13 on
@@ -50,13 +49,13 @@ uint16_t spacing_of(uint16_t i) {
 
 // Reads the selected set's header; false when there is nothing to draw with it.
 bool read_font(FarPtr set) {
-    far_copy(far::own(&font.h), set + 13, sizeof font.h);
-    font.width = far::read8(set + 7);
-    font.height = far::read8(set + 8);
-    font.type = far::read8(set + 1);
+    far_copy(far::own(&font.h), set + CHAR_SET_GLYPHS, sizeof font.h);
+    font.width = far::read8(set + CHAR_SET_CELL_WIDTH);
+    font.height = far::read8(set + CHAR_SET_CELL_HEIGHT);
+    font.type = far::read8(set + CHAR_SET_TYPE);
     if (font.type != stroke_type && (font.h.flags & multi_plane_flag)) {
-        font.plane1 = far::read_ptr(set.segment, uint16_t(set.offset + 30));
-        font.plane2 = far::read_ptr(set.segment, uint16_t(set.offset + 36));
+        font.plane1 = far::read_ptr(set.segment, uint16_t(set.offset + CHAR_SET_PLANE1));
+        font.plane2 = far::read_ptr(set.segment, uint16_t(set.offset + CHAR_SET_PLANE2));
     }
     return font.width && font.height;
 }
@@ -64,10 +63,10 @@ bool read_font(FarPtr set) {
 Method choose_method(bool strokes) {
     const bool mixing = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
     if (strokes) return mixing ? Method::strokes_mixed : Method::strokes;
-    const bool plain = !mixing && attributes.bg_mix == overpaint;
+    const bool plain = !mixing && attributes.bg_mix == mix_code::overpaint;
     if (font.h.flags & multi_plane_flag) return plain ? Method::planes : Method::planes_mixed;
     if (plain) return Method::glyph;
-    if (!(draw_flags & draw_flag::fg_mix_not_overpaint) && attributes.bg_mix == leave_alone)
+    if (!(draw_flags & draw_flag::fg_mix_not_overpaint) && attributes.bg_mix == mix_code::leave_alone)
         return Method::glyph_transparent;
     return Method::glyph_mixed;
 }
@@ -88,7 +87,7 @@ void background_box(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     if (right < left || y < top) return;
     if (!clip_rect(int16_t(left), int16_t(top), int16_t(right - left + 1), int16_t(y - top + 1))) return;
     const ClipRect& r = clipped;
-    if (a.bg_mix == overpaint && !(draw_flags & draw_flag::comparison))
+    if (a.bg_mix == mix_code::overpaint && !(draw_flags & draw_flag::comparison))
         bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.bg_colour);
     else
         bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.bg_colour, a.bg_mix, a.cmp_colour, a.cmp_function);

@@ -1,0 +1,35 @@
+// How the drawing operations change pixels: the internal mix codes (the form in which
+// the back ends receive the AI mixes) and the colour-comparison functions.
+#pragma once
+#include <cstdint>
+
+// Internal mix codes 0 to 31, by what each makes of a pixel D under the colour S.
+// The codes not named here keep D (3, 12 to 15, 21) or repeat a named one under
+// another code (19 overpaint, 22 exclusive-or, 23 or).
+namespace mix_code {
+constexpr uint8_t keep = 0;           // D
+constexpr uint8_t or_ = 1;            // D OR S
+constexpr uint8_t overpaint = 2;      // S
+constexpr uint8_t xor_ = 4;           // D XOR S
+constexpr uint8_t leave_alone = 5;    // D: the background mix that draws nothing
+constexpr uint8_t zero = 16;          // 00h
+constexpr uint8_t and_ = 17;          // D AND S
+constexpr uint8_t overpaint_too = 19; // S
+constexpr uint8_t xor_too = 22;       // D XOR S
+constexpr uint8_t invert = 26;        // NOT D
+constexpr uint8_t ones = 31;          // FFh
+constexpr uint8_t count = 32;
+}  // namespace mix_code
+
+// Colour-comparison functions 0 to 7: a pixel D for which the function holds against
+// the comparison colour C is left alone.
+namespace compare {
+constexpr uint8_t always = 0;
+constexpr uint8_t greater = 1;        // D > C
+constexpr uint8_t equal = 2;          // D = C
+constexpr uint8_t less = 3;           // D < C
+constexpr uint8_t none = 4;           // never: no comparison
+constexpr uint8_t greater_equal = 5;  // D >= C
+constexpr uint8_t not_equal = 6;      // D != C
+constexpr uint8_t less_equal = 7;     // D <= C
+}  // namespace compare

@@ -1,0 +1,92 @@
+/* The layouts of the job blocks through which the 256-colour back end's compiled code
+   hands work to its assembly loops: the byte offset of each field, read by the
+   assembly; the C++ definition of each block checks every field against them. */
+#pragma once
+
+/* RunJob (frame.h): the run loops. */
+#define RUN_JOB_OFFSET  0
+#define RUN_JOB_ROWS    2
+#define RUN_JOB_STRIDE  4
+#define RUN_JOB_LEAD    6
+#define RUN_JOB_WORDS   8
+#define RUN_JOB_TAIL    10
+#define RUN_JOB_SOURCE  12
+#define RUN_JOB_SEGMENT 14
+#define RUN_JOB_COLOUR  16
+#define RUN_JOB_LOW     18
+#define RUN_JOB_LENGTH  19
+#define RUN_JOB_MIX     20
+#define RUN_JOB_TABLE   24
+
+/* BitCellJob (frame.h): the cells of bits. */
+#define BIT_CELL_OFFSET  0   /* the cell's first pixel's window offset */
+#define BIT_CELL_ROWS    2
+#define BIT_CELL_COLUMNS 4
+#define BIT_CELL_PITCH   6
+#define BIT_CELL_SEGMENT 8
+#define BIT_CELL_SHAPE   10  /* far pointer to the bits: offset, segment */
+#define BIT_CELL_BIT     14  /* the bit of the row's first pixel */
+#define BIT_CELL_WIDTH   16  /* bits from one row to the next */
+
+/* LineJob (lines.cpp): the line loops. */
+#define LINE_JOB_ERROR     0   /* dword */
+#define LINE_JOB_STRAIGHT  4   /* dword: added when the minor coordinate stays */
+#define LINE_JOB_DIAGONAL  8   /* dword: added when it moves */
+#define LINE_JOB_OFFSET    12  /* the first pixel's window offset; after the last */
+#define LINE_JOB_COUNT     14  /* pixels of the piece, at least 1 */
+#define LINE_JOB_PITCH     16
+#define LINE_JOB_SEGMENT   18
+#define LINE_JOB_COLOUR    20  /* byte */
+#define LINE_JOB_LEFTWARD  21  /* byte: 1 when x steps down */
+#define LINE_JOB_PATTERN   22  /* patterned lines: the pattern, a byte per position */
+#define LINE_JOB_PEND      24  /* the byte after its last */
+#define LINE_JOB_PAT       26  /* the next pixel's position */
+#define LINE_JOB_STEP      28  /* patterned lines: the offset step along the major axis */
+#define LINE_JOB_DIAG_STEP 30  /* and along both */
+
+/* Glyph8Job (glyphs.cpp): the opaque 8-pixel cells. */
+#define GLYPH8_OFFSET     0
+#define GLYPH8_ROWS       2
+#define GLYPH8_PITCH      4
+#define GLYPH8_SEGMENT    6
+#define GLYPH8_DEFINITION 8   /* far pointer: offset, segment */
+
+/* WindowMove (copy.cpp): the string moves of the copies. */
+#define WINDOW_MOVE_SOURCE   0   /* the rows' first bytes */
+#define WINDOW_MOVE_DEST     2
+#define WINDOW_MOVE_SRC_SEG  4
+#define WINDOW_MOVE_DST_SEG  6
+#define WINDOW_MOVE_ROWS     8
+#define WINDOW_MOVE_STRIDE   10
+#define WINDOW_MOVE_COUNT    12
+#define WINDOW_MOVE_PARITY   14  /* the address whose words are aligned */
+#define WINDOW_MOVE_BACKWARD 16
+#define WINDOW_MOVE_LEAD     18  /* worked out here */
+#define WINDOW_MOVE_WORDS    20
+#define WINDOW_MOVE_TAIL     22
+
+/* ExpandJob (copy.cpp): the one-bit rows spread into bytes. */
+#define EXPAND_BYTES 0
+#define EXPAND_COUNT 2
+#define EXPAND_MASK  4
+#define EXPAND_ON    5
+#define EXPAND_OFF   6
+
+/* RowSide (video_rows.h): one side of a row move. */
+#define ROW_SIDE_OFFSET  0
+#define ROW_SIDE_SEGMENT 2
+#define ROW_SIDE_GAP     4
+#define ROW_SIDE_SELECT  6
+#define ROW_SIDE_BANK    8
+
+/* RowMove (video_rows.h): the two sides of a row move and its size. */
+#define ROW_MOVE_FROM  0
+#define ROW_MOVE_TO    10
+#define ROW_MOVE_WIDTH 20
+#define ROW_MOVE_ROWS  22
+
+#ifndef __ASSEMBLER__
+/* A field of a job block at the offset the assembly reads it from. */
+#define JOB_FIELD(type, field, offset) \
+    static_assert(__builtin_offsetof(type, field) == (offset), #type "::" #field " is not where the assembly reads it")
+#endif
