@@ -12,13 +12,13 @@ data=$(sym "$elf" resident_data_end)
 [ -n "$space" ] && [ -n "$data" ] || { echo "$name: no board_space or resident_data_end symbol" >&2; exit 1; }
 space=$(hex "$space")
 data=$(hex "$data")
-echo "$name.COM: image $image bytes, resident code and data $((data + space)) bytes (data $data, code $space) + 512 bytes of board space"
+echo "$name.COM: image $image bytes, resident code and data $((data + space)) bytes (data $data, code $space) + 640 bytes of board space"
 for rec in $(nm "$elf" | awk '$3 ~ /^board_record_.*_start$/ { print $3 }'); do
     base=${rec%_start}
     start=$(hex "$(sym "$elf" "$rec")")
     end=$(hex "$(sym "$elf" "${base}_end")")
     len=$((end - start))
-    if [ "$len" -gt 512 ]; then echo "$name: $base is $len bytes, more than 512" >&2; exit 1; fi
+    if [ "$len" -gt 640 ]; then echo "$name: $base is $len bytes, more than 640" >&2; exit 1; fi
     resident=$((256 + data + 512 + (space + len + 15) / 16 * 16))
     echo "$name.COM: with ${base#board_record_}: record $len bytes, resident $resident bytes ($((resident / 16)) paragraphs)"
 done

@@ -12,7 +12,8 @@
                       lies after installation), data and messages
    Code segment:
      resident code    gateway, handlers, back end
-     board space      200h bytes; the installer copies the board driver here
+     board space      280h bytes; the installer copies the board driver here (only
+                      the copy's length stays resident)
      transient code   installer and board-driver records
 
    At installation the installer moves the resident code and the copied record down to
@@ -71,7 +72,7 @@ SECTIONS
     }
     .board_space : {
         board_space = .;
-        . += 0x200;
+        . += 0x280;
     }
     .transient : {
         transient_start = .;

@@ -10,7 +10,7 @@ extern uint16_t caller_stack[2], driver_stack[2], driver_data, resident_psp;
 extern FarPtr entry_table[59];
 void ai_query();
 void int10_guard();
-extern char board_space[];  // the board-driver copy goes here, 200h bytes
+extern char board_space[];  // the board-driver copy goes here, 280h bytes
 extern FarPtr guard_chain;  // the video BIOS the guard passes requests on to
 
 // In the driver globals.

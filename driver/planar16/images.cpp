@@ -10,7 +10,9 @@
 // leave the screen alone.
 //
 // A byte image read into, or written from, a buffer in the video window saves the
-// rectangle into offsets 8000h to FFFFh of bank 1, or restores the one saved last.
+// rectangle into the off-screen save area, or restores the one saved last.  The area
+// runs from the place the board driver's setup_mode gives (bank 1 from 8000h, or after
+// the screen where there is no bank 1) to the end of that bank.
 #include "core/far_copy.h"
 #include "gateway/backend.h"
 #include "planar16/blocks.h"
@@ -81,7 +83,7 @@ extern const uint32_t plane_bits[16] = {SIXTEEN(planes_of)};
 extern const uint32_t nibble_pixels[4][16] = {
     {SIXTEEN(PIXELS_0)}, {SIXTEEN(PIXELS_1)}, {SIXTEEN(PIXELS_2)}, {SIXTEEN(PIXELS_3)}};
 uint8_t save_count = 0;            // rectangles saved and not yet restored
-uint32_t save_offsets[17] = {0x8000};   // slot k: bank 1 from save_offsets[k] to save_offsets[k + 1]
+uint32_t save_offsets[17] = {0};   // slot k: from save_offsets[k] to save_offsets[k + 1] into the save area
 
 void gather_planes(const ImageJob*);
 void combine_slots(const ImageJob*);
@@ -97,7 +99,10 @@ using namespace planar;
 using namespace vga;
 
 constexpr uint8_t save_slots = 16;
-constexpr uint32_t save_bank = 0x10000;
+
+// The save area: its first byte's linear address, and its bytes up to the bank's end.
+uint32_t save_area() { return uint32_t(display_vars.save_area_bank) << 16 | display_vars.save_area_offset; }
+uint32_t save_area_bytes() { return 0x10000ul - display_vars.save_area_offset; }
 
 ImageJob image_job;
 
@@ -228,9 +233,9 @@ void save_rect() {
     if (save_count < 0xFF) ++save_count;
     if (slot >= save_slots) return;
     const uint32_t start = save_offsets[slot], size = uint32_t(im.rows) * im.bytes;
-    const bool fits = start + size <= save_bank;
+    const bool fits = start + size <= save_area_bytes();
     save_offsets[slot + 1] = fits ? start + size : start;
-    if (fits) move_saved(screen_row(0), save_bank + start, im.bytes, im.rows, false);
+    if (fits) move_saved(screen_row(0), save_area() + start, im.bytes, im.rows, false);
     gc_reset_plain();
 }
 
@@ -242,7 +247,7 @@ void restore_rect() {
         const uint8_t slot = --save_count;
         if (slot < save_slots) {
             const uint32_t start = save_offsets[slot], held = (save_offsets[slot + 1] - start) / im.bytes;
-            move_saved(screen_row(0), save_bank + start, im.bytes, uint16_t(held < im.rows ? held : im.rows), true);
+            move_saved(screen_row(0), save_area() + start, im.bytes, uint16_t(held < im.rows ? held : im.rows), true);
         }
     }
     gc_reset_plain();

@@ -58,6 +58,16 @@ inline void set_cursor(FarPtr handler, uint16_t row_column) {
     call_video(handler, r);
 }
 
+// INT 10h AX = 4F00h (CX unused) or 4F01h (CX = mode): VBE controller or mode
+// information into `buffer`, which lies in the program's own segment (ES = DS).
+// Returns AX: 004Fh when the function is supported and succeeded.
+inline uint16_t vbe_information(uint16_t function, uint16_t cx, void* buffer) {
+    uint16_t ax = function;
+    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+                 : "+a"(ax) : "c"(cx), "D"(buffer) : "bx", "dx", "si", "memory", "cc");
+    return ax;
+}
+
 // INT 16h AH = 00h: waits for a key and returns its scan code and character.
 // INT 10h AX = 1130h, BH = 02h: the video BIOS's 8 x 14 character font (256 codes of
 // 14 bytes, a byte a row).

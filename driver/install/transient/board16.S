@@ -3,6 +3,7 @@
     .code16
     .section .text.board16, "ax"
 #include "install/transient/board_macros.inc"
+#include "install/transient/board_vbe.inc"
 
     RECORD_HEADER b16, "SuperVGA, 512 KB+, 16 colours", 0x2A
     RECORD_TABLE  b16, b16_select_bank, b16_ignore, b16_ignore, b16_setup_mode, b16_program_bios_mode, b16_save_font_area, b16_restore_font_area
@@ -109,5 +110,115 @@ b16_restore_font_area:
     RESTORE_ALL_REGISTERS
 
     RECORD_END b16
+
+/* ---- Boards with a VBE: 640 x 480 through BIOS mode 12h when (mode AND 3) = 1, else
+   1024 x 768 through VESA mode 104h.  Mode 12h has no bank 1 on such boards, so its
+   entry puts the font area and the image save area into bank 0 after the screen. */
+    VBE_RECORD_HEADER v16
+    RECORD_TABLE  v16, v16_select_bank, v16_select_read_bank, v16_select_write_bank, v16_setup_mode, v16_program_bios_mode, v16_save_font_area, v16_restore_font_area
+    VBE_RECORD_BLOCK v16
+
+v16_setup_mode:
+    VBE_SETUP_START v16
+    mov   %dx, %ax
+    and   $3, %ax
+    mov   %ax, DV_MODE_RESULT(%bx)
+    cmp   $1, %ax
+    je    1f
+    add   $VB_MODE_SIZE, %si            /* the 1024 x 768 entry */
+1:  VBE_SETUP_COPY
+
+v16_program_bios_mode:
+    VBE_PROGRAM_BIOS_MODE
+
+    VBE_BANKS v16, 0xFF
+
+v16_plain_registers:
+    REG   0x3CE, 0x01, 0x00
+    REG   0x3CE, 0x03, 0x00
+    REG   0x3CE, 0x04, 0x00
+    REG   0x3CE, 0x08, 0xFF
+    REG   0x3C4, 0x02, 0x0F
+    ret
+
+/* 4096 bytes from window offset SI of bank DH to window offset DI of bank DL, 256 at a
+   time through the bounce buffer: with one window the two banks are never at it
+   together.  SI and DI advance; BX = DisplayVars. */
+v16_move_block:
+    mov   $16, %bp
+1:  push  %dx
+    mov   %dh, %dl
+    mov   %bx, %ax
+    calll v16_select_bank
+    push  %di
+    les   DV_BOUNCE_BUFFER(%bx), %di
+    push  %ds
+    mov   DV_WINDOW_SEGMENT(%bx), %ds
+    mov   $128, %cx
+    rep movsw
+    pop   %ds
+    pop   %di
+    pop   %dx
+    push  %dx
+    calll v16_select_bank
+    push  %si
+    mov   DV_WINDOW_SEGMENT(%bx), %es
+    push  %ds
+    lds   DV_BOUNCE_BUFFER(%bx), %si
+    mov   $128, %cx
+    rep movsw
+    pop   %ds
+    pop   %si
+    pop   %dx
+    dec   %bp
+    jnz   1b
+    ret
+
+/* save_font_area: plane 2 bytes 0000h-3FFFh of bank 0, 4 KB at a time, to the font area
+   (bank and offset from setup_mode) of planes 3, 2, 1, 0. */
+v16_save_font_area:
+    KEEP_ALL_REGISTERS
+    call  v16_plain_registers
+    REG   0x3CE, 0x04, 0x02             /* read plane 2 */
+    xor   %si, %si
+    mov   $0x08, %al                    /* map mask of plane 3 */
+1:  push  %ax
+    mov   %al, %ah
+    mov   $0x02, %al
+    mov   $0x3C4, %dx
+    out   %ax, %dx
+    mov   DV_FONT_AREA_OFFSET(%bx), %di
+    mov   DV_FONT_AREA_BANK(%bx), %dl
+    xor   %dh, %dh
+    call  v16_move_block
+    pop   %ax
+    shr   %al
+    jnz   1b
+    call  v16_plain_registers
+    RESTORE_ALL_REGISTERS
+
+/* restore_font_area: the reverse copy, planes 3 to 0 of the font area back to plane 2. */
+v16_restore_font_area:
+    KEEP_ALL_REGISTERS
+    call  v16_plain_registers
+    REG   0x3C4, 0x02, 0x04             /* write plane 2 */
+    xor   %di, %di
+    mov   $3, %al                       /* read plane 3 first */
+1:  push  %ax
+    mov   %al, %ah
+    mov   $0x04, %al
+    mov   $0x3CE, %dx
+    out   %ax, %dx
+    mov   DV_FONT_AREA_OFFSET(%bx), %si
+    mov   DV_FONT_AREA_BANK(%bx), %dh
+    xor   %dl, %dl
+    call  v16_move_block
+    pop   %ax
+    dec   %al
+    jns   1b
+    call  v16_plain_registers
+    RESTORE_ALL_REGISTERS
+
+    RECORD_END v16
 
     .section .note.GNU-stack, "", @progbits

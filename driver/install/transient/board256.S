@@ -4,8 +4,10 @@
     .code16
     .section .text.board256, "ax"
 #include "install/transient/board_macros.inc"
+#include "install/transient/board_vbe.inc"
 
-/* The routines both records share, each record carrying its own copy. */
+/* The routines both records of the board family share, each record carrying its own
+   copy. */
 .macro COMMON_256 name
 \name\()_select_bank:
     SELECT_BANK 0x0F
@@ -15,6 +17,11 @@
     SELECT_ONE_BANK DV_WRITE_BANK_CACHE, 0xF0, 0
 \name\()_program_bios_mode:
     PROGRAM_BIOS_MODE
+    FONT_AREA_256 \name
+.endm
+
+/* The font-area copies of every 256-colour record, through its select_bank. */
+.macro FONT_AREA_256 name
 
 /* save_font_area: plane 2 byte k lies at window address 4k + 2 of bank 0 in the packed
    mode.  The first 16 bytes of each of the 512 32-byte character slots go, 8 slots
@@ -171,5 +178,36 @@ b1m_setup_mode:
 
     COMMON_256 b1m
     RECORD_END b1m
+
+/* ---- Boards with a VBE: 640 x 480 through VESA mode 101h; where the installer found
+   105h usable (and 1 MB), 1024 x 768 through it when (mode AND 3) is not 1, else every
+   mode at 640 x 480 as on the 512 KB boards.  The mode entries hold the 1 MB board's
+   places, so at most its first 1 MB is used. */
+    VBE_RECORD_HEADER bvbe
+    RECORD_TABLE  bvbe, bvbe_select_bank, bvbe_select_read_bank, bvbe_select_write_bank, bvbe_setup_mode, bvbe_program_bios_mode, bvbe_save_font_area, bvbe_restore_font_area
+    VBE_RECORD_BLOCK bvbe
+
+bvbe_setup_mode:
+    VBE_SETUP_START bvbe
+    cmpb  $0, %cs:VB_WIDE_MODE(%si)
+    jne   1f
+    mov   $1, %ax                       /* 640 x 480 only: mode 4 or 1 */
+    cmp   $4, %dx
+    jne   3f
+    mov   $4, %ax
+    jmp   3f
+1:  mov   %dx, %ax
+    and   $3, %ax
+    cmp   $1, %ax
+    je    3f
+    add   $VB_MODE_SIZE, %si            /* the 1024 x 768 entry */
+3:  mov   %ax, DV_MODE_RESULT(%bx)
+    VBE_SETUP_COPY
+
+bvbe_program_bios_mode:
+    VBE_PROGRAM_BIOS_MODE
+    VBE_BANKS bvbe, 0x0F
+    FONT_AREA_256 bvbe
+    RECORD_END bvbe
 
     .section .note.GNU-stack, "", @progbits

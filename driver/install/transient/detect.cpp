@@ -3,6 +3,7 @@
 // touched as it found it.
 #include "install/transient/detect.h"
 
+#include "core/build.h"
 #include "platform/bios.h"
 #include "platform/far.h"
 #include "platform/io.h"
@@ -100,7 +101,114 @@ uint16_t probe_memory() {
     return uint16_t(count * 64);
 }
 
-uint16_t detect_board() {
+namespace {
+
+// ---- Boards with a VESA BIOS Extension ----
+
+constexpr uint16_t vbe_ok = 0x004F;
+
+struct __attribute__((packed)) VbeInfo {
+    char signature[4];          // "VESA"
+    uint16_t version;           // BCD: 0102h for 1.2
+    FarPtr oem;
+    uint32_t capabilities;
+    FarPtr modes;
+    uint16_t memory;            // 64 KB units
+    uint8_t rest[512 - 20];
+};
+struct __attribute__((packed)) ModeInfo {
+    uint16_t attributes;
+    uint8_t window_a, window_b;     // bit 0 exists, bit 1 readable, bit 2 writable
+    uint16_t granularity, window_size;  // KB
+    uint16_t segment_a, segment_b;
+    FarPtr window_function;
+    uint16_t pitch;
+    uint16_t width, height;
+    uint8_t cell_width, cell_height, planes, bits_per_pixel, banks, memory_model;
+    uint8_t rest[256 - 28];
+};
+static_assert(sizeof(VbeInfo) == 512 && sizeof(ModeInfo) == 256);
+
+VbeInfo vbe_info;
+ModeInfo mode_info;
+
+constexpr uint16_t attr_needed = 0x19;      // supported, colour, graphics
+constexpr uint16_t attr_not_vga = 0x20;
+constexpr uint16_t attr_no_window = 0x40;   // VBE 2.0: windowed access not available
+constexpr uint8_t model_planar = 3, model_packed = 4;
+constexpr uint8_t win_exists = 1, win_readable = 2, win_writable = 4;
+
+template <typename T>
+void clear(T& block) {
+    auto* p = reinterpret_cast<uint8_t*>(&block);
+    for (uint16_t i = 0; i < sizeof block; ++i) p[i] = 0;
+}
+
+// Whether `mode` can be served: supported colour graphics with VGA registers, windowed,
+// the memory model and pitch the back end draws, and a 64 KB window at A000h that can be
+// read and written (window A alone, or A and B there, one readable and one writable)
+// moving in steps that divide 64 KB.  Fills the window fields of `layout`.
+bool usable_mode(uint16_t mode, uint8_t model, uint16_t pitch, VbeLayout& layout) {
+    clear(mode_info);
+    if (bios::vbe_information(0x4F01, mode, &mode_info) != vbe_ok) return false;
+    const ModeInfo& m = mode_info;
+    if ((m.attributes & attr_needed) != attr_needed || (m.attributes & attr_not_vga)) return false;
+    if (vbe_info.version >= 0x0200 && (m.attributes & attr_no_window)) return false;
+    if (m.memory_model != model || m.pitch != pitch) return false;
+    if (m.window_size != 64 || m.granularity == 0 || 64 % m.granularity != 0) return false;
+    const uint8_t a = m.window_a, b = m.window_b;
+    const bool a_there = (a & win_exists) && m.segment_a == far::video_window;
+    const bool b_there = (b & win_exists) && m.segment_b == far::video_window;
+    if (!a_there) return false;
+    if (!b_there) {
+        if (!(a & win_readable) || !(a & win_writable)) return false;
+        layout.read_window = layout.write_window = 0;
+    } else if ((a & win_readable) && (b & win_writable)) {
+        layout.read_window = 0, layout.write_window = 1;
+    } else if ((b & win_readable) && (a & win_writable)) {
+        layout.read_window = 1, layout.write_window = 0;
+    } else {
+        return false;
+    }
+    layout.position_shift = 0;
+    for (uint16_t steps = uint16_t(64 / m.granularity); steps > 1; steps >>= 1) ++layout.position_shift;
+    layout.window_function = m.window_function;
+    return true;
+}
+
+bool same_windows(const VbeLayout& a, const VbeLayout& b) {
+    return a.window_function.offset == b.window_function.offset &&
+           a.window_function.segment == b.window_function.segment && a.position_shift == b.position_shift &&
+           a.read_window == b.read_window && a.write_window == b.write_window;
+}
+
+constexpr uint16_t min_memory = 8;      // 512 KB
+constexpr uint16_t wide_memory = 16;    // 1 MB
+
+// A VBE of version 1.2 or later with the modes of this program.  PELVO-16: 104h
+// (planar, 128 bytes a row; 640 x 480 is BIOS mode 12h).  PELVO256: 101h (packed, 640),
+// and 105h (packed, 1024) with 1 MB and the same window layout, or 640 x 480 alone.
+bool detect_vbe(VbeLayout& vbe) {
+    clear(vbe_info);
+    if (bios::vbe_information(0x4F00, 0, &vbe_info) != vbe_ok) return false;
+    const char* s = vbe_info.signature;
+    if (s[0] != 'V' || s[1] != 'E' || s[2] != 'S' || s[3] != 'A' || vbe_info.version < 0x0102) return false;
+    vbe.memory = vbe_info.memory;
+    if (vbe.memory < min_memory) return false;
+#if PELVO_COLOURS == 16
+    vbe.wide_mode = true;
+    return usable_mode(0x104, model_planar, 128, vbe);
+#else
+    if (!usable_mode(0x101, model_packed, 640, vbe)) return false;
+    VbeLayout wide = vbe;
+    vbe.wide_mode = vbe.memory >= wide_memory && usable_mode(0x105, model_packed, 1024, wide) && same_windows(wide, vbe);
+    return true;
+#endif
+}
+
+// The board family: display combination, CRTC 33h and 37h, and the memory probe
+// where 37h leaves the size open.
+uint16_t detect_family_board() {
     const bios::DisplayCombination dcc = bios::read_display_combination();
     if (dcc.al != 0x1A || (dcc.active != 7 && dcc.active != 8)) return no_board;
 
@@ -120,4 +228,12 @@ uint16_t detect_board() {
         case 1024: return 1;
         default: return no_board;
     }
+}
+
+}  // namespace
+
+uint16_t detect_board(VbeLayout& vbe) {
+    const uint16_t family = detect_family_board();
+    if (family != no_board) return family;
+    return detect_vbe(vbe) ? vbe_board : no_board;
 }

@@ -17,8 +17,10 @@ extern "C" {
 extern char board_record_b16_start[];
 extern char board_record_b512_start[];
 extern char board_record_b1m_start[];
-#if PELVO_COLOURS == 256
+extern char board_record_v16_start[];
+extern char board_record_bvbe_start[];
 extern uint8_t dac_save_mode[768];
+#if PELVO_COLOURS == 256
 extern uint16_t text_buffer_segment;
 #endif
 // The end of the resident data (a paragraph boundary), from the linker script.
@@ -115,15 +117,74 @@ FarPtr in_code(const void* p) { return FarPtr{offset_of(p), far::code_segment()}
 uint16_t driver_stack_top() { return uint16_t(offset_of(resident_data_end) + 0x200); }
 uint16_t resident_code_segment() { return uint16_t(far::own_segment() + driver_stack_top() / 16); }
 
-// The records by detection result: one 16-colour record for both, or the 512 KB and
-// 1 MB records of the 256-colour program.
-char* const board_table[2] = {
+// The records by detection result: one 16-colour record for both family boards, or
+// the 512 KB and 1 MB records of the 256-colour program; then the VBE record.
+char* const board_table[3] = {
 #if PELVO_COLOURS == 16
-    board_record_b16_start, board_record_b16_start,
+    board_record_b16_start, board_record_b16_start, board_record_v16_start,
 #else
-    board_record_b512_start, board_record_b1m_start,
+    board_record_b512_start, board_record_b1m_start, board_record_bvbe_start,
 #endif
 };
+
+// A VBE record's mode entries, 640 x 480 then 1024 x 768: the DisplayVars values its
+// setup_mode copies (VM_HEAD and VM_TAIL in display_vars.h).
+struct __attribute__((packed)) VbeModeEntry {
+    uint16_t bytes_per_line;
+    uint8_t board_caps;
+    uint16_t save_bank;
+    uint16_t display_mode_code;
+    uint16_t offscreen_high, offscreen_low;
+    uint16_t font_area_bank, font_area_offset, save_area_bank, save_area_offset;
+};
+static_assert(sizeof(VbeModeEntry) == VB_MODE_SIZE);
+VbeModeEntry vbe_modes[2] = {
+#if PELVO_COLOURS == 16
+    // BIOS mode 12h, whose window shows bank 0 alone on these boards: font area and save
+    // area after the screen's 38400 bytes a plane.
+    {80, 0, 0, 0x0092, 0, 0, 0, 0xE800, 0, 0x9600},
+    // VESA mode 104h: the places of the family's boards, in bank 1.
+    {128, 0, 0, 0x8104, 0, 0, 1, 0xE800, 1, 0x8000},
+#else
+    // VESA modes 101h and 105h: save_bank and the first byte past the screen as on the
+    // 1 MB board of the family.
+    {640, 0, 7, 0x8101, 4, 0xB000, 1, 0xE800, 1, 0x8000},
+    {1024, 0, 15, 0x8105, 12, 0x0000, 1, 0xE800, 1, 0x8000},
+#endif
+};
+
+char* put_number(char* p, uint32_t n) {
+    char digits[10];
+    int count = 0;
+    do digits[count++] = char('0' + n % 10); while (n /= 10);
+    while (count) *p++ = digits[--count];
+    return p;
+}
+
+// The display line of a VBE record: "VESA BIOS, <memory>, <colours> colours".
+void write_vbe_line(FarPtr line, uint16_t memory) {
+    char text[VB_LINE_SIZE];
+    char* p = put_text(text, "VESA BIOS, ");
+    p = memory % 16 ? put_number(p, uint32_t(memory) * 64) : put_number(p, memory / 16);
+    p = put_text(p, memory % 16 ? " KB, " : " MB, ");
+    p = put_text(p, PELVO_COLOURS == 16 ? "16" : "256");
+    p = put_text(p, " colours\r\n$");
+    far_copy(line, far::own(text), uint16_t(p - text));
+}
+
+// The parameter block of the VBE record's copy, from detection.
+void fill_vbe_block(FarPtr copy, const VbeLayout& vbe) {
+    write_vbe_line(copy + BD_DISPLAY_LINE, vbe.memory);
+    far::write_ptr(copy + VB_WINDOW_FUNCTION, vbe.window_function);
+    far::write8(copy + VB_POSITION_SHIFT, vbe.position_shift);
+    far::write8(copy + VB_READ_WINDOW, vbe.read_window);
+    far::write8(copy + VB_WRITE_WINDOW, vbe.write_window);
+    far::write8(copy + VB_WIDE_MODE, vbe.wide_mode);
+    far::write16(copy + VB_MEMORY, vbe.memory);
+    // Separate read and write banks with two windows.
+    for (VbeModeEntry& entry : vbe_modes) entry.board_caps = vbe.read_window != vbe.write_window;
+    far_copy(copy + VB_MODES, far::own(vbe_modes), sizeof vbe_modes);
+}
 
 // A .COM carries no relocations: put the resident code segment into the far pointers
 // that are built into the code.
@@ -153,9 +214,9 @@ uint16_t install_board_driver(const char* record) {
 // which the video BIOS guard passes requests on to.
 void install_back_end(bool guard) {
     display_vars.window_segment = far::video_window;
+    display_vars.bounce_buffer = far::own(dac_save_mode);
 #if PELVO_COLOURS == 256
     text_buffer_segment = far::text_buffer;
-    display_vars.bounce_buffer = far::own(dac_save_mode);
 #endif
     display_vars.old_video_vector = far::vector(0x10);
     far::write_ptr(in_code(&guard_chain), display_vars.old_video_vector);
@@ -170,10 +231,12 @@ void install_back_end(bool guard) {
     if (!force_flag && !far::vector(0x7F).is_null())
         fail(dos::query_ai().carry ? msg::vector_in_use : msg::already_installed);
 
-    const uint16_t board = detect_board();
+    VbeLayout vbe{};
+    const uint16_t board = detect_board(vbe);
     if (board == no_board) fail(msg::no_board);
     const uint16_t length = install_board_driver(board_table[board & 0x0F]);
     if (length == 0) fail(msg::no_board);
+    if (board == vbe_board) fill_vbe_block(in_code(board_space), vbe);
 
     install_back_end(!no_guard_flag);
     old_ai_vector = dos::get_vector(0x7F);
