@@ -2,9 +2,13 @@
 #include "scene_support.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
+#include "scene/picture.h"
+#include "scene/reference.h"
 #include "scene/variants.h"
 
 namespace fs = std::filesystem;
@@ -38,13 +42,19 @@ std::string SceneRun::name() const {
     return scene + (packed && !written_for_256(scene) ? "_256" : "") + (modes_swapped ? "_modes_swapped" : "");
 }
 
-std::vector<SceneRun> scene_runs() {
+std::vector<SceneRun> reference_runs() {
     std::vector<SceneRun> runs;
     for (const std::string& name : scene_names()) {
         if (!written_for_256(name)) runs.push_back({name, false, false});
         runs.push_back({name, true, false});
         runs.push_back({name, true, true});
     }
+    return runs;
+}
+
+std::vector<SceneRun> scene_runs() {
+    std::vector<SceneRun> runs = reference_runs();
+    for (SceneRun& run : runs) run.full_masks = run.packed && !written_for_256(run.scene);
     return runs;
 }
 
@@ -69,7 +79,7 @@ CompiledScene compile_run(const SceneRun& run) {
     if (!run.packed) return c;
     c.program = "PELVO256.COM";
     if (run.modes_swapped) scene::swap_modes(c.steps);
-    if (!written_for_256(run.scene)) scene::full_plane_masks(c.steps);
+    if (run.full_masks) scene::full_plane_masks(c.steps);
     c.script = scene::write_script(c.steps);
     return c;
 }
@@ -142,12 +152,71 @@ std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene,
     const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
     EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;
     EXPECT_EQ(r.console, scene.summary());
+    std::vector<scene::Dump> dumps;
     try {
-        return scene::read_dumps(read_drive_file(scene.dump_file));
+        dumps = scene::read_dumps(read_drive_file(scene.dump_file));
     } catch (const std::exception& e) {
         ADD_FAILURE() << scene.dump_file << ": " << e.what();
         return {};
     }
+    const std::vector<const scene::Step*> steps = scene.dumps();
+    EXPECT_EQ(dumps.size(), steps.size());
+    for (size_t i = 0; i < std::min(dumps.size(), steps.size()); ++i) {
+        EXPECT_EQ(dumps[i].line, steps[i]->line);
+        EXPECT_EQ(dumps[i].kind, steps[i]->arg) << "line " << dumps[i].line;
+    }
+    return dumps;
+}
+
+fs::path reference_file(const SceneRun& run) { return fs::path(SCENES_DIR) / "reference" / (run.name() + ".txt"); }
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes the run's reference anew; when dumps changed, the dump file and pictures of
+// the changed screens go into `folder`.
+void renew_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps, const fs::path& folder) {
+    const std::vector<std::string> old = scene::reference_lines(read_text(reference_file(run)));
+    std::string text = "# SHA-256 of each dump of " + run.scene + ".scene under " +
+                       (run.packed ? "PELVO256" : "PELVO-16") + (run.modes_swapped ? ", AI modes 0 and 1 swapped" : "") +
+                       " (renewed by scripts/scene-reference.sh)\n";
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        text += scene::reference_line(dumps[i]) + "\n";
+        if (i >= old.size() || old[i] != scene::reference_line(dumps[i])) changed.push_back(i);
+    }
+    if (changed.empty() && old.size() == dumps.size()) return;
+    fs::create_directories(reference_file(run).parent_path());
+    std::ofstream(reference_file(run), std::ios::binary) << text;
+    fs::create_directories(folder);
+    const std::string dump_file = scene::write_dumps(dumps);
+    std::ofstream(folder / (run.name() + ".DMP"), std::ios::binary).write(dump_file.data(), std::streamsize(dump_file.size()));
+    for (size_t i : changed) {
+        std::cout << run.name() << ": " << scene::describe(dumps[i]) << " changed\n";
+        if (dumps[i].kind != scene::dump_screen) continue;
+        const fs::path png = folder / (run.name() + "_line" + std::to_string(dumps[i].line) + ".png");
+        std::string error;
+        if (!pcsim::vga::write_png(scene::picture(dumps[i], scene::colours_for(dumps, i)), png.string(), error))
+            ADD_FAILURE() << png << ": " << error;
+    }
+}
+
+}  // namespace
+
+std::string compare_with_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps) {
+    if (const char* folder = std::getenv("PELVO_RENEW_REFERENCE")) {
+        renew_reference(run, dumps, folder);
+        return "";
+    }
+    if (!fs::exists(reference_file(run)))
+        return reference_file(run).string() + " is missing (sh scripts/scene-reference.sh makes it)\n";
+    return scene::reference_difference(dumps, scene::reference_lines(read_text(reference_file(run))));
 }
 
 }  // namespace scene_test

@@ -19,17 +19,21 @@ std::vector<std::string> scene_names();
 // One run of a scene.  Every scene runs under PELVO256 on the 1 MB board twice: as
 // written and with its modes swapped (AI mode 1 where it asks for 0 and 0 where it asks
 // for 1), so that each of its drawings is seen at 1024 x 768 and at 640 x 480; a scene
-// written for PELVO-16 also runs under it as written.  Under PELVO256 a PELVO-16 scene's
-// plane masks are FFh (its 0Fh means every plane there; DOSBox confirms only FFh).
+// written for PELVO-16 also runs under it as written.  For the comparisons with DOSBox
+// (scene_runs) a PELVO-16 scene's plane masks are FFh under PELVO256 (its 0Fh means
+// every plane there; DOSBox confirms only FFh); against the stored reference, which
+// pcsim alone makes (reference_runs), they stay as written.
 struct SceneRun {
     std::string scene;
     bool packed = false;         // under PELVO256, else PELVO-16
     bool modes_swapped = false;  // every HOPEN and HSMODE mode with bit 0 flipped
+    bool full_masks = false;     // every HSBP update mask FFh
     // The test's name: "lines" as written, "lines_256" and "lines256" under PELVO256,
     // "lines_256_modes_swapped", "lines256_modes_swapped".
     std::string name() const;
 };
 std::vector<SceneRun> scene_runs();
+std::vector<SceneRun> reference_runs();
 inline void PrintTo(const SceneRun& run, std::ostream* os) { *os << run.name(); }
 
 // A scene compiled for a run: the binary script, its 8.3 file names and its steps.
@@ -63,12 +67,23 @@ CompiledScene compile_text(const std::string& name, const std::string& text);
 // and HSMODE set it): DOSBox's 256-colour modes write video memory without the plane mask.
 std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 
+// The stored reference of every reference run's dumps: tests/scenes/reference/NAME.txt
+// for the run's name, one line per dump (see scene/reference.h).
+std::filesystem::path reference_file(const SceneRun& run);
+// Where the run's dumps differ from its stored reference, one fault a line, "" when they
+// are the reference.  With the environment variable PELVO_RENEW_REFERENCE naming a
+// folder, the reference file is written anew from the dumps instead (and "" returned);
+// when any dump changed, the dump file goes into that folder as NAME.DMP and every
+// changed screen as NAME_line<N>.png, for a person to look at.
+std::string compare_with_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps);
+
 // One test per scene, named by it.
 class SceneFixture : public PcFixture, public testing::WithParamInterface<SceneRun> {
 protected:
     // Writes the scene's script onto pcsim's drive, installs its program and runs SCENE;
-    // returns the dumps (failing the test when the run does not end as it should).
-    // `installed`, if given, is called with the driver's run before SCENE starts.
+    // returns the dumps (failing the test when the run does not end as it should or its
+    // dumps are not one for each dump step, with its line and kind).  `installed`, if
+    // given, is called with the driver's run before SCENE starts.
     std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene,
                                           const std::function<void(const pcsim::RunResult&)>& installed = {});
 };

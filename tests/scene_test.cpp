@@ -1,9 +1,10 @@
-// Every run of a scene of tests/scenes (see scene_runs) goes to its end in pcsim, with
-// one dump record per dump step.
+// Every run of a scene of tests/scenes goes to its end in pcsim, with one dump record per
+// dump step, and gives the dumps of its stored reference (see reference_runs).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "pcsim/vga/vga.h"
 #include "driver_image.h"
@@ -14,18 +15,26 @@ namespace {
 
 using namespace scene_test;
 
-class Scene : public SceneFixture {};
+class SceneReference : public SceneFixture {};
 
-TEST_P(Scene, RunsToTheEndInPcsim) {
-    const CompiledScene scene = compile_run(GetParam());
-    const std::vector<scene::Dump> dumps = run_in_pcsim(scene);
-    const std::vector<const scene::Step*> steps = scene.dumps();
-    ASSERT_EQ(dumps.size(), steps.size());
-    for (size_t i = 0; i < dumps.size(); ++i) {
-        EXPECT_EQ(dumps[i].line, steps[i]->line);
-        EXPECT_EQ(dumps[i].kind, steps[i]->arg) << "line " << dumps[i].line;
-    }
+// The dumps of the driver as it was when the reference was last renewed (on purpose, by
+// scripts/scene-reference.sh, after a person looked at the pictures of what changed).
+TEST_P(SceneReference, SameDumpsAsTheStoredReference) {
+    const std::vector<scene::Dump> dumps = run_in_pcsim(compile_run(GetParam()));
+    EXPECT_EQ(compare_with_reference(GetParam(), dumps), "") << "in " << reference_file(GetParam());
 }
+
+// A reference file for every run and none for a run that is no more.
+TEST(SceneReferenceFiles, OneForEachRun) {
+    std::set<std::filesystem::path> wanted, found;
+    for (const SceneRun& run : reference_runs()) wanted.insert(reference_file(run));
+    const std::filesystem::path folder = reference_file(reference_runs().front()).parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(folder)) found.insert(e.path());
+    for (const auto& path : found) EXPECT_TRUE(wanted.count(path)) << path << " belongs to no run";
+    for (const auto& path : wanted) EXPECT_TRUE(found.count(path)) << path << " is missing";
+}
+
+class Scene : public SceneFixture {};
 
 // With the timer's interrupt arriving every 997 instructions the run gives the same
 // dumps, and the driver's stack holds the interrupts that come while it is in use (its
@@ -141,6 +150,8 @@ TEST_P(SceneRefusal, NamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(Refusals, SceneRefusal, testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.label); });
 
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneReference, testing::ValuesIn(reference_runs()),
+                         [](const auto& info) { return info.param.name(); });
 INSTANTIATE_TEST_SUITE_P(Scenes, Scene, testing::ValuesIn(scene_runs()),
                          [](const auto& info) { return info.param.name(); });
 

@@ -85,6 +85,16 @@ std::vector<Dump> read_dumps(std::string_view file) {
     return dumps;
 }
 
+std::string write_dumps(const std::vector<Dump>& dumps) {
+    std::string file(dump_magic, sizeof(DumpFileHeader));
+    for (const Dump& d : dumps) {
+        const DumpHead head{d.kind, d.planes, d.line, d.buffer, d.row_bytes, d.rows, uint32_t(d.bytes.size())};
+        file.append(reinterpret_cast<const char*>(&head), sizeof head);
+        file.append(d.bytes.begin(), d.bytes.end());
+    }
+    return file;
+}
+
 std::string difference(const Dump& got, const Dump& want) {
     char buf[160];
     if (got.kind != want.kind || got.line != want.line)

@@ -5,8 +5,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "pcsim/vga/screenshot.h"
 #include "scene/compiler.h"
+#include "scene/picture.h"
+#include "scene/reference.h"
 
 namespace {
 
@@ -18,53 +19,15 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-std::string describe(const scene::Dump& d) {
-    std::string s = "line " + std::to_string(d.line) + ": " + scene::to_string(d.kind);
-    if (d.kind == scene::dump_buffer) s += " " + std::to_string(d.buffer);
-    if (d.kind == scene::dump_screen)
-        s += ", " + std::to_string(d.planes) + (d.planes == 1 ? " plane of " : " planes of ") + std::to_string(d.rows) +
-             " rows x " + std::to_string(d.row_bytes) + " bytes";
-    return s + ", " + std::to_string(d.bytes.size()) + " bytes";
-}
-
-// The screen through a DAC dump (colour index k shows DAC entry k: the attribute palette
-// as the driver's default palette leaves it); a grey ramp without one.
-pcsim::vga::Image picture(const scene::Dump& screen, const scene::Dump* dac) {
-    const int pixels_per_byte = screen.planes > 1 ? 8 : 1;
-    pcsim::vga::Image image{screen.row_bytes * pixels_per_byte, screen.rows, {}};
-    image.rgb.resize(size_t(image.width) * image.height * 3);
-    const size_t plane_bytes = size_t(screen.row_bytes) * screen.rows;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const size_t at = size_t(y) * screen.row_bytes + x / pixels_per_byte;
-            int index = 0;
-            if (screen.planes > 1) {
-                for (int p = 0; p < screen.planes; ++p)
-                    index |= ((screen.bytes[p * plane_bytes + at] >> (7 - x % 8)) & 1) << p;
-            } else {
-                index = screen.bytes[at];
-            }
-            uint8_t* rgb = &image.rgb[(size_t(y) * image.width + x) * 3];
-            for (int c = 0; c < 3; ++c)
-                rgb[c] = dac ? uint8_t(dac->bytes[index * 3 + c] * 255 / 63) : uint8_t(index * 255 / (screen.planes > 1 ? 15 : 255));
-        }
-    return image;
-}
-
 int list(const std::vector<scene::Dump>& dumps, const std::string& png_prefix) {
-    const scene::Dump* dac = nullptr;
     for (size_t i = 0; i < dumps.size(); ++i) {
         const scene::Dump& d = dumps[i];
-        std::cout << describe(d) << "\n";
-        if (d.kind == scene::dump_dac) dac = &d;
+        std::cout << scene::describe(d) << "\n";
         if (d.kind != scene::dump_screen || png_prefix.empty()) continue;
-        // the DAC of the scene's next dac dump when none came before
-        const scene::Dump* colours = dac;
-        for (size_t j = i + 1; !colours && j < dumps.size(); ++j)
-            if (dumps[j].kind == scene::dump_dac) colours = &dumps[j];
         const std::string path = png_prefix + "line" + std::to_string(d.line) + ".png";
         std::string error;
-        if (!pcsim::vga::write_png(picture(d, colours), path, error)) throw std::runtime_error(error);
+        if (!pcsim::vga::write_png(scene::picture(d, scene::colours_for(dumps, i)), path, error))
+            throw std::runtime_error(error);
         std::cout << "  -> " << path << "\n";
     }
     return 0;
@@ -75,13 +38,13 @@ int compare(const std::vector<scene::Dump>& a, const std::vector<scene::Dump>& b
     for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         if (i >= a.size() || i >= b.size()) {
             std::cout << "only in " << (i < a.size() ? "the first" : "the second") << ": "
-                      << describe(i < a.size() ? a[i] : b[i]) << "\n";
+                      << scene::describe(i < a.size() ? a[i] : b[i]) << "\n";
             ++differing;
             continue;
         }
         const std::string diff = scene::difference(a[i], b[i]);
         if (diff.empty()) continue;
-        std::cout << describe(a[i]) << ": " << diff << "\n";
+        std::cout << scene::describe(a[i]) << ": " << diff << "\n";
         ++differing;
     }
     std::cout << differing << " of " << std::max(a.size(), b.size()) << " records differ\n";

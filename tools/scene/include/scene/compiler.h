@@ -74,6 +74,8 @@ struct Dump {
 
 // The records of a dump file; throws std::runtime_error for a malformed file.
 std::vector<Dump> read_dumps(std::string_view file);
+// The dump file of the records, as SCENE writes it.
+std::string write_dumps(const std::vector<Dump>& dumps);
 
 // Where two dumps of one step differ: "plane 2 row 17 x 40: 0Fh, not 00h; 812 bytes
 // differ" (or a different kind, line or size), "" when they are equal.
