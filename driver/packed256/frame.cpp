@@ -8,6 +8,7 @@ extern "C" {
 // The run loops (runs.S).
 void run_store();   // direct word stores of run_job.colour
 void run_copy();    // direct word stores of the source bytes
+void run_masked_store();  // stores of run_job.colour through the latches (partial plane mask)
 void run_xor();     // each word combined with run_job.colour by one read-and-write
 void run_mixed();   // each byte or word through the mix's routine
 void run_table();           // each byte through the first table
@@ -88,6 +89,7 @@ RunChoice choose_run(uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function, bool
     if (length == 0) {
         if (among(mix, store_codes) && plane_mask == 0xFF) return RunChoice{solid ? run_store : run_copy, routine};
         if (among(mix, xor_codes) && solid) return RunChoice{run_xor, routine};
+        if (among(mix, store_codes) && solid) return RunChoice{run_masked_store, routine};
     }
     return RunChoice{run_mixed, routine};
 }

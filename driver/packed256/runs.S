@@ -52,6 +52,46 @@ run_store:
     stosb
 3:  NEXT_ROW 1b
 
+/* Stores of the colour under a partial plane mask, which the Bit Mask holds: a byte
+   read at a pixel loads the latches of its group of four (the same offset in every
+   plane), so the writes that follow keep the masked bits from them.  An aligned group
+   takes one read and one 32-bit write, an aligned word or a single byte one read and
+   one write. */
+    .globl run_masked_store
+run_masked_store:
+    ENTER
+    movzwl J_COLOUR, %eax
+    mov   %eax, %edx
+    shl   $16, %edx
+    or    %edx, %eax
+1:  mov   %bp, %di
+    testb $1, J_LEAD
+    jz    2f
+    mov   %es:(%di), %bl
+    stosb
+2:  mov   J_WORDS, %cx
+    jcxz  5f
+    test  $2, %di
+    jz    3f
+    mov   %es:(%di), %bl
+    stosw
+    dec   %cx
+3:  mov   %cx, %dx
+    shr   $1, %cx
+    jz    4f
+6:  mov   %es:(%di), %bl
+    stosl
+    loop  6b
+4:  test  $1, %dl
+    jz    5f
+    mov   %es:(%di), %bl
+    stosw
+5:  testb $1, J_TAIL
+    jz    7f
+    mov   %es:(%di), %bl
+    stosb
+7:  NEXT_ROW 1b
+
 /* Direct stores of the source bytes, the same for every row. */
     .globl run_copy
 run_copy:
