@@ -149,6 +149,29 @@ pcsim::FarPtr InstalledDriver::put_data(const std::vector<uint8_t>& bytes) {
     return at;
 }
 
+std::map<std::string, uint64_t> InstalledDriver::profile(const std::string& dos_dir, const std::string& program,
+                                                         int n, const std::vector<uint8_t>& block) {
+    std::map<uint32_t, std::string> code;
+    std::ifstream in(dos_dir + "/" + program + ".sym");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 11 || (line[9] != 't' && line[9] != 'T')) continue;
+        code[uint32_t(std::stoul(line.substr(0, 8), nullptr, 16))] = line.substr(11);
+    }
+    std::map<std::string, uint64_t> counts;
+    pcsim::Machine& m = pc_->machine();
+    const uint32_t base = pcsim::PhysicalMemory::linear(code_, 0);
+    m.set_instruction_hook([&](uint32_t address) {
+        const uint32_t offset = address - base;
+        auto it = code.upper_bound(offset);
+        if (address < base || it == code.begin() || offset > 0xFFFF) { ++counts["(outside)"]; return; }
+        ++counts[std::prev(it)->second];
+    });
+    ai_call(n, block);
+    m.set_instruction_hook({});
+    return counts;
+}
+
 uint8_t InstalledDriver::plane_byte(int plane, uint32_t offset) const { return pc_->vga().plane(plane, offset); }
 
 Counts InstalledDriver::board_call(int routine, uint16_t argument) {

@@ -49,6 +49,9 @@ public:
     pcsim::FarPtr put_data(const std::vector<uint8_t>& bytes);
     // A new task-state buffer for HINIT; returns its segment.
     uint16_t new_task_state();
+    // Instructions executed by code symbol in AI function n (a profile, for development).
+    std::map<std::string, uint64_t> profile(const std::string& dos_dir, const std::string& program, int n,
+                                            const std::vector<uint8_t>& block);
     // Byte `offset` of video memory plane `plane` as the board holds it.
     uint8_t plane_byte(int plane, uint32_t offset) const;
     // Board routine k of the relocated table with argument `argument`, called like the

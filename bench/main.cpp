@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <map>
 #include <string_view>
 #include <optional>
 #include <stdexcept>
@@ -1045,6 +1047,37 @@ void workloads() {
     }
     std::printf("\n");
 }
+// PELVO_PROFILE=W: instructions by code symbol of workload W of both programs.
+int profile(const std::string& what) {
+    const std::vector<std::pair<int, int>> vectors = short_vectors();
+    for (const FillProgram& p : fill_programs) {
+        InstalledDriver d = install(p.c);
+        std::map<std::string, uint64_t> counts;
+        if (what == "segment") {
+            set_up_fill(d, Attributes::overpaint);
+            counts = d.profile(dos_dir, p.c.program, 0, block_bytes(polyline({vectors[0], vectors[1]})));
+        } else if (what == "polyline") {
+            set_up_fill(d, Attributes::overpaint);
+            counts = d.profile(dos_dir, p.c.program, 0, block_bytes(polyline(vectors)));
+        } else if (what == "hear" || what == "hear-pattern" || what == "hear-xor") {
+            set_up_fill(d, what == "hear" ? Attributes::overpaint : what == "hear-xor" ? Attributes::xor_mix : Attributes::checker_pattern);
+            d.ai_call(5, block_bytes({0}));
+            d.ai_call(0, block_bytes(polyline(triangle)));
+            counts = d.profile(dos_dir, p.c.program, 6, block_bytes({1, 0}));
+        } else {
+            std::fprintf(stderr, "no workload %s\n", what.c_str());
+            return 2;
+        }
+        std::vector<std::pair<uint64_t, std::string>> by_count;
+        uint64_t total = 0;
+        for (const auto& [name, n] : counts) { by_count.emplace_back(n, name); total += n; }
+        std::sort(by_count.rbegin(), by_count.rend());
+        std::printf("%s: %llu instructions\n", p.c.program, (unsigned long long)total);
+        for (const auto& [n, name] : by_count) std::printf("%8llu %s\n", (unsigned long long)n, name.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1060,6 +1093,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 2) dos_dir = argv[1];
+    if (const char* what = std::getenv("PELVO_PROFILE")) return profile(what);
     try {
         sizes();
         installation();
