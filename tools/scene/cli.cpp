@@ -5,9 +5,14 @@
 #include <string_view>
 
 #include "scene/compiler.h"
+#include "scene/fields_doc.h"
 #include "scene/variants.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--fields-doc") {
+        std::cout << scene::fields_doc();  // the reference part of tools/scene/README.md
+        return 0;
+    }
     bool swap = false, full_masks = false;
     int first = 1;
     for (; first < argc; ++first) {
@@ -24,6 +29,7 @@ int main(int argc, char** argv) {
                      "into the binary script that SCENE.COM SCRIPT [DUMPFILE] runs under DOS.\n"
                      "  --swap-modes  every HOPEN and HSMODE asks for AI mode 1 for 0 and 0 for 1\n"
                      "  --full-masks  every HSBP update mask FFh\n"
+                     "scene-compile --fields-doc prints the field reference of tools/scene/README.md.\n"
                      "(the tests run a scene under PELVO256 with --full-masks unless its name ends in 256,\n"
                      "and once more with --swap-modes too)\n";
         return help ? 0 : 2;

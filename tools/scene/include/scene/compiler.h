@@ -1,27 +1,8 @@
 // Scene scripts on the host: the text form compiled into the binary script SCENE.COM
 // runs, and the dump file it writes read back.
 //
-// Text form, one step per line, '#' starts a comment:
-//   buffer NAME size=N [fill=XX] [bytes[@OFF]=XX XX ...] [words[@OFF]=XXXX ...]
-//               [ptr@OFF=P] [seg@OFF=S]
-//                               a buffer (paragraph-aligned, zeros where nothing is said)
-//                               and what it starts with; fill=XX covers all its bytes
-//                               first, the other keys write over it
-//   fill NAME ...               the same keys but size: the buffer refilled at this point
-//   call FUNCTION [field=value ...]
-//                               an AI call; fields by their names in the layout table,
-//                               arrays and repeated tails as lists ("points=0,0 10,0",
-//                               elements separated by blanks, their fields by commas;
-//                               a tail of one byte field also as "codes=\"text\"");
-//                               `length=` overrides the length word, which is otherwise
-//                               the block's size less 2
-//   dump screen|dac|text|cursor|block   /   dump buffer NAME
-//   textscreen [row=R] [column=C] [attribute=A] [text="..."]
-//                               a known text screen (mode 3 through the BIOS) with the text
-//                               at (R, C) and the cursor after it, to start from
-// Numbers are decimal, 0x... or ...h; the bytes= and words= lists are hexadecimal.
-// Far pointers: @NAME, @NAME+N, SSSS:OOOO or null; segment fields: @NAME (its paragraph)
-// or a number.
+// The text form (steps, buffers and pointers, dumps, the fields of each function) is
+// described in tools/scene/README.md.
 #pragma once
 
 #include <cstdint>
