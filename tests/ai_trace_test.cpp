@@ -2,12 +2,14 @@
 // instructions, port and video accesses, in a stand-in AI (AICALLS.COM) and in both
 // driver programs.
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai_fixture.h"
 #include "pcsim/ai_trace.h"
+#include "scene/compiler.h"
 
 namespace {
 
@@ -171,6 +173,56 @@ TEST_P(DriverTrace, FindsEveryCallOfAClientAndCountsAsTheHostMeasures) {
     };
     host_call(48, words({2, new_task_state()}));  // HINIT
     EXPECT_EQ(host_call(33, hsbp.block_before), hsbp.instructions);
+}
+
+// A scene of calls that do nothing, run by SCENE.COM: each call carries its scene line,
+// and the trace says why the call did nothing, and warns of a short block.
+TEST_P(DriverTrace, SaysWhyACallDidNothing) {
+    install(GetParam());
+    const std::vector<uint8_t> script = scene::compile(
+        "buffer ts size=183\n"
+        "call HSCOL colour=3\n"                                  // line 2
+        "call HINIT segment=@ts\n"
+        "call HRECT x=0 y=0 width=10 height=10\n"
+        "call HOPEN flags=0 mode=1\n"
+        "call HCHST x=0 y=20 codes=\"AB\"\n"                      // line 6
+        "call HSMARK width=0 height=8 flags=0 shape=null\n"
+        "call HMRK points=5,5\n"
+        "call HSCOL colour=3\n"
+        "call HSCOL colour=3\n"                                  // line 10
+        "call HRECT x=1 length=2\n"
+        "call HEAR flags=1\n"
+        "call HRECT x=10 y=10 width=20 height=20\n"
+        "call HCLOSE\n"
+        "call HLINE points=0,0 5,5\n"                            // line 15
+        "call HQMODE\n");
+    std::ofstream(drive() / "WHY.SCN", std::ios::binary).write(reinterpret_cast<const char*>(script.data()),
+                                                               std::streamsize(script.size()));
+    run_ok(dos_program("SCENE.COM"), "WHY.SCN WHY.DMP");
+    ASSERT_EQ(calls_.size(), 15u);
+    const char* why[] = {
+        "no task state (HINIT or HSYNC first)", "", "no driver graphics mode in force (HOPEN or HSMODE first)", "",
+        "no character set (HSCS first)", "", "zero-sized marker (HSMARK gave width or height 0)", "",
+        "no video access and no task-state change", "no video access and no task-state change",
+        "flags not 0: the area ends without a fill", "", "",
+        "no driver graphics mode in force (HCLOSE gave the display back)", "",
+    };
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        EXPECT_EQ(calls_[i].scene_line, i + 2) << i;
+        EXPECT_EQ(calls_[i].why, why[i]) << "line " << i + 2;
+    }
+    const std::string hscol = pcsim::format_call(calls_[0], false);
+    EXPECT_NE(hscol.find(", scene line 2\n"), std::string::npos) << hscol;
+    EXPECT_NE(hscol.find("\n  why      no task state (HINIT or HSYNC first)\n"), std::string::npos) << hscol;
+    const std::string hrect = pcsim::format_call(calls_[9], false);
+    EXPECT_NE(hrect.find("\n  warning  length=2 is shorter than the fields HRECT reads: y, width, height left out\n"),
+              std::string::npos) << hrect;
+    EXPECT_EQ(pcsim::format_call(calls_[2], false).find("warning"), std::string::npos);
+    // HQMODE's record by its fields' names, the flag bits decoded
+    const std::string hqmode = pcsim::format_call(calls_[14], false);
+    EXPECT_NE(hqmode.find("result   length=20 mode=1 byte_3=1 byte_4=60h{bit6,640x480} byte_5=03h byte_6=0 cell_width=8 "
+                          "cell_height=14 bits_per_pixel="),
+              std::string::npos) << hqmode;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DriverTrace, ::testing::Values("PELVO-16", "PELVO256"),

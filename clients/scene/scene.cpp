@@ -83,6 +83,16 @@ void apply_fixups(uint8_t* target, uint16_t size, uint16_t count) {
     }
 }
 
+// The call through the entry table with AX = 5343h ("SC") and BX = the script line:
+// registers the AI ignores, by which pcsim's AI trace shows the line beside the call.
+// A static target: the pushes move ESP, so no stack operand may follow them.
+[[gnu::used]] FarPtr scene_entry asm("scene_entry_target");
+void call_at_line(FarPtr table, uint8_t function, void* parameters) {
+    scene_entry = far::read_ptr(table.segment, uint16_t(table.offset + 4 * function));
+    asm volatile("pushw %%ds\n\tpushw %w0\n\tlcallw *scene_entry_target"
+                 : : "r"(parameters), "a"(uint16_t(0x5343)), "b"(line) : "memory", "cc");
+}
+
 void run_call(FarPtr table, uint8_t function, uint16_t payload) {
     if (function >= 59) fail("no such AI function");
     uint16_t count;
@@ -90,7 +100,7 @@ void run_call(FarPtr table, uint8_t function, uint16_t payload) {
     if (block_size > max_block) fail("parameter block too large");
     read_exact(block, block_size);
     apply_fixups(block, block_size, count);
-    ai::call(table, function, block);
+    call_at_line(table, function, block);
 }
 
 void run_fill(uint8_t id, uint16_t payload) {

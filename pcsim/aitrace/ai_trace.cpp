@@ -137,6 +137,35 @@ std::string plural(uint64_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+// Function numbers by what they need and do.
+enum : int {
+    f_hline = 0, f_hcrline = 3, f_hbar = 5, f_hear = 6, f_hopen = 8, f_hint = 16, f_hldpal = 19, f_hbbr = 23,
+    f_hbbchn = 24, f_hbbc = 25, f_hscoord = 26, f_hqcoord = 27, f_hsmode = 28, f_hqdps = 31, f_hrect = 32,
+    f_hclose = 34, f_hesc = 35, f_hscs = 37, f_hchst = 38, f_hcchst = 39, f_ablkmfi = 40, f_ascur = 45,
+    f_hinit = 48, f_hsync = 49, f_hmrk = 50, f_hcmrk = 51, f_hsmark = 52, f_hqdfpal = 56, f_hrpal = 58,
+    f_hegs = 13, f_hqmode = 29, f_hqmodes = 30, f_hspal = 57,
+};
+
+// The functions that work without a task state (the adapter, the modes, the palette).
+bool needs_task_state(int n) {
+    static constexpr int without[] = {f_hopen, f_hclose, f_hsmode, f_hqmode, f_hqmodes, f_hqdps, f_hinit, f_hsync,
+                                      f_hegs, f_hint, f_hscoord, f_hesc, f_hldpal, f_hqdfpal, f_hspal, f_hrpal,
+                                      f_hqcoord};
+    return !std::ranges::count(without, n);
+}
+
+// The functions that draw on the screen (or read it: HBBR).
+bool draws(int n) {
+    return n <= f_hcrline || n == f_hear || n == f_hegs || n == f_hbbr || n == f_hbbchn || n == f_hbbc ||
+           n == f_hrect || n == f_hchst || n == f_hcchst || (n >= f_ablkmfi && n <= f_ascur) || n == f_hmrk ||
+           n == f_hcmrk;
+}
+
+int64_t field_value(const AiCall& c, const char* name) {
+    const ai::Field* f = ai::find(c.function)->field(name);
+    return f && f->end() <= c.block_before.size() ? ai::get(*f, c.block_before) : 0;
+}
+
 }  // namespace
 
 uint64_t AiCall::port_reads() const {
@@ -191,6 +220,7 @@ void AiTrace::query_returned() {
     if (r.ss != query_->ss || r.sp() != query_->sp) return;
     query_.reset();
     if (r.carry()) return;
+    if (FarPtr{r.cx(), r.dx()} != table_) setup_ = Setup{};  // another driver: nothing set up yet
     table_ = {r.cx(), r.dx()};
     lowest_ = ~0u, highest_ = 0;
     for (int n = 0; n < int(entries_.size()); ++n) {
@@ -222,11 +252,73 @@ void AiTrace::start_call(int function) {
     o.call.block = {word(6), word(4)};
     o.call.first_instruction = machine_.instructions();
     o.call.block_before = read_block(machine_, function, o.call.block);
+    if (r.ax() == scene_call_tag) o.call.scene_line = r.bx();
     o.return_linear = o.call.caller.linear();
     o.ss = r.ss, o.sp = r.sp();
     o.video_start = machine_.access_counts(video_watch_);
     o.text_start = machine_.access_counts(text_watch_);
     open_ = std::move(o);
+    open_->task_state_before = task_state_bytes();
+}
+
+std::vector<uint8_t> AiTrace::task_state_bytes() {
+    if (!setup_.task_state || *setup_.task_state == 0) return {};
+    return read_far(machine_, {*setup_.task_state, 0}, std::min<uint16_t>(setup_.task_state_size, 1024));
+}
+
+// The first reason that the calls seen so far give for a call that drew nothing (a
+// drawing function) or did nothing at all; "" when there is none.
+std::string AiTrace::why_nothing(const AiCall& c, bool task_state_changed) const {
+    const bool drew = c.video.total_reads() + c.video.total_writes() + c.text.total_reads() + c.text.total_writes() > 0;
+    const bool changed = task_state_changed || c.block_after != c.block_before || c.port_writes() > 0;
+    if (drew || (!draws(c.function) && changed)) return "";
+    const bool has_task_state = setup_.task_state && *setup_.task_state != 0;
+    if (needs_task_state(c.function) && !has_task_state && setup_.task_state) return "no task state (HINIT with segment 0)";
+    if (needs_task_state(c.function) && !has_task_state) return "no task state (HINIT or HSYNC first)";
+    if (c.function <= f_hcrline && setup_.area) return "";  // recorded into the area
+    if (draws(c.function) && !setup_.graphics)
+        return setup_.closed ? "no driver graphics mode in force (HCLOSE gave the display back)"
+                             : "no driver graphics mode in force (HOPEN or HSMODE first)";
+    const uint16_t ts = has_task_state ? *setup_.task_state : 0;
+    auto known = [&](const std::map<uint16_t, bool>& m, bool value) { auto it = m.find(ts); return it != m.end() && it->second == value; };
+    if ((c.function == f_hchst || c.function == f_hcchst) && known(setup_.char_set, false))
+        return "no character set (HSCS first)";
+    if ((c.function == f_hmrk || c.function == f_hcmrk) && known(setup_.empty_marker, true))
+        return "zero-sized marker (HSMARK gave width or height 0)";
+    if (c.function == f_hear && field_value(c, "flags") != 0) return "flags not 0: the area ends without a fill";
+    if (!changed) return "no video access and no task-state change";
+    return "";
+}
+
+// What a call sets up for the calls after it.
+void AiTrace::follow(const AiCall& c) {
+    Setup& s = setup_;
+    const uint16_t ts = s.task_state.value_or(0);
+    switch (c.function) {
+    case f_hinit:
+        s.task_state = uint16_t(field_value(c, "segment"));
+        s.char_set[*s.task_state] = false;
+        s.empty_marker.erase(*s.task_state);
+        break;
+    case f_hsync: s.task_state = uint16_t(field_value(c, "segment")); break;
+    case f_hopen: s.graphics = true, s.closed = false; break;
+    case f_hsmode:
+        s.graphics = true, s.closed = false;
+        if (ts) s.char_set[ts] = false;  // the task state is reset
+        break;
+    case f_hclose: s.graphics = false, s.closed = true; break;
+    case f_hbar: s.area = true; break;
+    case f_hear: s.area = false; break;
+    case f_hscs: if (ts) s.char_set[ts] = field_value(c, "char_set") != 0; break;
+    case f_hsmark:
+        if (ts) s.empty_marker[ts] = field_value(c, "width") == 0 || field_value(c, "height") == 0;
+        break;
+    case f_hqdps:
+        if (const ai::Field* f = ai::find(f_hqdps)->field("task_state_size"); f && f->end() <= c.block_after.size())
+            s.task_state_size = uint16_t(ai::get(*f, c.block_after));
+        break;
+    default: break;
+    }
 }
 
 void AiTrace::end_call(bool returned) {
@@ -238,6 +330,10 @@ void AiTrace::end_call(bool returned) {
     c.block_after = read_far(machine_, c.block, uint16_t(c.block_before.size()));
     c.video = machine_.access_counts(video_watch_) - open_->video_start;
     c.text = machine_.access_counts(text_watch_) - open_->text_start;
+    if (returned && !c.block_before.empty()) {
+        c.why = why_nothing(c, task_state_bytes() != open_->task_state_before);
+        follow(c);
+    }
     const AiCall done = std::move(c);
     open_.reset();
     if (on_call_) on_call_(done);
@@ -251,10 +347,12 @@ void AiTrace::finish() {
 std::string format_call(const AiCall& c, bool detail) {
     const ai::Layout& layout = *ai::find(c.function);
     char head[160];
-    std::snprintf(head, sizeof head, "AI %s (%d) from %04X:%04X, block %04X:%04X, instruction %llu\n",
+    std::snprintf(head, sizeof head, "AI %s (%d) from %04X:%04X, block %04X:%04X, instruction %llu",
                   std::string(layout.name).c_str(), c.function, c.caller.segment, c.caller.offset, c.block.segment,
                   c.block.offset, (unsigned long long)c.first_instruction);
     std::string s = head;
+    if (c.scene_line) s += ", scene line " + std::to_string(c.scene_line);
+    s += "\n";
     auto line = [&s](const char* label, const std::string& text) { s += "  " + std::string(label) + text + "\n"; };
     if (c.block_before.empty()) {
         line("block    ", "(not read: outside conventional memory)");
@@ -264,12 +362,19 @@ std::string format_call(const AiCall& c, bool detail) {
                                     ? " (shown: " + std::to_string(c.block_before.size() - 2) + " of " + std::to_string(length) + " bytes)"
                                     : "";
         line("block    ", ai::decode(layout, c.block_before, ai::Show::in) + cut);
+        std::string short_of;  // fields the function reads that the length word leaves out
+        for (const ai::Field& f : layout.fields.subspan(1))
+            if (layout.reads(f, c.block_before) && f.end() > 2 + length) short_of += (short_of.empty() ? "" : ", ") + std::string(f.name);
+        if (!short_of.empty())
+            line("warning  ", "length=" + std::to_string(length) + " is shorter than the fields " + std::string(layout.name) +
+                                  " reads: " + short_of + " left out");
         if (writes_results(layout)) line("result   ", ai::decode(layout, c.block_after, ai::Show::out));
     }
     line("ran      ", plural(c.instructions, "instruction") + (c.returned ? "" : ", then the run ended inside the call"));
     line("ports    ", plural(c.port_reads(), "read") + ", " + plural(c.port_writes(), "write"));
     line("video    ", accesses(c.video));
     line("text     ", accesses(c.text));
+    if (!c.why.empty()) line("why      ", c.why);
     if (c.returned && c.stack_change != 8)
         line("stack    ", "SP up by " + std::to_string(c.stack_change) + " after the return (8 expected: address and pointer)");
     if (!detail) return s;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +30,20 @@ struct AiCall {
     AccessCounts text;                 // and to the text buffer B8000h-BFFFFh
     int stack_change = 8;              // SP after the return minus SP at the entry (8: pointer removed)
     bool returned = true;              // false: the run ended inside the call
+    // The line of the scene script being run, when the caller is SCENE.COM (it calls
+    // with AX = 5343h, "SC", and BX = the line: registers the AI ignores); 0 otherwise.
+    uint16_t scene_line = 0;
+    // Why a call drew or changed nothing, as far as the calls seen so far tell
+    // ("no task state (HINIT or HSYNC first)"); empty for a call that did something.
+    std::string why;
 
     static constexpr uint16_t max_block = 256;
     uint64_t port_reads() const;
     uint64_t port_writes() const;
 };
+
+// The caller's tag of SCENE.COM's calls, in AX at the entry.
+constexpr uint16_t scene_call_tag = 0x5343;
 
 // Follows a machine's instructions and port accesses (its instruction and port hooks)
 // from construction on.  The entry table is the one the last INT 7Fh with AX = 0105h
@@ -42,7 +52,9 @@ struct AiCall {
 // address with SS:SP above the pointer the caller pushed.  Only emulated code is seen:
 // a query made or a call returning into pcsim's own stubs (Machine::interrupt,
 // call_far) is not.  The two video ranges are counted with Machine::count_accesses for
-// the machine's lifetime.
+// the machine's lifetime.  What the calls seen so far set up (the task state of HINIT
+// and HSYNC, a graphics mode of HOPEN or HSMODE until HCLOSE, a character set, the
+// marker's size) tells why a later call did nothing; a new entry table starts afresh.
 class AiTrace {
 public:
     AiTrace(Machine& machine, std::function<void(const AiCall&)> on_call);
@@ -66,7 +78,21 @@ private:
         uint32_t return_linear = 0;
         uint16_t ss = 0, sp = 0;  // the caller's stack at the entry
         AccessCounts video_start, text_start;
+        std::vector<uint8_t> task_state_before;
     };
+    // What the calls seen so far set up, per task-state segment where it lives there.
+    struct Setup {
+        std::optional<uint16_t> task_state;      // segment; 0 = none
+        uint16_t task_state_size = 256;          // HQDPS's answer once seen
+        bool graphics = false;                   // HOPEN or HSMODE, no HCLOSE since
+        bool closed = false;                     // HCLOSE, no HOPEN or HSMODE since
+        bool area = false;                       // HBAR, no HEAR since
+        std::map<uint16_t, bool> char_set;       // HSCS gave one (false after HINIT, HSMODE)
+        std::map<uint16_t, bool> empty_marker;   // HSMARK gave width or height 0
+    };
+    std::vector<uint8_t> task_state_bytes();
+    std::string why_nothing(const AiCall& c, bool task_state_changed) const;
+    void follow(const AiCall& c);
     void instruction(uint32_t linear);
     void query_returned();
     void start_call(int function);
@@ -81,11 +107,13 @@ private:
     uint32_t lowest_ = 1, highest_ = 0;   // their range (empty until a table is known)
     std::optional<PendingQuery> query_;
     std::optional<OpenCall> open_;
+    Setup setup_;
 };
 
 // The call as a block of text lines for a developer: the function, its block decoded
-// by field, the block's results, instructions, port counts, video accesses.  `detail`
-// adds every port access (port, size, value) and the raw bytes of the block.
+// by field, the block's results, instructions, port counts, video accesses, why it did
+// nothing and a warning for a block shorter than the fields the function reads.
+// `detail` adds every port access (port, size, value) and the raw bytes of the block.
 std::string format_call(const AiCall& call, bool detail);
 
 }  // namespace pcsim
