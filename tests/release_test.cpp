@@ -169,9 +169,9 @@ struct Board {
 };
 void PrintTo(const Board& b, std::ostream* os) { *os << b.name; }
 const Board boards[] = {
-    {"Pelvo16", "PELVO-16.COM", 1024, 0x0F, "    PELVO-16   512 KB or 1 MB   "},
-    {"Pelvo256On512KB", "PELVO256.COM", 512, 0x0A, "    PELVO256   512 KB           "},
-    {"Pelvo256On1MB", "PELVO256.COM", 1024, 0x0F, "    PELVO256   1 MB             "},
+    {"Pelvo16", "PELVO-16.COM", 1024, 0x0F, "    PELVO-16   the family's, any         "},
+    {"Pelvo256On512KB", "PELVO256.COM", 512, 0x0A, "    PELVO256   the family's, 512 KB      "},
+    {"Pelvo256On1MB", "PELVO256.COM", 1024, 0x0F, "    PELVO256   the family's, 1 MB        "},
 };
 
 // The colour of pixel (x, y) in a screen dump: a byte a pixel, or the planes one after
