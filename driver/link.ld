@@ -35,8 +35,8 @@ PROVIDE(mono_row = dac_save_mode);
 PROVIDE(pattern_row_bytes = dac_save_mode);
 PROVIDE(pattern_copy = dac_save_mode);
 
-/* The arguments of PELVO256's copies lie in the block of its image operations' (both
-   filled by the entries of packed256/image_entries.S; copy.cpp checks that they fit). */
+/* The copy in progress of PELVO256 lies in the block of its image operation in progress
+   (copy.cpp checks that it fits). */
 PROVIDE(copy_args = image_args);
 
 SECTIONS

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/far_copy.h"
+#include "gateway/paint.h"
 #include "platform/far.h"
 
 struct __attribute__((packed)) TaskState {
@@ -72,18 +73,18 @@ extern "C" FarPtr task_state;
 // The defaults the reset copies into the task state.
 extern "C" const TaskState default_task_state;
 
-// The colours, mixes and comparison of the current task state (its bytes 4 to 11),
-// read with one copy by the drawing functions.
+// The colours and the paint of the current task state (its bytes 4 to 11), read with
+// one copy by the drawing functions.
 struct __attribute__((packed)) DrawAttributes {
     uint16_t fg_colour;
     uint16_t bg_colour;
-    uint8_t fg_mix;
-    uint8_t bg_mix;
-    uint8_t cmp_colour;
-    uint8_t cmp_function;
+    Paint paint;
 };
-static_assert(offsetof(TaskState, bg_colour) == offsetof(TaskState, fg_colour) + 2 &&
-              offsetof(TaskState, cmp_function) == offsetof(TaskState, fg_colour) + 7);
+static_assert(offsetof(TaskState, bg_colour) - offsetof(TaskState, fg_colour) == offsetof(DrawAttributes, bg_colour) &&
+              offsetof(TaskState, fg_mix) - offsetof(TaskState, fg_colour) == offsetof(DrawAttributes, paint) &&
+              offsetof(TaskState, bg_mix) - offsetof(TaskState, fg_mix) == offsetof(Paint, bg_mix) &&
+              offsetof(TaskState, cmp_colour) - offsetof(TaskState, fg_mix) == offsetof(Paint, cmp_colour) &&
+              offsetof(TaskState, cmp_function) - offsetof(TaskState, fg_mix) == offsetof(Paint, cmp_function));
 extern DrawAttributes attributes;
 void load_attributes();
 

@@ -28,22 +28,13 @@ void HBBC() {
     const int16_t dx = block::read_signed(14), dy = block::read_signed(16);
     if (!clip_rect(dx, dy, block::read_signed(4), block::read_signed(6))) return;
     const ClipRect& r = clipped;
-    const int16_t sx = moved(block::read_signed(10), r.x1, dx), sy = moved(block::read_signed(12), r.y1, dy);
-    const uint16_t w = uint16_t(r.x2 - r.x1 + 1), h = uint16_t(r.y2 - r.y1 + 1);
+    static ScreenCopy copy;   // static: a smaller frame where the back end's rows go deep
+    copy = ScreenCopy{moved(block::read_signed(10), r.x1, dx), moved(block::read_signed(12), r.y1, dy), r.x1, r.y1,
+                      uint16_t(r.x2 - r.x1 + 1), uint16_t(r.y2 - r.y1 + 1)};
     load_attributes();
     const DrawAttributes& a = attributes;
     const bool mixed = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
-    if (block::read16(2) != 0) {
-        if (mixed)
-            bk_copy_rect_mixed(sx, sy, r.x1, r.y1, w, h, a.fg_mix, a.cmp_colour, a.cmp_function);
-        else
-            bk_copy_rect(sx, sy, r.x1, r.y1, w, h);
-    } else {
-        const uint8_t bit = block::read8(8);
-        if (mixed || (draw_flags & draw_flag::bg_mix_not_overpaint))
-            bk_copy_plane_mixed(sx, sy, r.x1, r.y1, w, h, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
-                                a.cmp_function, bit);
-        else
-            bk_copy_plane(sx, sy, r.x1, r.y1, w, h, a.fg_colour, a.bg_colour, bit);
-    }
+    if (block::read16(2) != 0) return bk_copy_rect(copy, mixed ? &a.paint : nullptr);
+    const bool plain = !mixed && !(draw_flags & draw_flag::bg_mix_not_overpaint);
+    bk_copy_plane(copy, block::read8(8), a.fg_colour, a.bg_colour, plain ? nullptr : &a.paint);
 }

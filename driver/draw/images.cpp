@@ -97,11 +97,8 @@ void HBBR() {
 namespace {
 
 // The chunk in progress: what HBBCHN works out and hands to the back end.
-struct Chunk {
-    FarPtr data;
+struct Chunk : ImageTransfer {
     uint32_t row_bytes;
-    int16_t x, y;
-    uint16_t width, rows, column, row, image_width, image_height;
     bool one_bit;
 };
 Chunk c;
@@ -178,37 +175,15 @@ void HBBCHN() {
     const bool knows_save_area = writing ? b[1] == byte_format && overpaint : !c.one_bit;
     const bool video =
         in_video_window(image_byte(c.data, c.row * c.row_bytes + (c.one_bit ? c.column >> 3 : c.column)));
-    if (video && !knows_save_area) return;   // the back ends never see such a buffer in the other four
+    if (video && !knows_save_area) return;   // the back ends never see such a buffer in the other operations
     if (!cut_to_screen(!writing && !video)) return;
-    // The six operations by their three argument lists, one call for each list.
-    using Plain = void (*)(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
-    using OneValue = void (*)(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                              uint16_t);
-    using Mixed = void (*)(FarPtr, int16_t, int16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                           uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
-    Plain plain = nullptr;
-    OneValue one_value = nullptr;
-    Mixed mixed = nullptr;
-    uint16_t value = a.fg_colour;
     if (!writing) {
-        if (c.one_bit) {
-            one_value = bk_image_read_plane;
-            value = uint8_t(b[4]);
-        } else {
-            plain = bk_image_read;
-        }
+        if (c.one_bit) bk_image_read_plane(c, uint8_t(b[4]));
+        else bk_image_read(c);
     } else if (!c.one_bit) {
-        if (knows_save_area) plain = bk_image_write;
-        else mixed = bk_image_write_mixed;
-    } else if (overpaint && !(draw_flags & draw_flag::bg_mix_not_leave)) {
-        one_value = bk_image_write_mono;
+        bk_image_write(c, knows_save_area ? nullptr : &a.paint);
     } else {
-        mixed = bk_image_write_mono_mixed;
+        const bool plain = overpaint && !(draw_flags & draw_flag::bg_mix_not_leave);
+        bk_image_write_mono(c, a.fg_colour, a.bg_colour, plain ? nullptr : &a.paint);
     }
-    if (plain) plain(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height);
-    else if (one_value)
-        one_value(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height, value);
-    else
-        mixed(c.data, c.x, c.y, c.width, c.rows, c.column, c.row, c.image_width, c.image_height, a.fg_colour,
-              a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
 }

@@ -33,8 +33,8 @@ Painter painter;
 void draw_marker(int16_t x, int16_t y) {
     const DrawAttributes& a = attributes;
     painter.paint(int16_t(x - painter.half_width), int16_t(y - painter.half_height), marker.width, marker.height,
-                  marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
-                  a.cmp_function);
+                  marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix, a.paint.cmp_colour,
+                  a.paint.cmp_function);
 }
 
 // A marker on each point of the block (L / 4 of them: a partial last point does not

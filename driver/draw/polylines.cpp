@@ -51,14 +51,14 @@ void thin_plain() {
 }
 void thin_mixed() {
     const DrawAttributes& a = attributes;
-    bk_line_mixed(walk.from[0], walk.from[1], walk.to[0], walk.to[1], a.fg_colour, a.fg_mix, a.cmp_colour,
-                  a.cmp_function, last_pixel);
+    bk_line_mixed(walk.from[0], walk.from[1], walk.to[0], walk.to[1], a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour,
+                  a.paint.cmp_function, last_pixel);
 }
 // The back end advances the task state's pattern position by the segment's pixels.
 void thin_patterned() {
     const DrawAttributes& a = attributes;
-    bk_line_patterned(walk.from[0], walk.from[1], walk.to[0], walk.to[1], a.fg_colour, a.bg_colour, a.fg_mix,
-                      a.bg_mix, a.cmp_colour, a.cmp_function, last_pixel, task_state + TS(pattern_count),
+    bk_line_patterned(walk.from[0], walk.from[1], walk.to[0], walk.to[1], a.fg_colour, a.bg_colour, a.paint.fg_mix,
+                      a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function, last_pixel, task_state + TS(pattern_count),
                       line_pattern_length, far::own(line_pattern));
 }
 const SegmentDrawer thin_drawers[3] = {thin_plain, thin_mixed, thin_patterned};

@@ -37,9 +37,9 @@ void HRECT() {
         bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2,
                              pattern_phase(int32_t(r.x1) + int16_t(ts::read16<TS(pattern_origin_x)>()), pattern.width), row,
                              pattern.width, pattern.height, pattern.bits, pattern.colours + uint16_t(pattern.width * row),
-                             a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour, a.cmp_function);
+                             a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function);
     } else if (draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) {
-        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour, a.paint.cmp_function);
     } else {
         bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour);
     }

@@ -89,25 +89,27 @@ void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_
                            uint16_t cell_height, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
                            uint16_t cmp_function);
 
-// Image transfers: the width x rows rectangle at (x, y) corresponds to the image
-// pixels from (image_x, image_y) of an image_width x image_height image.  A data
+// An image transfer: the width x rows rectangle at (x, y) corresponds to the image
+// pixels from (column, row) of an image_width x image_height image at `data`.  A data
 // segment in the video window names the off-screen save area.
-void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
-                    uint16_t image_y, uint16_t image_width, uint16_t image_height);
-void bk_image_write_mono(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
-                         uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t fg_colour);
-void bk_image_write_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
-                          uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t fg_colour,
-                          uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
-                          uint16_t cmp_function);
-void bk_image_write_mono_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows,
-                               uint16_t image_x, uint16_t image_y, uint16_t image_width,
-                               uint16_t image_height, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
-                               uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
-void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
-                   uint16_t image_y, uint16_t image_width, uint16_t image_height);
-void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t image_x,
-                         uint16_t image_y, uint16_t image_width, uint16_t image_height, uint16_t colour_bit);
+struct ImageTransfer {
+    FarPtr data;
+    int16_t x, y;
+    uint16_t width, rows;
+    uint16_t column, row;
+    uint16_t image_width, image_height;
+};
+// A byte-per-pixel image onto the screen under the paint's foreground mix and
+// comparison; only the plain write (null paint) knows the save area.
+void bk_image_write(const ImageTransfer& transfer, const Paint* paint);
+// A one-bit image: 1 bits in the foreground colour under the foreground mix, 0 bits
+// in the background colour under the background mix; a null paint leaves the 0 bits
+// alone and overpaints the 1 bits.
+void bk_image_write_mono(const ImageTransfer& transfer, uint16_t fg_colour, uint16_t bg_colour, const Paint* paint);
+// The screen rectangle into a byte-per-pixel image, and bit `colour_bit` of each pixel
+// into a one-bit image.
+void bk_image_read(const ImageTransfer& transfer);
+void bk_image_read_plane(const ImageTransfer& transfer, uint16_t colour_bit);
 
 // Byte n of image data that start at `data`: the offset's carry moves the segment on
 // by 1000h, as the image operations address their buffers.
@@ -118,16 +120,18 @@ inline FarPtr image_byte(FarPtr data, uint32_t n) {
 // An image address in the video window, which names the off-screen save area.
 inline bool in_video_window(FarPtr p) { return (p.segment & 0xF000) == 0xA000; }
 
-// Screen copies; overlapping rectangles are copied as if through a temporary copy.
-void bk_copy_rect(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
-                  uint16_t height);
-void bk_copy_rect_mixed(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
-                        uint16_t height, uint16_t fg_mix, uint16_t cmp_colour, uint16_t cmp_function);
-void bk_copy_plane(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
-                   uint16_t height, uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit);
-void bk_copy_plane_mixed(int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
-                         uint16_t height, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
-                         uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function, uint16_t colour_bit);
+// A screen copy: the width x height rectangle at (sx, sy) to (dx, dy); overlapping
+// rectangles are copied as if through a temporary copy.
+struct ScreenCopy {
+    int16_t sx, sy, dx, dy;
+    uint16_t width, height;
+};
+// Every colour bit, the source pixel as the colour of the paint's foreground mix.
+void bk_copy_rect(const ScreenCopy& copy, const Paint* paint);
+// Where bit `colour_bit` of the source pixel is 1 the destination takes the foreground
+// colour under the foreground mix, else the background colour under the background mix.
+void bk_copy_plane(const ScreenCopy& copy, uint16_t colour_bit, uint16_t fg_colour, uint16_t bg_colour,
+                   const Paint* paint);
 
 // Display control and palette.
 uint16_t bk_open(uint16_t mode);

@@ -33,3 +33,18 @@ constexpr uint8_t greater_equal = 5;  // D >= C
 constexpr uint8_t not_equal = 6;      // D != C
 constexpr uint8_t less_equal = 7;     // D <= C
 }  // namespace compare
+
+// How an operation changes the pixels it draws: the mix of its foreground colour, the
+// mix of its background colour, and the comparison (a pixel for which the function
+// holds against cmp_colour is left alone).  The task state keeps the four in this
+// order after the two colours; the operations take their colours as arguments.  A
+// null paint asks for overpaint without comparison.
+struct Paint {
+    uint8_t fg_mix;
+    uint8_t bg_mix;
+    uint8_t cmp_colour;
+    uint8_t cmp_function;
+};
+static_assert(sizeof(Paint) == 4);
+// What a null paint stands for.
+inline constexpr Paint plain_paint{mix_code::overpaint, mix_code::overpaint, 0, compare::none};

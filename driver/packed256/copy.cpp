@@ -67,17 +67,10 @@ namespace {
 
 using namespace packed;
 
-// The arguments of the copy in progress, as its entry (image_entries.S) puts them into
-// image_args: the source's x (the low word of a dword), its y, the destination, the
-// size, then the operation's other arguments in the order of its entry.
-struct CopyArgs {
-    int16_t sx, unused, sy, dx, dy;
-    uint16_t width, height;
-    uint16_t more[7];
-};
-static_assert(sizeof(CopyArgs) <= sizeof(ImageArgs));
-extern "C" CopyArgs copy_args;   // image_args (link.ld)
-CopyArgs& a = copy_args;
+// The copy in progress, in the memory of the image operation's block (link.ld).
+static_assert(sizeof(ScreenCopy) <= sizeof(ImageArgs));
+extern "C" ScreenCopy copy_args;
+ScreenCopy& a = copy_args;
 
 // The copy in progress.
 struct Copy {
@@ -234,43 +227,29 @@ void copy_bit(uint8_t bit, uint8_t fg_colour, uint8_t bg_colour, const RunChoice
 
 }  // namespace
 
-// The bodies of the four operations (backend.h), called by their entries.
 extern "C" {
 
-// Every colour bit, overpaint.
-__attribute__((used)) void bk_copy_rect_body() {
+// Every colour bit, the source as the colour of the foreground mix unless the
+// comparison holds.
+void bk_copy_rect(const ScreenCopy& c, const Paint* paint) {
+    a = c;
     if (!set_copy()) return;
-    const RunChoice plain = choose_run(2, 0, 4, false);
-    if (plane_mask == 0xFF && source_on_screen())
-        direct_copy(plain);
+    const Paint& p = paint ? *paint : plain_paint;
+    const RunChoice choice = choose_run(p.fg_mix, p.cmp_colour, p.cmp_function, false);
+    if (!paint && plane_mask == 0xFF && source_on_screen())
+        direct_copy(choice);
     else
-        buffered_rows(plain);
+        buffered_rows(choice);
 }
 
-// The source pixel is the colour of the foreground mix, unless the comparison holds
-// (more: the mix, the comparison colour and function).
-__attribute__((used)) void bk_copy_rect_mixed_body() {
+// The colour bit under both mixes and the comparison.
+void bk_copy_plane(const ScreenCopy& c, uint16_t colour_bit, uint16_t fg_colour, uint16_t bg_colour,
+                   const Paint* paint) {
+    a = c;
     if (!set_copy()) return;
-    buffered_rows(choose_run(uint8_t(a.more[0]), uint8_t(a.more[1]), uint8_t(a.more[2]), false));
+    const Paint& p = paint ? *paint : plain_paint;
+    const RunChoice fg = choose_run(p.fg_mix, p.cmp_colour, p.cmp_function, false);
+    const RunChoice bg = choose_run(p.bg_mix, p.cmp_colour, p.cmp_function, false);
+    copy_bit(uint8_t(colour_bit), uint8_t(fg_colour), uint8_t(bg_colour), fg, bg);
 }
-
-// The colour bit under both mixes and the comparison (more: the two colours, the two
-// mixes, the comparison colour and function, the colour bit).
-__attribute__((used)) void bk_copy_plane_mixed_body() {
-    if (!set_copy()) return;
-    const RunChoice fg = choose_run(uint8_t(a.more[2]), uint8_t(a.more[4]), uint8_t(a.more[5]), false);
-    const RunChoice bg = choose_run(uint8_t(a.more[3]), uint8_t(a.more[4]), uint8_t(a.more[5]), false);
-    copy_bit(uint8_t(a.more[6]), uint8_t(a.more[0]), uint8_t(a.more[1]), fg, bg);
-}
-
-// The colour bit in the two colours, overpaint (more: the two colours, the colour bit):
-// the mixed copy's arguments with both mixes overpaint and no comparison.
-__attribute__((used)) void bk_copy_plane_body() {
-    a.more[6] = a.more[2];
-    a.more[2] = a.more[3] = 2;
-    a.more[4] = 0;
-    a.more[5] = 4;
-    bk_copy_plane_mixed_body();
-}
-
 }

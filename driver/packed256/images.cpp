@@ -9,9 +9,6 @@
 // otherwise one byte per pixel (0 or 1) that picks between the background's and the
 // foreground's tables of results.
 //
-// The operations' arguments come in one static block that their entries fill
-// (image_entries.S), so that no body copies its long argument list.
-//
 // A byte image read into, or written from, a buffer in the video window saves the
 // rectangle into video memory past the visible screen, or restores it from there.  The
 // four slots lie one after the other from the first byte past the screen; slot k
@@ -152,44 +149,53 @@ void forget_image_buffers() {
 
 }  // namespace packed
 
-// The bodies of the six operations (backend.h), called by their entries.
+namespace {
+
+// The operation in progress from its arguments.
+void take(const ImageTransfer& transfer, uint8_t fg_colour, uint8_t bg_colour, const Paint* paint) {
+    static_cast<ImageTransfer&>(image_args) = transfer;
+    image_args.fg_colour = fg_colour;
+    image_args.bg_colour = bg_colour;
+    image_args.paint = paint ? *paint : plain_paint;
+}
+
+// The choice of the paint's foreground or background mix under its comparison.
+RunChoice choice_of(uint8_t mix) { return choose_run(mix, a.paint.cmp_colour, a.paint.cmp_function, false); }
+
+}  // namespace
+
 extern "C" {
 
-__attribute__((used)) void bk_image_write_body() {
+// The foreground mix and the comparison on every pixel; the background mix plays no
+// part.  Only the plain write restores from the save area.
+void bk_image_write(const ImageTransfer& transfer, const Paint* paint) {
+    take(transfer, 0, 0, paint);
     if (!start(a.image_width, a.column)) return;
-    if (in_video_window(im.data)) return restore_rect();
-    if (plane_mask == 0xFF) return move_image_rows(true);
-    write_runs(choose_run(2, 0, 4, false));
+    if (!paint) {
+        if (in_video_window(im.data)) return restore_rect();
+        if (plane_mask == 0xFF) return move_image_rows(true);
+    }
+    write_runs(choice_of(a.paint.fg_mix));
 }
 
-// The foreground mix and the comparison on every pixel; the colours and the background
-// mix play no part.
-__attribute__((used)) void bk_image_write_mixed_body() {
-    if (!start(a.image_width, a.column)) return;
-    write_runs(choose_run(uint8_t(a.fg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), false));
-}
-
-__attribute__((used)) void bk_image_write_mono_body() {
+void bk_image_write_mono(const ImageTransfer& transfer, uint16_t fg_colour, uint16_t bg_colour, const Paint* paint) {
+    take(transfer, uint8_t(fg_colour), paint ? uint8_t(bg_colour) : 0, paint);
     if (!start_bits()) return;
-    write_bits(choose_run(2, 0, 4, false), RunChoice{nullptr, nullptr}, 0);
-}
-
-__attribute__((used)) void bk_image_write_mono_mixed_body() {
-    if (!start_bits()) return;
-    const RunChoice fg = choose_run(uint8_t(a.fg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), false);
-    write_bits(fg, choose_run(uint8_t(a.bg_mix), uint8_t(a.cmp_colour), uint8_t(a.cmp_function), false),
+    write_bits(choice_of(a.paint.fg_mix), paint ? choice_of(a.paint.bg_mix) : RunChoice{nullptr, nullptr},
                uint8_t(a.bg_colour));
 }
 
-__attribute__((used)) void bk_image_read_body() {
+void bk_image_read(const ImageTransfer& transfer) {
+    take(transfer, 0, 0, nullptr);
     if (!start(a.image_width, a.column)) return;
     if (in_video_window(im.data)) return save_rect();
     move_image_rows(false);
 }
 
-// Bit `colour_bit` (mod 8, in the foreground colour's place) of each pixel into bits
-// column ... column + width - 1 of the image rows; the other bits keep their values.
-__attribute__((used)) void bk_image_read_plane_body() {
+// Bit `colour_bit` (mod 8) of each pixel into bits column ... column + width - 1 of the
+// image rows; the other bits keep their values.
+void bk_image_read_plane(const ImageTransfer& transfer, uint16_t colour_bit) {
+    take(transfer, uint8_t(colour_bit), 0, nullptr);
     if (!start_bits()) return;
     row_move.width = a.width;
     set_video_side(row_move.from, im.screen, pitch(), BD_SELECT_BANK);

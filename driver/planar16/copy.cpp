@@ -93,9 +93,7 @@ using namespace planar;
 using namespace vga;
 
 // The copy in progress.
-struct Copy {
-    int16_t sx, sy, dx, dy;
-    uint16_t width, height;
+struct Copy : ScreenCopy {
     int16_t first_byte;       // the destination's first byte in its row
     uint16_t bytes;           // destination bytes of a row
     uint8_t first_mask, last_mask;
@@ -106,15 +104,13 @@ struct Copy {
 };
 Copy copy;
 
-void set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height, uint8_t function,
-              uint8_t invert) {
-    copy.sx = sx;
-    copy.sy = sy;
-    copy.dx = dx;
-    copy.dy = dy;
-    copy.width = width;
-    copy.height = height;
-    const int16_t last_x = int16_t(dx + width - 1);
+// The copy in `copy` from `c` under the hardware function and source inversion;
+// false when nothing is to be drawn.
+bool set_copy(const ScreenCopy& c, uint8_t function, uint8_t invert) {
+    if (!drawing_enabled || !c.width || !c.height) return false;
+    static_cast<ScreenCopy&>(copy) = c;
+    const int16_t sx = c.sx, sy = c.sy, dx = c.dx, dy = c.dy;
+    const int16_t last_x = int16_t(dx + c.width - 1);
     copy.first_byte = int16_t(dx >> 3);
     copy.bytes = uint16_t((last_x >> 3) - copy.first_byte + 1);
     copy.first_mask = uint8_t(0xFF >> (dx & 7));
@@ -125,6 +121,7 @@ void set_copy(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, ui
     copy.invert = invert;
     copy.backward = dy > sy;
     copy.zero_source = false;
+    return true;
 }
 
 // Source row y of the plane the Read Map Select names into row_buffer, aligned on the
@@ -290,41 +287,27 @@ void copy_bit(uint8_t fg, uint8_t bg, uint8_t bit) {
     gc_reset_plain();
 }
 
-bool nothing_to_copy(uint16_t width, uint16_t height) { return !drawing_enabled || !width || !height; }
-
 }  // namespace
 
 extern "C" {
 
-void bk_copy_rect(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height) {
-    if (nothing_to_copy(width, height)) return;
-    set_copy(sx, sy, dx, dy, width, height, fn::replace, 0);
-    copy_colours();
-}
-
 // The foreground mix as a hardware function and a source inversion; the comparison
 // plays no part in 16 colours.
-void bk_copy_rect_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                        uint16_t fg_mix, uint16_t, uint16_t) {
-    if (nothing_to_copy(width, height)) return;
-    set_copy(sx, sy, dx, dy, width, height, mix_function_select[fg_mix & 0x1F], mix_invert_source[fg_mix & 0x1F]);
+void bk_copy_rect(const ScreenCopy& c, const Paint* paint) {
+    uint8_t function = fn::replace, invert = 0;
+    if (paint) {
+        function = mix_function_select[paint->fg_mix & 0x1F];
+        invert = mix_invert_source[paint->fg_mix & 0x1F];
+    }
+    if (!set_copy(c, function, invert)) return;
     copy_colours();
-}
-
-void bk_copy_plane(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                   uint16_t fg_colour, uint16_t bg_colour, uint16_t colour_bit) {
-    if (nothing_to_copy(width, height)) return;
-    set_copy(sx, sy, dx, dy, width, height, fn::replace, 0);
-    copy_bit(uint8_t(fg_colour & 0x0F), uint8_t(bg_colour & 0x0F), uint8_t(colour_bit));
 }
 
 // The foreground mix's hardware function for both colours, without inversion; the
 // background mix and the comparison play no part in 16 colours.
-void bk_copy_plane_mixed(int16_t sx, int16_t sy, int16_t dx, int16_t dy, uint16_t width, uint16_t height,
-                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t, uint16_t, uint16_t,
-                         uint16_t colour_bit) {
-    if (nothing_to_copy(width, height)) return;
-    set_copy(sx, sy, dx, dy, width, height, mix_function_select[fg_mix & 0x1F], 0);
+void bk_copy_plane(const ScreenCopy& c, uint16_t colour_bit, uint16_t fg_colour, uint16_t bg_colour,
+                   const Paint* paint) {
+    if (!set_copy(c, paint ? mix_function_select[paint->fg_mix & 0x1F] : fn::replace, 0)) return;
     copy_bit(uint8_t(fg_colour & 0x0F), uint8_t(bg_colour & 0x0F), uint8_t(colour_bit));
 }
 }

@@ -117,13 +117,12 @@ struct ImageRect {
 };
 ImageRect im;
 
-bool set_rect(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
-              uint32_t row_bytes) {
-    if (!drawing_enabled || !width || !rows) return false;
-    im = ImageRect{data, x, y, width, rows, column, row, row_bytes, 0, 0, 0};
-    const int16_t last_x = int16_t(x + width - 1);
-    im.bytes = uint16_t((last_x >> 3) - (x >> 3) + 1);
-    im.first_mask = uint8_t(0xFF >> (x & 7));
+bool set_rect(const ImageTransfer& t, uint32_t row_bytes) {
+    if (!drawing_enabled || !t.width || !t.rows) return false;
+    im = ImageRect{t.data, t.x, t.y, t.width, t.rows, t.column, t.row, row_bytes, 0, 0, 0};
+    const int16_t last_x = int16_t(t.x + t.width - 1);
+    im.bytes = uint16_t((last_x >> 3) - (t.x >> 3) + 1);
+    im.first_mask = uint8_t(0xFF >> (t.x & 7));
     im.last_mask = uint8_t(0xFF << (7 - (last_x & 7)));
     if (im.bytes == 1) im.first_mask &= im.last_mask;
     return true;
@@ -329,46 +328,33 @@ void read_plane(uint8_t bit) {
 
 extern "C" {
 
-void bk_image_write(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
-                    uint16_t image_width, uint16_t) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
-    if (names_save_area()) return restore_rect();
-    write_bytes(fn::replace, 0);
-}
-
 // The foreground mix as a hardware function and a source inversion; the colours and
-// the comparison play no part in 16 colours.
-void bk_image_write_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                          uint16_t row, uint16_t image_width, uint16_t, uint16_t, uint16_t, uint16_t fg_mix, uint16_t,
-                          uint16_t, uint16_t) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
-    write_bytes(mix_function_select[fg_mix & 0x1F], mix_invert_source[fg_mix & 0x1F]);
+// the comparison play no part in 16 colours.  Only the plain write restores from the
+// save area.
+void bk_image_write(const ImageTransfer& t, const Paint* paint) {
+    if (!set_rect(t, t.image_width)) return;
+    if (!paint) {
+        if (names_save_area()) return restore_rect();
+        return write_bytes(fn::replace, 0);
+    }
+    write_bytes(mix_function_select[paint->fg_mix & 0x1F], mix_invert_source[paint->fg_mix & 0x1F]);
 }
 
-void bk_image_write_mono(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                         uint16_t row, uint16_t image_width, uint16_t, uint16_t fg_colour) {
-    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8)) return;
+// The 1 bits in the foreground colour; the background colour, the mixes and the
+// comparison play no part in 16 colours.
+void bk_image_write_mono(const ImageTransfer& t, uint16_t fg_colour, uint16_t, const Paint*) {
+    if (!set_rect(t, (uint32_t(t.image_width) + 7) / 8)) return;
     write_mono(uint8_t(fg_colour & 0x0F));
 }
 
-// As bk_image_write_mono: the background colour, the mixes and the comparison play no
-// part in 16 colours.
-void bk_image_write_mono_mixed(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                               uint16_t row, uint16_t image_width, uint16_t image_height, uint16_t fg_colour, uint16_t,
-                               uint16_t, uint16_t, uint16_t, uint16_t) {
-    bk_image_write_mono(data, x, y, width, rows, column, row, image_width, image_height, fg_colour);
-}
-
-void bk_image_read(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column, uint16_t row,
-                   uint16_t image_width, uint16_t) {
-    if (!set_rect(data, x, y, width, rows, column, row, image_width)) return;
+void bk_image_read(const ImageTransfer& t) {
+    if (!set_rect(t, t.image_width)) return;
     if (names_save_area()) return save_rect();
     read_bytes();
 }
 
-void bk_image_read_plane(FarPtr data, int16_t x, int16_t y, uint16_t width, uint16_t rows, uint16_t column,
-                         uint16_t row, uint16_t image_width, uint16_t, uint16_t colour_bit) {
-    if (!set_rect(data, x, y, width, rows, column, row, (uint32_t(image_width) + 7) / 8)) return;
+void bk_image_read_plane(const ImageTransfer& t, uint16_t colour_bit) {
+    if (!set_rect(t, (uint32_t(t.image_width) + 7) / 8)) return;
     read_plane(uint8_t(colour_bit));
 }
 }

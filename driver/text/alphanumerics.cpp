@@ -217,8 +217,10 @@ void ASCROLL() {
     if (!clip_rect(dx, dy, int16_t(scroll.width * cw), int16_t(scroll.height * ch))) return;
     const ClipRect& r = clipped;
     toggle_cursor();
-    bk_copy_rect(int16_t(scroll.column * cw + (r.x1 - dx)), int16_t(scroll.row * ch + (r.y1 - dy)), r.x1, r.y1,
-                 uint16_t(r.x2 - r.x1 + 1), uint16_t(r.y2 - r.y1 + 1));
+    static ScreenCopy copy;
+    copy = ScreenCopy{int16_t(scroll.column * cw + (r.x1 - dx)), int16_t(scroll.row * ch + (r.y1 - dy)), r.x1, r.y1,
+                      uint16_t(r.x2 - r.x1 + 1), uint16_t(r.y2 - r.y1 + 1)};
+    bk_copy_rect(copy, nullptr);
     toggle_cursor();
 }
 

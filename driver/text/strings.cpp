@@ -63,10 +63,10 @@ bool read_font(FarPtr set) {
 Method choose_method(bool strokes) {
     const bool mixing = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
     if (strokes) return mixing ? Method::strokes_mixed : Method::strokes;
-    const bool plain = !mixing && attributes.bg_mix == mix_code::overpaint;
+    const bool plain = !mixing && attributes.paint.bg_mix == mix_code::overpaint;
     if (font.h.flags & multi_plane_flag) return plain ? Method::planes : Method::planes_mixed;
     if (plain) return Method::glyph;
-    if (!(draw_flags & draw_flag::fg_mix_not_overpaint) && attributes.bg_mix == mix_code::leave_alone)
+    if (!(draw_flags & draw_flag::fg_mix_not_overpaint) && attributes.paint.bg_mix == mix_code::leave_alone)
         return Method::glyph_transparent;
     return Method::glyph_mixed;
 }
@@ -87,10 +87,10 @@ void background_box(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     if (right < left || y < top) return;
     if (!clip_rect(int16_t(left), int16_t(top), int16_t(right - left + 1), int16_t(y - top + 1))) return;
     const ClipRect& r = clipped;
-    if (a.bg_mix == mix_code::overpaint && !(draw_flags & draw_flag::comparison))
+    if (a.paint.bg_mix == mix_code::overpaint && !(draw_flags & draw_flag::comparison))
         bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.bg_colour);
     else
-        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.bg_colour, a.bg_mix, a.cmp_colour, a.cmp_function);
+        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.bg_colour, a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function);
 }
 
 // One character cell at (x, top) by the string's method; baseline y.
@@ -104,18 +104,18 @@ void draw_cell(Method method, int16_t x, int16_t top, int16_t y, uint16_t entry)
         case Method::glyph: break;
         case Method::strokes: return bk_draw_strokes(x, y, p0, w, h, a.fg_colour);
         case Method::strokes_mixed:
-            return bk_draw_strokes_mixed(x, y, p0, w, h, a.fg_colour, a.fg_mix, a.cmp_colour, a.cmp_function);
+            return bk_draw_strokes_mixed(x, y, p0, w, h, a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour, a.paint.cmp_function);
         case Method::planes:
             return bk_draw_glyph_planes(x, top, p0, font.plane1 + entry, font.plane2 + entry, xlate, w, h,
                                         a.fg_colour, a.bg_colour, default_colour_flag);
         case Method::planes_mixed:
             return bk_draw_glyph_planes_mixed(x, top, p0, font.plane1 + entry, font.plane2 + entry, xlate, w, h,
-                                              a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix, a.cmp_colour,
-                                              a.cmp_function, default_colour_flag);
+                                              a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix, a.paint.cmp_colour,
+                                              a.paint.cmp_function, default_colour_flag);
         case Method::glyph_transparent: return bk_draw_glyph_transparent(x, top, p0, w, h, a.fg_colour);
         case Method::glyph_mixed:
-            return bk_draw_glyph_mixed(x, top, p0, w, h, a.fg_colour, a.bg_colour, a.fg_mix, a.bg_mix,
-                                       a.cmp_colour, a.cmp_function);
+            return bk_draw_glyph_mixed(x, top, p0, w, h, a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix,
+                                       a.paint.cmp_colour, a.paint.cmp_function);
     }
 }
 
