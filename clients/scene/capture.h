@@ -17,7 +17,17 @@ struct ScreenGeometry {
 };
 ScreenGeometry screen_geometry();
 
-// Plane after plane, through the read map in read mode 0 and the read bank.
+// On a board with a VESA BIOS Extension: the window of each VESA mode a driver shows
+// (101h, 104h, 105h) that reads video memory, its window function and granularity.
+// Asked for once before the first AI call, since the driver's video BIOS guard swallows
+// INT 10h while the adapter is open.  Without a VBE the board's bank register serves.
+void find_vbe_windows();
+// Whether the screen's window can be moved: false on a VESA mode without a window
+// function when INT 10h refuses AX = 4F05h (the guard of an open adapter).
+bool window_movable(const ScreenGeometry& g);
+
+// Plane after plane, through the read map in read mode 0 and the read bank: the bank
+// register, or in a VESA mode the reading window, put back where it was afterwards.
 bool screen(const ScreenGeometry& g, Sink sink);
 // 256 entries of red, green, blue.
 bool dac(Sink sink);

@@ -128,6 +128,7 @@ void run_dump(uint8_t kind, uint16_t payload) {
     switch (kind) {
     case dump_screen: {
         const capture::ScreenGeometry g = capture::screen_geometry();
+        if (!capture::window_movable(g)) fail("cannot move the video window (no window function, 4F05h refused)");
         ok = write_head(dump_screen, g.plane_bytes() * g.planes, 0, &g) && capture::screen(g, to_dump);
         break;
     }
@@ -208,6 +209,7 @@ extern "C" int main(uint16_t psp) {
     script = files::open_read(words[0]);
     if (script == files::no_handle) fail("cannot open the script", words[0]);
     read_buffers();
+    capture::find_vbe_windows();
     dump = files::create(words[1]);
     const DumpFileHeader header{{dump_magic[0], dump_magic[1], dump_magic[2], dump_magic[3]}};
     if (dump == files::no_handle || !to_dump(&header, sizeof header)) fail("cannot create the dump file", words[1]);

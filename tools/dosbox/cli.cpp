@@ -28,6 +28,9 @@ options:
       --dosbox PATH        the DOSBox executable (default: dosbox from PATH)
       --conf FILE          base configuration (default: the project's pelvo.conf,
                            or $PELVO_DOSBOX_CONF)
+      --machine NAME       configured (the base configuration's machine, default),
+                           vesa (DOSBox's default machine: VBE 2.0, 2 MB) or
+                           vesa-vbe12 (its VBE 1.2 machine)
   -o, --out DIR            write the files the programs created or changed into DIR
       --headers            print "== N: LINE" before each command's output
   -k, --keep               keep the temporary folder (its path is printed)
@@ -81,6 +84,11 @@ int main(int argc, char** argv) {
          }},
         {"", "--dosbox", [&](const std::string& v) { batch.dosbox = v; return true; }},
         {"", "--conf", [&](const std::string& v) { batch.base_conf = v; return true; }},
+        {"", "--machine", [&](const std::string& v) {
+             for (dosbox::Machine m : {dosbox::Machine::configured, dosbox::Machine::vesa, dosbox::Machine::vesa_vbe12})
+                 if (v == dosbox::to_string(m)) return batch.machine = m, true;
+             return false;
+         }},
         {"-o", "--out", [&](const std::string& v) { out_dir = v; return true; }},
     };
 

@@ -27,33 +27,49 @@ static std::string escape_percent(const std::string& line) {
     return out;
 }
 
+// A "key=value" line of the key.
+static bool is_setting(const std::string& trimmed, const char* key) {
+    const std::string k = key;
+    return lower(trimmed).rfind(k, 0) == 0 && trim(trimmed.substr(k.size())).rfind('=', 0) == 0;
+}
+
 std::string make_config(const std::string& base, unsigned cycles, const std::filesystem::path& drive,
-                        const std::vector<Command>& commands) {
+                        const std::vector<Command>& commands, const std::string& machine) {
     std::ostringstream out;
     std::istringstream in(base);
     std::string line, section;
-    bool cycles_written = false;
-    const std::string cycles_line = "cycles=fixed " + std::to_string(cycles);
+    // Lines put in place of the base's own, in their sections ("" when the base's stays),
+    // and added at the section's end when the base has none.
+    struct Replacement {
+        const char* section;
+        const char* key;
+        std::string line;
+        bool written = false;
+    };
+    Replacement replacements[] = {{"[cpu]", "cycles", "cycles=fixed " + std::to_string(cycles)},
+                                  {"[dosbox]", "machine", machine}};
+    const auto finish_section = [&](const std::string& name) {
+        for (Replacement& r : replacements)
+            if (name == r.section && !r.line.empty() && !r.written) out << r.line << '\n', r.written = true;
+    };
     for (;;) {
         bool more = static_cast<bool>(std::getline(in, line));
         std::string t = trim(line);
         bool header = more && !t.empty() && t.front() == '[';
-        // Leaving [cpu] without having seen a cycles line: add one.
-        if ((header || !more) && section == "[cpu]" && !cycles_written) {
-            out << cycles_line << '\n';
-            cycles_written = true;
-        }
+        if (header || !more) finish_section(section);
         if (!more) break;
         if (header) section = lower(t);
         if (section == "[autoexec]") continue;
-        if (section == "[cpu]" && lower(t).rfind("cycles", 0) == 0 && t.find('=') != std::string::npos) {
-            out << cycles_line << '\n';
-            cycles_written = true;
-            continue;
+        bool replaced = false;
+        for (Replacement& r : replacements) {
+            if (section != r.section || r.line.empty() || !is_setting(t, r.key)) continue;
+            out << r.line << '\n';
+            r.written = replaced = true;
         }
-        out << line << '\n';
+        if (!replaced) out << line << '\n';
     }
-    if (!cycles_written) out << "\n[cpu]\n" << cycles_line << '\n';
+    for (Replacement& r : replacements)
+        if (!r.line.empty() && !r.written) out << "\n" << r.section << "\n" << r.line << '\n';
 
     out << "\n[autoexec]\n@echo off\n";
     out << "mount c \"" << drive.string() << "\"\n";

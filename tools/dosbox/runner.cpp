@@ -26,6 +26,25 @@ const char* to_string(Status status) {
     return "?";
 }
 
+const char* to_string(Machine machine) {
+    switch (machine) {
+    case Machine::configured: return "configured";
+    case Machine::vesa: return "vesa";
+    case Machine::vesa_vbe12: return "vesa-vbe12";
+    }
+    return "?";
+}
+
+// The machine lines as DOSBox 0.74 names its boards with a VESA BIOS Extension.
+const char* machine_line(Machine machine) {
+    switch (machine) {
+    case Machine::configured: return "";
+    case Machine::vesa: return "machine=svga_s3";
+    case Machine::vesa_vbe12: return "machine=vesa_oldvbe";
+    }
+    return "";
+}
+
 std::string check_dos_name(const std::string& name) {
     auto dot = name.find('.');
     std::string base = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot + 1);
@@ -126,7 +145,7 @@ Result run(const Batch& batch) {
     }
     fs::path conf = folder / "run.conf", log = folder / "dosbox.log";
     std::ofstream(conf, std::ios::binary)
-        << detail::make_config(read_file(base_conf), batch.cycles, drive, batch.commands);
+        << detail::make_config(read_file(base_conf), batch.cycles, drive, batch.commands, machine_line(batch.machine));
 
     auto start = std::chrono::steady_clock::now();
     // HOME points into the temporary folder so that nothing lands in the user's home.

@@ -7,6 +7,7 @@
 #include "platform/bios.h"
 #include "platform/far.h"
 #include "platform/io.h"
+#include "platform/vbe.h"
 
 namespace {
 
@@ -105,38 +106,12 @@ namespace {
 
 // ---- Boards with a VESA BIOS Extension ----
 
-constexpr uint16_t vbe_ok = 0x004F;
+using vbe::attr_needed, vbe::attr_not_vga, vbe::attr_no_window, vbe::model_packed, vbe::model_planar,
+    vbe::win_exists, vbe::win_readable, vbe::win_writable;
+constexpr uint16_t vbe_ok = vbe::ok;
 
-struct __attribute__((packed)) VbeInfo {
-    char signature[4];          // "VESA"
-    uint16_t version;           // BCD: 0102h for 1.2
-    FarPtr oem;
-    uint32_t capabilities;
-    FarPtr modes;
-    uint16_t memory;            // 64 KB units
-    uint8_t rest[512 - 20];
-};
-struct __attribute__((packed)) ModeInfo {
-    uint16_t attributes;
-    uint8_t window_a, window_b;     // bit 0 exists, bit 1 readable, bit 2 writable
-    uint16_t granularity, window_size;  // KB
-    uint16_t segment_a, segment_b;
-    FarPtr window_function;
-    uint16_t pitch;
-    uint16_t width, height;
-    uint8_t cell_width, cell_height, planes, bits_per_pixel, banks, memory_model;
-    uint8_t rest[256 - 28];
-};
-static_assert(sizeof(VbeInfo) == 512 && sizeof(ModeInfo) == 256);
-
-VbeInfo vbe_info;
-ModeInfo mode_info;
-
-constexpr uint16_t attr_needed = 0x19;      // supported, colour, graphics
-constexpr uint16_t attr_not_vga = 0x20;
-constexpr uint16_t attr_no_window = 0x40;   // VBE 2.0: windowed access not available
-constexpr uint8_t model_planar = 3, model_packed = 4;
-constexpr uint8_t win_exists = 1, win_readable = 2, win_writable = 4;
+vbe::Info vbe_info;
+vbe::ModeInfo mode_info;
 
 template <typename T>
 void clear(T& block) {
@@ -151,7 +126,7 @@ void clear(T& block) {
 bool usable_mode(uint16_t mode, uint8_t model, uint16_t pitch, VbeLayout& layout) {
     clear(mode_info);
     if (bios::vbe_information(0x4F01, mode, &mode_info) != vbe_ok) return false;
-    const ModeInfo& m = mode_info;
+    const vbe::ModeInfo& m = mode_info;
     if ((m.attributes & attr_needed) != attr_needed || (m.attributes & attr_not_vga)) return false;
     if (vbe_info.version >= 0x0200 && (m.attributes & attr_no_window)) return false;
     if (m.memory_model != model || m.pitch != pitch) return false;

@@ -22,6 +22,16 @@ struct Command {
     bool capture = true;  // redirect the console output into a file and return it
 };
 
+// The emulated machine: the base configuration's (the project's pelvo.conf: the board
+// family's SuperVGA board), or one of DOSBox's boards with a VESA BIOS Extension and no
+// family registers: its default machine (VBE 2.0, 2 MB, one 64 KB window at A000h) or
+// its VBE 1.2 machine (the same window).
+enum class Machine { configured, vesa, vesa_vbe12 };
+// "configured", "vesa", "vesa-vbe12".
+const char* to_string(Machine machine);
+// The [dosbox] machine line of a VESA machine; "" for the configured one.
+const char* machine_line(Machine machine);
+
 struct Batch {
     std::vector<Command> commands;
     std::vector<InputFile> files;
@@ -29,6 +39,7 @@ struct Batch {
     unsigned cycles = 50000;                   // [cpu] cycles=fixed N
     std::filesystem::path dosbox = "dosbox";   // executable, looked up in PATH when it has no '/'
     std::filesystem::path base_conf;           // empty = the project's pelvo.conf
+    Machine machine = Machine::configured;     // another replaces the base's machine line
     bool keep_folder = false;                  // leave the temporary folder for inspection
 };
 
