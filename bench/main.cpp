@@ -1059,6 +1059,18 @@ int profile(const std::string& what) {
         } else if (what == "polyline") {
             set_up_fill(d, Attributes::overpaint);
             counts = d.profile(dos_dir, p.c.program, 0, block_bytes(polyline(vectors)));
+        } else if (what == "text" || what == "text-transparent") {
+            const std::vector<AiCall> common = {
+                {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
+                {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, uint16_t(what == "text" ? 0x0202 : 0x0502)}},
+                {"HSHS", 20, {8, 0, 639, 479, 0}},
+            };
+            for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
+            const pcsim::FarPtr set = text_font(d);
+            d.ai_call(37, block_bytes({4, set.offset, set.segment}));
+            std::vector<uint8_t> block = block_bytes({84, 0, 13});
+            for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + i % 96));
+            counts = d.profile(dos_dir, p.c.program, 38, block);
         } else if (what == "hear" || what == "hear-pattern" || what == "hear-xor") {
             set_up_fill(d, what == "hear" ? Attributes::overpaint : what == "hear-xor" ? Attributes::xor_mix : Attributes::checker_pattern);
             d.ai_call(5, block_bytes({0}));

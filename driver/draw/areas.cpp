@@ -353,6 +353,7 @@ void HEAR() {
     }
     if (ts::present()) {
         begin_fill();
+        bk_batch_begin();
         uint16_t start = 0;
         for (uint16_t f = 0; f <= area_figure; ++f) {
             uint16_t count = area_figures[f];
@@ -366,6 +367,7 @@ void HEAR() {
             }
             start = next_start;
         }
+        bk_batch_end();
     }
     area_keep = 0;
     empty_area_buffer();

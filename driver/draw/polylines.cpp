@@ -153,12 +153,12 @@ void polyline(uint8_t kind) {
     }
 
     const bool moves = more || !(kind & continued);
-    bk_lines_begin();
+    bk_batch_begin();
     for (; more; --more) {
         next_point();
         segment();
     }
-    bk_lines_end();
+    bk_batch_end();
     if (!moves) return;
     ts::write16<TS(cur_x)>(uint16_t(walk.to[0]));
     ts::write16<TS(cur_y)>(uint16_t(walk.to[1]));

@@ -16,6 +16,13 @@
 
 extern "C" {
 
+// A batch of drawing calls of one operation: from bk_batch_begin to bk_batch_end the
+// lines, the solid and mixed rectangles and the transparent glyphs may leave the
+// hardware set up for the next call; bk_batch_end brings back the rest state.  Without
+// them each call is an operation of its own.
+void bk_batch_begin();
+void bk_batch_end();
+
 // Lines and markers.
 void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel);
 void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix,
@@ -25,11 +32,6 @@ void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colo
 void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
                        uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function,
                        uint16_t last_pixel, FarPtr position, uint16_t length, FarPtr pattern);
-// A run of lines of one operation: from bk_lines_begin to bk_lines_end, bk_line and
-// bk_line_mixed may leave the hardware set up for the next line; bk_lines_end brings
-// back the rest state.  Without them each line is an operation of its own.
-void bk_lines_begin();
-void bk_lines_end();
 void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
                uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
                uint16_t cmp_function);

@@ -146,3 +146,9 @@ RunChoice pattern_through_tables(const RunChoice& fg, const RunChoice& bg, uint8
 }
 
 }  // namespace packed
+
+extern "C" {
+// Each drawing sets up what it needs: a batch keeps nothing from one call to the next.
+void bk_batch_begin() {}
+void bk_batch_end() {}
+}

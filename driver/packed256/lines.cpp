@@ -183,10 +183,6 @@ void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colo
     draw_line(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
 
-// Each line sets up what it needs; a run keeps nothing from one to the next.
-void bk_lines_begin() {}
-void bk_lines_end() {}
-
 // Overpaint without comparison.
 void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
     bk_line_mixed(x0, y0, x1, y1, colour, mix_code::overpaint, 0, compare::none, last_pixel);

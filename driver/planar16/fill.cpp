@@ -120,16 +120,15 @@ void walk_column(uint16_t byte, RowLoop loop) {
     }
 }
 
-// One partial column: every row read, modified and written with `data` under `mask`.
+// One partial column: every row read, modified and written with `data` under `mask`
+// (in write mode 3 the written byte selects the pixels, so the Bit Mask stays FFh).
 void edge_column(uint16_t byte, uint8_t mask, uint8_t data) {
-    gc_write(gc::bit_mask, mask);
-    job.data = data;
+    job.data = uint8_t(data & mask);
     walk_column(byte, rows_rmw);
 }
 
 // The whole bytes of each row, from byte column middle_first.
 void middle_columns(RowLoop loop, uint16_t source) {
-    gc_write(gc::bit_mask, 0xFF);
     const uint16_t lead = uint16_t(uint16_t(column_rows.y) * pitch() + box.middle_first) & 1;  // the pitch is even
     job.lead = lead;
     job.words = uint16_t((box.middle_bytes - lead) >> 1);
@@ -138,19 +137,41 @@ void middle_columns(RowLoop loop, uint16_t source) {
     walk_column(box.middle_first, loop);
 }
 
+// A box of one row (an area's span, a short line): its bytes along the row without
+// the column walks.  The partial bytes by one read-modify-write each, the whole bytes
+// between stored (replace, in aligned words) or each read and written.
+void fill_row(uint8_t function) {
+    const uint32_t linear = uint32_t(uint16_t(box.y1)) * pitch() + box.first_byte;
+    select_bank(uint8_t(linear >> 16));
+    const uint16_t segment = display_vars.window_segment;
+    uint16_t at = uint16_t(linear), n = box.middle_bytes;
+    if (box.left_mask) far::and8(segment, at++, box.left_mask);
+    if (function == fn::replace)
+        asm volatile("pushw %%es\n\tmovw %w3, %%es\n\tjcxz 1f\n\ttestw $1, %%di\n\tjz 1f\n\tstosb\n\tdecw %%cx\n"
+                     "1:\tshrw $1, %%cx\n\trep stosw\n\tjnc 2f\n\tstosb\n2:\tpopw %%es"
+                     : "+D"(at), "+c"(n) : "a"(uint16_t(0xFFFF)), "r"(segment) : "memory", "cc");
+    else
+        asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tjcxz 2f\n1:\tandb $0xFF, %%es:(%%di)\n\tincw %%di\n\tloop 1b\n"
+                     "2:\tpopw %%es"
+                     : "+D"(at), "+c"(n) : "r"(segment) : "memory", "cc");
+    if (box.right_mask) far::and8(segment, at, box.right_mask);
+}
+
 }  // namespace
 
 // The box solid in `colour` under `function` (GC 3): replace stores the whole bytes
 // without reading, the other functions move each row onto itself.
 void fill_box(uint8_t colour, uint8_t function) {
-    const uint8_t mode = gc_setup_masked_colour(colour);
-    gc_write(gc::rotate, function);
-    column_rows = ColumnRows{box.y1, box.rows, pitch()};
-    if (box.left_mask) edge_column(box.first_byte, box.left_mask, 0xFF);
-    if (box.middle_bytes) middle_columns(function == fn::replace ? rows_store : rows_self_move, box.middle_bytes);
-    if (box.right_mask) edge_column(box.last_byte, box.right_mask, 0xFF);
-    gc_write(gc::rotate, fn::replace);
-    gc_write(gc::mode, mode);
+    masked_setup(colour, function);
+    if (box.rows == 1) {
+        fill_row(function);
+    } else {
+        column_rows = ColumnRows{box.y1, box.rows, pitch()};
+        if (box.left_mask) edge_column(box.first_byte, box.left_mask, 0xFF);
+        if (box.middle_bytes) middle_columns(function == fn::replace ? rows_store : rows_self_move, box.middle_bytes);
+        if (box.right_mask) edge_column(box.last_byte, box.right_mask, 0xFF);
+    }
+    masked_done();
 }
 
 namespace {
@@ -215,7 +236,6 @@ void fill_pattern_box() {
             const uint32_t start = uint32_t(uint16_t(y)) * pitch() + box.middle_first;
             select_bank(uint8_t(start >> 16));
             gc_write(gc::set_reset, pattern.bg);
-            gc_write(gc::bit_mask, 0xFF);
             far::write8(display_vars.window_segment, uint16_t(start), 0xFF);
             far::read8(display_vars.window_segment, uint16_t(start));
             gc_write(gc::set_reset, pattern.fg);

@@ -27,7 +27,30 @@ void establish_rest_state() {
     gc_write(gc::read_map, 0);
 }
 
+MaskedSetup masked;
+
+void masked_setup(uint8_t colour, uint8_t function) {
+    if (!masked.active) {
+        masked.mode = gc_setup_masked_colour(colour);
+        gc_write(gc::rotate, function);
+        masked.active = true;
+    } else {
+        if (masked.colour != colour) gc_write(gc::set_reset, colour);
+        if (masked.function != function) gc_write(gc::rotate, function);
+    }
+    masked.colour = colour;
+    masked.function = function;
+}
+
+void masked_end() {
+    if (!masked.active) return;
+    masked.active = false;
+    gc_write(gc::rotate, fn::replace);
+    gc_write(gc::mode, masked.mode);
+}
+
 uint8_t gc_setup_masked_colour(uint8_t colour) {
+    masked_end();
     gc_write(gc::set_reset, colour);
     gc_write(gc::enable_set_reset, 0x0F);
     gc_write(gc::bit_mask, 0xFF);
@@ -38,6 +61,7 @@ uint8_t gc_setup_masked_colour(uint8_t colour) {
 }
 
 void gc_setup_set_reset(uint8_t colour) {
+    masked_end();
     seq_write(seq::map_mask, plane_mask);
     gc_write(gc::set_reset, colour);
     gc_write(gc::enable_set_reset, 0x0F);
@@ -45,6 +69,7 @@ void gc_setup_set_reset(uint8_t colour) {
 }
 
 void gc_reset_plain() {
+    masked_end();
     gc_write(gc::enable_set_reset, 0x00);
     gc_write(gc::rotate, fn::replace);
     gc_write(gc::read_map, 0);
@@ -80,3 +105,11 @@ PlanarMix planar_mix(uint8_t cmp_function, uint8_t mix, uint8_t colour, bool lin
 }
 
 }  // namespace planar
+
+extern "C" {
+void bk_batch_begin() { planar::masked.batched = true; }
+void bk_batch_end() {
+    planar::masked.batched = false;
+    planar::masked_end();
+}
+}

@@ -50,6 +50,22 @@ inline uint8_t pixel_mask(int16_t x) { return uint8_t(0x80 >> (x & 7)); }
 // Masked colour (write mode 3, read mode 1): returns the GC mode found, which the
 // caller writes back when it ends.
 uint8_t gc_setup_masked_colour(uint8_t colour);
+// The masked-colour set-up kept through a batch (bk_batch_begin to bk_batch_end):
+// write mode 3, read mode 1, Set/Reset = `colour`, GC 3 = `function`, Enable Set/Reset
+// 0Fh, the Bit Mask FFh, Colour Don't Care 0.  masked_setup makes it or rewrites what
+// differs; masked_done ends it unless a batch is on; masked_end ends it now (the rest
+// state again).  gc_setup_masked_colour and the other set-ups end it first.
+struct MaskedSetup {
+    bool batched, active;
+    uint8_t colour, function;
+    uint8_t mode;   // GC 5 as found
+};
+extern MaskedSetup masked;
+void masked_setup(uint8_t colour, uint8_t function);
+void masked_end();
+inline void masked_done() {
+    if (!masked.batched) masked_end();
+}
 // Set/reset with the Bit Mask (write mode 0): the Bit Mask is left selected.
 void gc_setup_set_reset(uint8_t colour);
 // Plain CPU writes to the enabled planes.

@@ -45,43 +45,16 @@ using LineLoop = void (*)(const LineJob*);
 // By x-major, then step_x < 0.
 const LineLoop line_loops[2][2] = {{line_y_right, line_y_left}, {line_x_right, line_x_left}};
 
-// The masked-colour set-up the lines of a run share: made by the run's first line,
-// changed only where a line's colour or function differs, undone by its end.
-struct LineSetup {
-    bool batched;   // between bk_lines_begin and bk_lines_end
-    bool active;    // the controller holds the set-up below
-    uint8_t colour, function;
-    uint8_t mode;   // GC 5 as found
-};
-LineSetup setup;
-
-void end_setup() {
-    if (!setup.active) return;
-    setup.active = false;
-    gc_write(gc::rotate, fn::replace);
-    gc_write(gc::mode, setup.mode);
-}
-
 // Draws `line` (walked downwards) in `colour` under `function`.  A long horizontal line
 // is a one-row box: whole bytes without reading; a short one goes through the x-major
 // loop, a read and a write per byte like the box's edges.
 void draw_solid_line(uint8_t colour, uint8_t function) {
     if (line.x_major && line.straight_increment == 0 && line.count > 32) {
-        end_setup();
         set_box(line.x, line.y, int16_t(line.x + line.step_x * int16_t(line.count - 1)), line.y);
         fill_box(colour, function);
         return;
     }
-    if (!setup.active) {
-        setup.mode = gc_setup_masked_colour(colour);
-        gc_write(gc::rotate, function);
-        setup.active = true;
-    } else {
-        if (setup.colour != colour) gc_write(gc::set_reset, colour);
-        if (setup.function != function) gc_write(gc::rotate, function);
-    }
-    setup.colour = colour;
-    setup.function = function;
+    masked_setup(colour, function);
     const PixelAddress at = pixel_address(line.x, line.y);
     select_bank(at.bank);
     job.error = line.error;
@@ -94,7 +67,7 @@ void draw_solid_line(uint8_t colour, uint8_t function) {
     job.bank = at.bank;
     job.bit = pixel_mask(line.x);
     line_loops[line.x_major][line.step_x < 0](&job);
-    if (!setup.batched) end_setup();
+    masked_done();
 }
 
 }  // namespace
@@ -142,13 +115,6 @@ void patterned_pass(uint8_t colour, uint8_t function, uint8_t on, uint16_t posit
 }  // namespace
 
 extern "C" {
-
-void bk_lines_begin() { setup.batched = true; }
-
-void bk_lines_end() {
-    setup.batched = false;
-    end_setup();
-}
 
 void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
     if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
