@@ -300,7 +300,10 @@ __attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
             d.next = active;
             active = e;
         }
-        sort_list(active, by_x);
+        // Two edges in order, the rows of most figures, need no pass of the sort.
+        const Link second = active == no_edge ? no_edge : edge(active).next;
+        if (second == no_edge || edge(second).next != no_edge || edge(second).x < edge(active).x)
+            sort_list(active, by_x);
         // While every active edge is vertical (only those have no minor extent), the rows
         // up to the first bottom, the next top or the screen's last row repeat this one.
         int16_t last_row = fill.bottom;

@@ -6,6 +6,7 @@
 // that show that pattern row, `height` rows apart, then take it as one run each.  When
 // the two mixes differ, each stretch of equal pattern bits is a run of its own under
 // its mix.  The working state is static: nothing here re-enters.
+#include "core/modes.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
 
@@ -30,6 +31,7 @@ struct PatternArgs {
 static_assert(__builtin_offsetof(PatternArgs, colour) == 64);
 
 extern "C" {
+void run_xor();   // runs.S
 Box fill_box;
 PatternArgs fill_args;
 // The box from inclusive corners in either order, kept on the screen (callers pass
@@ -48,6 +50,57 @@ Box& box = fill_box;
 // destination repeats itself.
 void repeat_forwards(uint8_t* to, const uint8_t* from, uint16_t count) {
     asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+}
+
+// A row's span from x1 to x2 (either order) on the screen and in one bank: its window
+// offset and pixels, the bank selected; false for any other span.
+struct RowSpan {
+    uint16_t at, pixels;
+};
+RowSpan row_span;
+__attribute__((noinline)) bool one_bank_row(int16_t x1, int16_t x2, int16_t y) {
+    if (!drawing_enabled) return false;
+    if (x1 > x2) {
+        const int16_t t = x1;
+        x1 = x2;
+        x2 = t;
+    }
+    const ModeRecord& screen = mode_in_force();
+    if (x1 < 0 || uint16_t(x2) >= screen.width || uint16_t(y) >= screen.height) return false;
+    const uint32_t linear = linear_address(x1, y);
+    const uint16_t n = uint16_t(x2 - x1 + 1), at = uint16_t(linear);
+    if (uint32_t(at) + n > 0x10000) return false;
+    select_bank(uint8_t(linear >> 16));
+    row_span = RowSpan{at, n};
+    return true;
+}
+
+// Such a span overpainted under a full plane mask, stored straight (an odd first
+// byte, aligned words, a last byte) without the run choice and the walk over banks;
+// false for any other span, which the general fill takes.
+bool store_row(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
+    if (plane_mask != 0xFF || !one_bank_row(x1, x2, y)) return false;
+    uint16_t at = row_span.at, n = row_span.pixels;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\ttestw $1, %%di\n\tjz 1f\n\tstosb\n\tdecw %%cx\n"
+                 "1:\tshrw $1, %%cx\n\trep stosw\n\tjnc 2f\n\tstosb\n2:\tpopw %%es"
+                 : "+D"(at), "+c"(n) : "a"(uint16_t(colour * 0x0101)), "r"(display_vars.window_segment)
+                 : "memory", "cc");
+    return true;
+}
+
+// Such a span XOR-ed: one row of run_xor.
+bool xor_row(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
+    if (!one_bank_row(x1, x2, y)) return false;
+    RunJob& j = run_job;
+    j.offset = row_span.at;
+    j.rows = 1;
+    j.lead = row_span.at & 1;
+    j.words = uint16_t((row_span.pixels - j.lead) >> 1);
+    j.tail = uint16_t((row_span.pixels - j.lead) & 1);
+    j.segment = display_vars.window_segment;
+    j.colour = uint16_t(colour * 0x0101);
+    run_xor();
+    return true;
 }
 
 // The box in `colour` under the mix and comparison.
@@ -182,12 +235,16 @@ void pattern_box(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp
 extern "C" {
 
 void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    if (y1 == y2 && store_row(x1, x2, y1, uint8_t(colour))) return;
     if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
     fill_solid(uint8_t(colour), mix_code::overpaint, 0, compare::none);
 }
 
 void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
                         uint16_t cmp_colour, uint16_t cmp_function) {
+    if (y1 == y2 && (mix & 0x1F) == mix_code::xor_ && (cmp_function & 7) == compare::none &&
+        xor_row(x1, x2, y1, uint8_t(colour)))
+        return;
     if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
     fill_solid(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
 }
