@@ -189,6 +189,22 @@ TEST_P(Adapter256, DrawingWithoutGraphicsModeTouchesNothing) {
     expect_untouched("after close");
 }
 
+// While no graphics mode of the driver is in force the plane mask stays out of the Bit
+// Mask: text written straight or through DOS lands as written, no bit kept from the
+// latches.
+TEST_P(Adapter256, PlaneMaskInTextModeLeavesTheTextAsWritten) {
+    hinit();
+    hsbp(0x0F);
+    EXPECT_EQ(global8("plane_mask"), 0x0F);
+    for (bool through_dos : {false, true}) {
+        SCOPED_TRACE(through_dos ? "through DOS" : "straight");
+        const int row = through_dos ? 4 : 3;
+        write_text(row, "Pelvo 256", through_dos);
+        EXPECT_EQ(text_row(row, 9), "Pelvo 256");
+        EXPECT_EQ(vga().gc(0x08), 0xFF);
+    }
+}
+
 TEST_P(Adapter256, CloseGivesBackTheTextStateOfTheFirstOpen) {
     for (int opens : {1, 2}) {
         SCOPED_TRACE(std::to_string(opens) + " opens");

@@ -192,6 +192,34 @@ TEST_F(Adapter16, EraseWithoutGraphicsModeTouchesNothing) {
     expect_untouched("after close");
 }
 
+// While no graphics mode of the driver is in force the plane mask stays out of the Map
+// Mask: text written to the text buffer, straight or through the BIOS (no guard, as
+// with /I), leaves the font plane as it was.
+TEST_F(Adapter16, PlaneMaskInTextModeLeavesTheFontPlaneAlone) {
+    const struct {
+        const char* name;
+        bool hsbp, through_dos;
+    } cases[] = {{"HINIT, text straight", false, false}, {"HSBP 0Fh, text straight", true, false},
+                 {"HINIT, text through DOS", false, true}, {"HSBP 0Fh, text through DOS", true, true}};
+    auto font_plane = [&] {
+        std::vector<uint8_t> p(0x10000);
+        for (uint32_t i = 0; i < p.size(); ++i) p[i] = vga().plane(2, i);
+        return p;
+    };
+    int row = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> font = font_plane();
+        hinit();
+        if (c.hsbp) hsbp(0x0F);
+        write_text(row, "PELVO-16", c.through_dos);
+        EXPECT_EQ(text_row(row, 8), "PELVO-16");
+        EXPECT_TRUE(font_plane() == font) << "the font plane changed";
+        EXPECT_EQ(vga().seq(0x02), 0x03) << "the text planes";
+        ++row;
+    }
+}
+
 // Open, close, and the same with a second open in between: the text state found at
 // the first open comes back.
 class CloseRestores : public Adapter16, public testing::WithParamInterface<int> {};

@@ -11,7 +11,7 @@ namespace {
 
 namespace fn {
 constexpr int HSCP = 4, HSCOL = 7, HSMX = 9, HSBCOL = 10, HSGQ = 14, HSCMP = 15, HSHS = 20, HSCOORD = 26,
-              HQCOORD = 27, HSMODE = 28, HQDPS = 31, HSBP = 33, HESC = 35, HINIT = 48, HSYNC = 49, HQCP = 55;
+              HQCOORD = 27, HSMODE = 28, HQDPS = 31, HSBP = 33, HOPEN = 8, HESC = 35, HINIT = 48, HSYNC = 49, HQCP = 55;
 }
 
 // draw_flags bits.
@@ -104,9 +104,10 @@ TEST_P(Attributes, HinitResetsAnyBufferAndTheDrawingState) {
     EXPECT_EQ(global16("image_read_block", 20), 4);
     EXPECT_EQ(global16("task_state"), 0);
     EXPECT_EQ(global16("task_state", 2), segment);
-    // All planes or bits enabled again.
+    // All planes or bits enabled again, in the back end only: no graphics mode of the
+    // driver is in force, so the mask register is left to the text screen.
     EXPECT_EQ(back_end_plane_mask(), is_256() ? 0xFF : 0x0F);
-    EXPECT_EQ(last_mask_register_write(), is_256() ? 0xFF : 0x0F);
+    EXPECT_EQ(last_mask_register_write(), std::nullopt);
 
     const AiResult cp = call(fn::HQCP, words({4, 0x1111, 0x2222}));
     EXPECT_EQ(word_at(cp.block, 2), 0);
@@ -283,16 +284,25 @@ TEST_P(Attributes, HscmpReducesTheFunctionAndSetsItsFlag) {
     }
 }
 
+// The update mask reaches the mask register (Map Mask, Bit Mask) only while a graphics
+// mode of the driver is in force; in text mode it is recorded, and the open applies it.
 TEST_P(Attributes, HsbpStoresTheMasksAndAppliesTheUpdateMask) {
     struct Case {
+        bool open;
         uint16_t update;
         uint8_t hardware_16, hardware_256;
     };
-    const Case cases[] = {{0x12F3, 0x03, 0xF3}, {0x000F, 0x0F, 0x0F}, {0xFF00, 0x00, 0x00}};
+    const Case cases[] = {{false, 0x12F3, 0x03, 0xF3}, {true, 0x12F3, 0x03, 0xF3}, {true, 0x000F, 0x0F, 0x0F},
+                          {true, 0xFF00, 0x00, 0x00}};
     const uint16_t segment = hinit_new();
     machine().enable_port_log(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << "update " << c.update);
+        SCOPED_TRACE(testing::Message() << std::hex << "update " << c.update << (c.open ? "" : " in text mode"));
+        if (c.open && !global8("drawing_enabled")) {
+            call(fn::HOPEN, {3, 0, 0x00, 0, 0xEE});
+            const uint8_t recorded = is_256() ? cases[0].hardware_256 : cases[0].hardware_16;
+            EXPECT_EQ(last_mask_register_write(), recorded) << "the open applies the recorded mask";
+        }
         machine().clear_port_log();
         call(fn::HSBP, words({12, c.update, 0xFFFF, 0x125A, 0, 0x3477, 0}));
         EXPECT_EQ(ts8(segment, ts_field::plane_write_mask), uint8_t(c.update));
@@ -300,8 +310,13 @@ TEST_P(Attributes, HsbpStoresTheMasksAndAppliesTheUpdateMask) {
         EXPECT_EQ(global8("display_mask"), 0x77);
         const uint8_t hardware = is_256() ? c.hardware_256 : c.hardware_16;
         EXPECT_EQ(back_end_plane_mask(), hardware);
-        EXPECT_EQ(last_mask_register_write(), hardware);
+        if (c.open) EXPECT_EQ(last_mask_register_write(), hardware);
+        else EXPECT_EQ(last_mask_register_write(), std::nullopt);
     }
+    // HINIT's reset writes it too while the mode is in force.
+    machine().clear_port_log();
+    hinit(segment);
+    EXPECT_EQ(last_mask_register_write(), is_256() ? 0xFF : 0x0F);
 }
 
 TEST_P(Attributes, HshsClampsToTheScreenOfTheMode) {

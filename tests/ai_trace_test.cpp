@@ -171,6 +171,7 @@ TEST_P(DriverTrace, FindsEveryCallOfAClientAndCountsAsTheHostMeasures) {
         call_far(entry(n).segment, entry(n).offset, caller_registers(), {block_segment(), 0});
         return machine().instructions() - before;
     };
+    host_call(8, {3, 0, 0x00, 0, 0});             // HOPEN: CALLCONV's run ends closed
     host_call(48, words({2, new_task_state()}));  // HINIT
     EXPECT_EQ(host_call(33, hsbp.block_before), hsbp.instructions);
 }

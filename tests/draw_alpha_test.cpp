@@ -131,8 +131,9 @@ protected:
     Font mode_font(uint8_t type = 0) const { return Font{type, cw, ch}; }
 
     // ASFONT with the font laid out in emulated memory: header, index table and the
-    // definitions (with a gap before the first, so that an entry of 0 shows).
-    void asfont(int slot, const Font& f) {
+    // definitions (with a gap before the first, so that an entry of 0 shows); returns
+    // the font's segment.
+    uint16_t asfont(int slot, const Font& f) {
         const uint16_t seg = dos().allocate(0x300);
         std::vector<uint8_t> header(44, 0xEE);
         header[1] = f.type;
@@ -163,6 +164,7 @@ protected:
         call(ASFONT, {6, 0, uint8_t(slot), 0x77, 0x00, 0x00, uint8_t(seg), uint8_t(seg >> 8)}, "ASFONT");
         fonts[size_t(slot & 3)] = f;
         has_font[size_t(slot & 3)] = true;
+        return seg;
     }
     void clear_font(int slot) {
         call(ASFONT, {6, 0, uint8_t(slot), 0, 0, 0, 0, 0}, "ASFONT");
@@ -582,41 +584,42 @@ TEST_P(Alpha, ScrollClipsTheDestinationAndMovesTheSourceWithIt) {
     }
 }
 
-TEST_P(Alpha, ShortBlocksGiveWhatTheyHoldAndZerosAfter) {
-    asfont(0, mode_font());
-    // ABLKMFI without its row length: every row comes from the buffer's first row.
+// The blocks have a fixed layout: a length word shorter than the fields (0 among them)
+// changes nothing, the fields are read from the caller's memory all the same.
+TEST_P(Alpha, ShortLengthWordsReadTheFixedFieldsAllTheSame) {
+    // ASFONT of length 0 over a font pointer: the font is set.
+    const uint16_t font_segment = asfont(0, mode_font());
+    clear_font(0);
+    call(ASFONT, {0, 0, 0, 0x77, 0x00, 0x00, uint8_t(font_segment), uint8_t(font_segment >> 8)}, "ASFONT");
+    has_font[0] = true;
+    // ABLKMFI without its row length, ABLKCGA without its attribute byte: drawn as with
+    // the full lengths.
     const std::vector<std::vector<Cell>> rows = {{{0x41, 0x1E, 0}, {0x42, 0x2D, attr::underline}},
                                                  {{0x43, 0x3C, 0}, {0x44, 0x4B, 0}}};
-    const uint16_t seg = cell_buffer(rows, 2, true);
-    call(ABLKMFI, {8, 0, 3, 3, 2, 2, 0, 0, uint8_t(seg), uint8_t(seg >> 8), 2}, "ABLKMFI");
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) model_cell((3 + j) * cw, (3 + i) * ch, rows[0][size_t(j)]);
+    ablk(3, 3, rows, 3, -1, 8);
     if (!check_case("ABLKMFI of length 8")) return;
-    // ABLKCGA without its attribute byte: slot 0, no attributes.
-    const uint16_t cga = cell_buffer(rows, 2, false);
-    call(ABLKCGA, {9, 0, 6, 3, 2, 2, 0, 0, uint8_t(cga), uint8_t(cga >> 8), 2, attr::underline | 0x02}, "ABLKCGA");
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) model_cell((6 + j) * cw, (3 + i) * ch, {rows[size_t(i)][size_t(j)].code,
-                                                                            rows[size_t(i)][size_t(j)].colours, 0});
+    ablk(6, 3, rows, 2, attr::underline | attr::reverse, 9);
     if (!check_case("ABLKCGA of length 9")) return;
-    // AXLATE with the foreground table only: the background colours become 0.
+    ablk(9, 3, rows, 2, attr::underline, 0);
+    if (!check_case("ABLKCGA of length 0")) return;
+    // AXLATE of length 64: both tables taken.
     std::vector<uint8_t> xlate = words({64});
     for (int i = 0; i < 16; ++i) xlate.insert(xlate.end(), {uint8_t(15 - i), 0, 0, 0});
-    for (int i = 0; i < 16; ++i) xlate.insert(xlate.end(), {uint8_t(i), 0, 0, 0});
+    for (int i = 0; i < 16; ++i) xlate.insert(xlate.end(), {uint8_t((i + 3) & 15), 0, 0, 0});
     call(AXLATE, xlate, "AXLATE");
     for (int i = 0; i < 16; ++i) {
         xlate_a[size_t(i)] = uint8_t(15 - i);
-        xlate_b[size_t(i)] = 0;
+        xlate_b[size_t(i)] = uint8_t((i + 3) & 15);
     }
-    one_cell(9, 3, {0x45, 0x5A, 0});
+    one_cell(12, 3, {0x45, 0x5A, 0});
     if (!check_case("cell after AXLATE of length 64")) return;
-    // ACURSOR with the column only, ASCUR without the type: row 0, type 0.
+    // ACURSOR with the column only, ASCUR without the type: all fields taken.
     ascur(0, uint8_t(ch - 1), 1);
     call(ACURSOR, {1, 0, 7, 9}, "ACURSOR");
     cursor.column = 7;
-    cursor.row = 0;
+    cursor.row = 9;
     call(ASCUR, {2, 0, 2, 5, 3}, "ASCUR");
-    cursor.type = 0;
+    cursor.type = 3;
     cursor.top = 2;
     cursor.bottom = 5;
     toggle_model_cursor();

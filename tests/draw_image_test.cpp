@@ -178,6 +178,20 @@ TEST_P(Images, LongFormsTakeTheirRectangleAndHcbbwTheCurrentPosition) {
     hbbchn(b, 0, 8);
     model_bytes(img, 4, 0, 0, 33, 77, 4, 2);
     ASSERT_TRUE(check_case("HCBBW short form"));
+    // Sloppy lengths: the short-form fields are read whatever the length says, the
+    // long-form fields whenever the length selects the long form.
+    hbbw({6, 8, 100, 2, 131, 420});
+    hbbchn(b, 0, 200);
+    model_bytes(img, 100, 0, 0, 131, 420, 100, 2);
+    ASSERT_TRUE(check_case("HBBW of length 6"));
+    hbbw({12, 8, 100, 50, 251, 430, 20, 5, 30, 4});
+    hbbchn(b, 0, 5000);
+    model_bytes(img, 100, 20, 5, 251, 430, 30, 4);
+    ASSERT_TRUE(check_case("HBBW of length 12: the long form"));
+    hcbbw({0, 8, 4, 2});   // at (251, 430), where the HBBW put the current position
+    hbbchn(b, 0, 8);
+    model_bytes(img, 4, 0, 0, 251, 430, 4, 2);
+    ASSERT_TRUE(check_case("HCBBW of length 0"));
     EXPECT_TRUE(guards_intact(b));
 }
 
@@ -345,6 +359,11 @@ TEST_P(Images, WriteThenReadBackInChunks) {
     for (auto& v : want) v &= 0x0F;
     EXPECT_EQ(get(back), want);
     EXPECT_TRUE(guards_intact(back));
+    // The same read with a length word that leaves out the screen position.
+    const Buffer again = put(std::vector<uint8_t>(img.size(), 0xEE));
+    hbbr({4, 1, 73, 21, 0, 101, 200});
+    hbbchn(again, 0, uint16_t(img.size()));
+    EXPECT_EQ(get(again), want);
 }
 
 TEST_P(Images, NothingMovesWithoutATransferOrRows) {

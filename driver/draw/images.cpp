@@ -1,5 +1,6 @@
 // Image transfers: HBBW, HCBBW and HBBR describe a transfer, HBBCHN moves the whole
 // rows each chunk of image data holds and remembers how far the transfer has come.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/far_copy.h"
@@ -14,12 +15,13 @@ namespace {
 
 constexpr uint16_t byte_format = 8;
 
-// The block's first min(2 + length, size) bytes into `dest`, the rest zero: nothing is
-// read past the length, and fields the length leaves out count as 0.
-void copy_block(void* dest, uint16_t size) {
+// The block's short-form fields (`short_size` bytes, the length word included) into
+// `dest`, whatever the length word says, and its long-form fields up to `size` bytes when
+// the length selects the long form (longer than the short-form fields); else those are 0.
+void copy_block(void* dest, uint16_t short_size, uint16_t size) {
+    const bool long_form = block::length() > short_size - 2;
     __builtin_memset(dest, 0, size);
-    const uint32_t given = uint32_t(block::length()) + 2;
-    far_copy(far::own(dest), param_block, uint16_t(given < size ? given : size));
+    far_copy(far::own(dest), param_block, long_form ? size : short_size);
 }
 
 // A write transfer begins; formats other than 0 and 8 have no rows to go.
@@ -64,7 +66,7 @@ int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
 void HBBW() {
     if (!ts::present()) return;
-    copy_block(&image_write_block, sizeof image_write_block);
+    copy_block(&image_write_block, offsetof(ImageWriteBlock, source_x), sizeof image_write_block);
     start_write();
     set_current_position(image_write_block.x, image_write_block.y);
 }
@@ -73,7 +75,7 @@ void HBBW() {
 void HCBBW() {
     if (!ts::present()) return;
     static uint16_t fields[8];
-    copy_block(fields, sizeof fields);
+    copy_block(fields, 8, sizeof fields);
     image_write_block.length = uint16_t(fields[0] + 4);
     image_write_block.format = fields[1];
     image_write_block.image_width = fields[2];
@@ -89,7 +91,7 @@ void HCBBW() {
 
 void HBBR() {
     if (!ts::present()) return;
-    copy_block(&image_read_block, sizeof image_read_block);
+    copy_block(&image_read_block, offsetof(ImageReadBlock, dest_x), sizeof image_read_block);
     image_direction = 0;
     set_current_position(image_read_block.x, image_read_block.y);
 }

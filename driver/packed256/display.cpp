@@ -24,10 +24,13 @@ void graphics_in_force() {
 extern "C" {
 uint8_t plane_mask = 0xFF;
 
-// The update mask becomes the graphics controller's bit mask, all eight bits.
+// The update mask becomes the graphics controller's bit mask, all eight bits, but only
+// while a graphics mode of the driver is in force: under the text screen a partial Bit
+// Mask would keep bits from the latches in every text byte written; the mode set at open
+// and mode change applies the recorded mask.
 void bk_set_plane_mask(uint16_t update_mask, uint16_t) {
     plane_mask = uint8_t(update_mask);
-    gc_write(gc::bit_mask, plane_mask);
+    if (drawing_enabled) gc_write(gc::bit_mask, plane_mask);
 }
 
 // A pixel value whose high four bits are k >= 1 shows colour k, one below 16 the

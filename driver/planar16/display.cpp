@@ -59,10 +59,13 @@ void graphics_in_force() {
 
 extern "C" {
 
-// The low four bits of the update mask select the planes that drawing may change.
+// The low four bits of the update mask select the planes that drawing may change.  The
+// Map Mask gets it only while a graphics mode of the driver is in force: under the text
+// screen it would let text written to the text buffer reach the font plane; the mode set
+// at open and mode change applies the recorded mask.
 void bk_set_plane_mask(uint16_t update_mask, uint16_t) {
     plane_mask = update_mask & 0x0F;
-    seq_write(seq::map_mask, plane_mask);
+    if (drawing_enabled) seq_write(seq::map_mask, plane_mask);
 }
 
 // DAC entry 16k + j = colour k for k >= 1, colour j for k = 0; attribute palette the

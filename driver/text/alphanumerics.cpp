@@ -34,14 +34,11 @@ constexpr uint8_t slot = 0x03, transparent = 0x10, line = 0x20, reverse = 0x40, 
 uint8_t cw, ch;
 
 // The block's fields from offset 2 on, `size` bytes, into `fields`, and the mode's cell;
-// false when there is no task state.  A block too short for its fields gives what it
-// holds and zeros after, so that nothing past it is read.
+// false when there is no task state.  The layout is fixed: the fields are read whatever
+// the length word says, so that callers that pass a sloppy length keep working.
 bool read_fields(void* fields, uint16_t size) {
     if (!ts::present()) return false;
-    uint8_t* bytes = static_cast<uint8_t*>(fields);
-    for (uint16_t i = 0; i < size; ++i) bytes[i] = 0;
-    const uint16_t length = block::length();
-    copy_in(fields, param_block + 2, length < size ? length : size);
+    copy_in(fields, param_block + 2, size);
     const ModeRecord& mode = mode_in_force();
     cw = mode.cell_width;
     ch = mode.cell_height;
@@ -265,10 +262,9 @@ void ASFONT() {
 }
 
 // The low bytes of sixteen 4-byte entries for the foreground colours, then sixteen for
-// the background colours; entries past the end of a short block give colour 0.
+// the background colours, whatever the length word says.
 void AXLATE() {
     if (!ts::present()) return;
-    const uint16_t length = block::length();
-    for (uint8_t i = 0; i < 32; ++i) xlate[i] = 4 * i < length ? block::read8(uint16_t(2 + 4 * i)) : 0;
+    for (uint8_t i = 0; i < 32; ++i) xlate[i] = block::read8(uint16_t(2 + 4 * i));
     copy_out(task_state + TS(alpha_xlate_a), xlate, sizeof xlate);
 }
