@@ -1,6 +1,7 @@
-// Installation, the already-installed error, the other program's removal error, removal
-// and the calling-convention client, run in DOSBox and in pcsim: the same console
-// output on both, byte for byte, the 1 MB board detected, and the same CALLCONV.DAT.
+// Installation, the already-installed error (also from the other program), the other
+// program's removal error, removal and the calling-convention client, run in DOSBox and
+// in pcsim: the same console output on both, byte for byte, the 1 MB board detected,
+// and the same CALLCONV.DAT.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,7 @@ struct Line {
 };
 
 const Line lines[] = {
-    {"P", ""}, {"CALLCONV.COM", ""}, {"P", ""}, {"O", "/U"}, {"P", "/U"},
+    {"P", ""}, {"CALLCONV.COM", ""}, {"P", ""}, {"O", ""}, {"O", "/U"}, {"P", "/U"},
 };
 
 class Dosbox : public DriverFixture, public testing::WithParamInterface<const DriverImage*> {
@@ -42,6 +43,7 @@ protected:
             text::installed + self().display_line(board_1mb),
             "CALLCONV: 130 calls, 0 with differences\r\n",
             text::already_installed + text::not_installed,
+            text::already_installed + text::other_resident(self().name()) + text::not_installed,
             text::no_resident_copy + text::not_installed,
             text::removed,
         };

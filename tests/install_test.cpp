@@ -20,6 +20,7 @@ enum class Says {
     installed,        // the installation message with the record of `ref` (board-table entry)
     vector_in_use,
     already_installed,
+    other_resident,   // already installed, and the copy is the other program's
     no_resident_copy,
     cannot_restore,
     removed,
@@ -73,6 +74,11 @@ const Case cases[] = {
       {"P", "/U", Says::no_resident_copy, After::same_as, 1},
       {"P", "/F", Says::installed, After::installed, entry_1},
       {"P", "/U", Says::removed, After::same_as, 1}}},
+    {"OtherProgramResident",
+     {{"O", "", Says::nothing_checked, After::anything},
+      {"P", "", Says::other_resident, After::same_as, 1},
+      {"P", "/I", Says::other_resident, After::same_as, 1},
+      {"O", "/U", Says::removed, After::same_as, 0}}},
     {"RemoveWithNothingResident", {{"P", "/U", Says::no_resident_copy, After::same_as, 0}}},
     {"RemoveTheOtherProgram",
      {{"O", "", Says::nothing_checked, After::anything},
@@ -113,6 +119,8 @@ protected:
             }
             case Says::vector_in_use: return text::vector_in_use + text::not_installed;
             case Says::already_installed: return text::already_installed + text::not_installed;
+            case Says::other_resident:
+                return text::already_installed + text::other_resident(GetParam().other->name()) + text::not_installed;
             case Says::no_resident_copy: return text::no_resident_copy + text::not_installed;
             case Says::cannot_restore: return text::cannot_restore + text::not_installed;
             case Says::removed: return text::removed;

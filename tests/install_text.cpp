@@ -20,6 +20,11 @@ const std::string cannot_restore =
 const std::string not_installed = "  AI emulation program was not installed              \x07\r\n";
 const std::string installed = "  AI emulation program is now installed with: ";
 const std::string removed = "  Previously installed version was successfully uninstalled \r\n";
+std::string other_resident(const std::string& program) {
+    std::string line = "  " + program + " is resident: remove it with " + program + " /U";
+    line.resize(54, ' ');
+    return line + "\r\n";
+}
 }  // namespace text
 
 std::pair<std::string, std::string> split_banner(const DriverImage& image, const std::string& console) {

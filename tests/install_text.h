@@ -13,6 +13,9 @@ namespace install_test {
 namespace text {
 extern const std::string vector_in_use, already_installed, no_board, no_resident_copy,
     cannot_restore, not_installed, installed, removed;
+// The line that follows already_installed when `program` (PELVO-16 or PELVO256), the
+// other one of the pair, is resident.
+std::string other_resident(const std::string& program);
 }
 
 // The installer's banner is the first banner_size bytes of its output.

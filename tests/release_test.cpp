@@ -147,6 +147,7 @@ TEST(ReleaseReadme, ShowsEveryInstallerMessage) {
     const std::string installer_texts[] = {
         msg::vector_in_use,  msg::already_installed, msg::bad_command_line, msg::no_board,
         msg::no_resident_copy, msg::cannot_restore,  msg::not_installed,    msg::removed,
+        msg::pelvo16_resident, msg::pelvo256_resident,
     };
     const std::string image = read_file(fs::path(PELVO_DOS_DIR) / "PELVO-16.COM");
     const size_t at = image.find("  This program needs");

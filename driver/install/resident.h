@@ -14,7 +14,8 @@ extern char board_space[];  // the board-driver copy goes here, 280h bytes
 extern FarPtr guard_chain;  // the video BIOS the guard passes requests on to
 
 // In the driver globals.
-extern char signature[12];
+extern char signature[12];    // "TOMBU" then the build digit of the program, " V1.00"
+inline constexpr uint16_t build_digit_at = 5;
 extern FarPtr old_ai_vector;   // INT 7Fh vector found at installation
 extern uint8_t hook_installed; // 1 when the guard was installed
 extern uint16_t force_flag;    // /F

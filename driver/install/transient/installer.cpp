@@ -225,11 +225,32 @@ void install_back_end(bool guard) {
     open_flag = 0;
 }
 
+// The data segment of the copy that answered the INT 7Fh query: the word 4 bytes in
+// front of its entry table.
+uint16_t resident_data(const dos::AiQuery& query) {
+    return far::read16(query.entry_table.segment, uint16_t(query.entry_table.offset - 4));
+}
+
+// The build digit of the resident copy's signature when the rest of it is this
+// program's, else 0: which program of the pair is resident.
+char resident_build_digit(const dos::AiQuery& query) {
+    const uint16_t their_data = resident_data(query);
+    for (uint16_t i = 0; i < sizeof signature; ++i)
+        if (i != build_digit_at && far::read8(their_data, uint16_t(offset_of(signature) + i)) != uint8_t(signature[i]))
+            return 0;
+    return char(far::read8(their_data, uint16_t(offset_of(signature) + build_digit_at)));
+}
+
 [[noreturn]] void install(const Switches& sw) {
     force_flag = sw.force;
     no_guard_flag = sw.no_guard;
-    if (!force_flag && !far::vector(0x7F).is_null())
-        fail(dos::query_ai().carry ? msg::vector_in_use : msg::already_installed);
+    if (!force_flag && !far::vector(0x7F).is_null()) {
+        const dos::AiQuery query = dos::query_ai();
+        if (query.carry) fail(msg::vector_in_use);
+        if (resident_build_digit(query) != PELVO_OTHER_BUILD_DIGIT) fail(msg::already_installed);
+        dos::print(msg::already_installed);
+        fail(PELVO_COLOURS == 16 ? msg::pelvo256_resident : msg::pelvo16_resident);
+    }
 
     VbeLayout vbe{};
     const uint16_t board = detect_board(vbe);
@@ -260,13 +281,11 @@ void install_back_end(bool guard) {
     if (far::vector(0x7F).is_null()) fail(msg::no_resident_copy);
     const dos::AiQuery query = dos::query_ai();
     if (query.carry) fail(msg::no_resident_copy);
+    if (resident_build_digit(query) != PELVO_BUILD_DIGIT) fail(msg::no_resident_copy);
     const uint16_t code = query.entry_table.segment;
     const uint16_t table = query.entry_table.offset;
     const uint16_t their_psp = far::read16(code, uint16_t(table - 2));
-    const uint16_t their_data = far::read16(code, uint16_t(table - 4));
-    for (uint16_t i = 0; i < sizeof signature; ++i)
-        if (far::read8(their_data, uint16_t(offset_of(signature) + i)) != uint8_t(signature[i]))
-            fail(msg::no_resident_copy);
+    const uint16_t their_data = resident_data(query);
 
     const bool hooked = far::read8(their_data, offset_of(&hook_installed)) != 0;
     if (dos::get_vector(0x7F).segment != code) fail(msg::cannot_restore);
@@ -286,7 +305,7 @@ void install_back_end(bool guard) {
 extern "C" [[noreturn]] void installer_main(uint16_t psp) {
     far::write16(in_code(&resident_psp), psp);
     fill_in_segments();
-    signature[5] = PELVO_BUILD_DIGIT;
+    signature[build_digit_at] = PELVO_BUILD_DIGIT;
     print_banner();
     Switches sw;
     switch (parse_command_tail(psp, sw)) {

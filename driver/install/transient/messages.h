@@ -9,6 +9,13 @@ inline constexpr char vector_in_use[] =
 inline constexpr char already_installed[] =
     "  Error: Emulation program is already installed.      \r\n"
     "         Use /U flag to unload the installed program. \r\n$";
+// After already_installed when the resident copy is the other program of the pair,
+// which only its own /U removes.
+inline constexpr char pelvo16_resident[] =
+    "  PELVO-16 is resident: remove it with PELVO-16 /U    \r\n$";
+inline constexpr char pelvo256_resident[] =
+    "  PELVO256 is resident: remove it with PELVO256 /U    \r\n$";
+static_assert(sizeof pelvo16_resident == 54 + 3 + 1 && sizeof pelvo256_resident == sizeof pelvo16_resident);
 inline constexpr char bad_command_line[] =
     "  Unrecognized command line parameter.  Use one of:   \r\n"
     "      /F     to force installation (steal INT 7Fh)    \r\n"
