@@ -331,7 +331,9 @@ void AiTrace::end_call(bool returned) {
     c.video = machine_.access_counts(video_watch_) - open_->video_start;
     c.text = machine_.access_counts(text_watch_) - open_->text_start;
     if (returned && !c.block_before.empty()) {
-        c.why = why_nothing(c, task_state_bytes() != open_->task_state_before);
+        // HINIT makes its buffer the task state, which it writes whole: a change even
+        // when no port is touched (in text mode the plane mask stays in the driver).
+        c.why = why_nothing(c, c.function == f_hinit || task_state_bytes() != open_->task_state_before);
         follow(c);
     }
     const AiCall done = std::move(c);
