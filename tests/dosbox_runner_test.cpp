@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 
 #include "dosbox/runner.h"
 
@@ -53,6 +55,60 @@ TEST(DosboxRunner, KillsAHangingBatchAndNamesTheCommand) {
     EXPECT_TRUE(r.commands[1].ran);
     EXPECT_FALSE(r.commands[2].ran);
     EXPECT_NE(r.message.find("2 of 3: 'HANG.COM'"), std::string::npos) << r.message;
+}
+
+// dosbox-run itself: the output of the commands that ran survives a timeout, and
+// --picture gives a PNG of the graphics screen at the end of a batch that finishes.
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+CliRun dosbox_run(const std::string& args) {
+    const fs::path dir = testing::TempDir();
+    const fs::path out = dir / "dosbox-run.out", err = dir / "dosbox-run.err";
+    const int raw = std::system((std::string(DOSBOX_RUN) + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+TEST(DosboxRunCli, KeepsTheOutputOfWhatRanWhenTheBatchTimesOut) {
+    const fs::path png = fs::path(testing::TempDir()) / "never.png";
+    fs::remove(png);
+    const CliRun r = dosbox_run("-f " + (testprogs / "HELLO.COM").string() + " -f " + (testprogs / "HANG.COM").string() +
+                                " --headers -t 5 -p " + png.string() + " HELLO.COM HANG.COM HELLO.COM");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "== 1: HELLO.COM\n" + greeting + "== 2: HANG.COM\n");
+    EXPECT_NE(r.err.find("dosbox-run: no picture could be taken: the batch timed out\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the last command that started was 2 of 3: 'HANG.COM'"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(png));
+}
+
+TEST(DosboxRunCli, PicturesTheGraphicsScreenAtTheEnd) {
+    const fs::path png = fs::path(testing::TempDir()) / "demo.png";
+    fs::remove(png);
+    const std::string dos = PELVO_DOS_DIR;
+    const CliRun r = dosbox_run("-f " + dos + "/PELVO-16.COM -f " + dos + "/DEMO.COM -p " + png.string() +
+                                " PELVO-16.COM 'DEMO.COM 1'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("dosbox-run: picture of the screen at the end (BIOS mode "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", 640 x 480): " + png.string() + "\n"), std::string::npos) << r.err;
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    auto big_endian = [&](size_t at) { return uint8_t(bytes[at]) << 24 | uint8_t(bytes[at + 1]) << 16 | uint8_t(bytes[at + 2]) << 8 | uint8_t(bytes[at + 3]); };
+    EXPECT_EQ(big_endian(16), 640);
+    EXPECT_EQ(big_endian(20), 480);
+
+    const CliRun text = dosbox_run("-f " + (testprogs / "HELLO.COM").string() + " -p " + png.string() + " HELLO.COM");
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, greeting);
+    EXPECT_NE(text.err.find("dosbox-run: no picture: the screen is in a text mode (BIOS mode 03h)\n"), std::string::npos)
+        << text.err;
 }
 
 struct BadBatch {

@@ -135,13 +135,13 @@ const Fault faults[] = {
      "line 1: entries takes 16 values"},
     {"BufferTwice", "buffer a size=4\nbuffer a size=4", "line 2: buffer a declared twice"},
     {"BufferWithoutSize", "buffer a", "line 1: buffer a needs a size"},
-    {"DumpOfNothing", "dump pixels", "line 1: cannot dump pixels (screen dac text cursor block buffer NAME)"},
+    {"DumpOfNothing", "dump pixels", "line 1: cannot dump pixels (screen dac text cursor block mode buffer NAME)"},
     {"UnknownCommand", "draw HRECT", "line 1: unknown command draw"},
     // misspellings get the nearest valid name
     {"MisspeltFunction", "call HRCET x=1", "line 1: unknown AI function HRCET (did you mean HRECT?)"},
     {"MisspeltField", "call HSCOL color=3", "line 1: HSCOL has no field color (did you mean colour?) (fields: colour)"},
     {"MisspeltDumpKind", "dump screns",
-     "line 1: cannot dump screns (did you mean screen?) (screen dac text cursor block buffer NAME)"},
+     "line 1: cannot dump screns (did you mean screen?) (screen dac text cursor block mode buffer NAME)"},
     {"MisspeltCommand", "cal HRECT", "line 1: unknown command cal (did you mean call?)"},
     {"ValueWithoutAName", "call HSCOL colour=3 = 4", "line 1: a value without a field name: =4"},
     // a field the function reads, left out

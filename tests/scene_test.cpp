@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "pcsim/vga/vga.h"
@@ -145,6 +146,28 @@ TEST_P(SceneRefusal, NamesTheFault) {
     const pcsim::RunResult result = run(dos_program("SCENE.COM"), "S.SCN S.DMP");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.console, r.console);
+}
+
+// SNAP, the dump client of dosbox-run --picture, needs no driver: in the text mode it
+// writes the mode (BIOS mode 3, GC 06h with bit 0 clear), the DAC and the screen.
+TEST_F(PcFixture, SnapDumpsModeDacAndScreenWithoutADriver) {
+    const pcsim::RunResult result = run(dos_program("SNAP.COM"), "M.DMP");
+    EXPECT_EQ(result.exit_code, 0) << result.console;
+    std::ifstream in(drive() / "M.DMP", std::ios::binary);
+    const std::vector<scene::Dump> dumps = scene::read_dumps(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0].kind, scene::dump_mode);
+    EXPECT_EQ(dumps[0].bytes, (std::vector<uint8_t>{3, pc().vga().gc(6)}));
+    EXPECT_EQ(dumps[0].bytes[1] & 1, 0);  // alphanumeric
+    EXPECT_EQ(dumps[1].kind, scene::dump_dac);
+    EXPECT_EQ(dumps[2].kind, scene::dump_screen);
+}
+
+TEST_F(SceneDump, ModeShowsTheGraphicsModeInForce) {
+    const std::vector<scene::Dump> dumps = run_in_pcsim(compile_text("mode", "call HOPEN flags=0 mode=1\ndump mode\n"));
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].bytes, (std::vector<uint8_t>{machine().read8(0x449), pc().vga().gc(6)}));
+    EXPECT_EQ(dumps[0].bytes[1] & 1, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, SceneRefusal, testing::ValuesIn(refusals),

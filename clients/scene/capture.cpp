@@ -150,4 +150,11 @@ bool cursor(Sink sink) {
     return sink(bytes, sizeof bytes);
 }
 
+bool mode(Sink sink) {
+    const SavedIndexes saved;
+    const uint8_t bytes[2] = {far::read8(far::bios_data, 0x49), vga::gc_read(vga::gc::misc)};
+    saved.restore();
+    return sink(bytes, sizeof bytes);
+}
+
 }  // namespace capture

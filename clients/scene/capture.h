@@ -35,5 +35,7 @@ bool dac(Sink sink);
 bool text(Sink sink);
 // BIOS cursor position and shape of page 0, CRTC 0Ah, 0Bh, 0Eh and 0Fh: 8 bytes.
 bool cursor(Sink sink);
+// The BIOS video mode and GC 06h: 2 bytes.
+bool mode(Sink sink);
 
 }  // namespace capture

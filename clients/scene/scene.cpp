@@ -1,8 +1,8 @@
 // SCENE: runs a compiled scene script against the resident AI.  It makes the script's
 // calls through the INT 7Fh entry table with the blocks and buffers the script gives,
 // and writes what its dump steps ask for (screen, DAC, text buffer, cursor, blocks and
-// buffers the driver wrote) into a dump file.  Usage: SCENE SCRIPT [DUMPFILE]; the dump
-// file is SCENE.DMP unless named.  Formats: scene/script_format.h.
+// buffers the driver wrote, the video mode) into a dump file.  Usage: SCENE SCRIPT
+// [DUMPFILE]; the dump file is SCENE.DMP unless named.  Formats: scene/script_format.h.
 #include <cstdint>
 
 #include "lib/ai.h"
@@ -135,6 +135,7 @@ void run_dump(uint8_t kind, uint16_t payload) {
     case dump_dac: ok = write_head(dump_dac, 768) && capture::dac(to_dump); break;
     case dump_text: ok = write_head(dump_text, 4000) && capture::text(to_dump); break;
     case dump_cursor: ok = write_head(dump_cursor, 8) && capture::cursor(to_dump); break;
+    case dump_mode: ok = write_head(dump_mode, 2) && capture::mode(to_dump); break;
     case dump_block: ok = write_head(dump_block, block_size) && to_dump(block, block_size); break;
     case dump_buffer:
         if (id >= buffer_count) fail("no such buffer");

@@ -27,6 +27,8 @@
 //     the BIOS cursor shape (0040h:0060h, end then start line), CRTC 0Ah, 0Bh, 0Eh, 0Fh.
 //   - block: the parameter block of the last call as it is now (results written back).
 //   - buffer: the whole buffer.
+//   - mode: 2 bytes: the BIOS video mode (0040h:0049h) and the graphics controller's
+//     miscellaneous register (06h; bit 0 set in graphics modes).
 #pragma once
 #include <cstdint>
 
@@ -70,7 +72,9 @@ struct __attribute__((packed)) Fixup {
     uint16_t offset;   // byte of that buffer
 };
 
-enum DumpKind : uint8_t { dump_screen = 1, dump_dac = 2, dump_text = 3, dump_cursor = 4, dump_block = 5, dump_buffer = 6 };
+enum DumpKind : uint8_t {
+    dump_screen = 1, dump_dac = 2, dump_text = 3, dump_cursor = 4, dump_block = 5, dump_buffer = 6, dump_mode = 7
+};
 
 struct __attribute__((packed)) DumpFileHeader {
     char magic[4];

@@ -131,6 +131,7 @@ const char* to_string(DumpKind kind) {
     case dump_cursor: return "cursor";
     case dump_block: return "block";
     case dump_buffer: return "buffer";
+    case dump_mode: return "mode";
     }
     return "unknown";
 }

@@ -382,12 +382,13 @@ void Compiler::dump(const std::vector<Item>& items) {
     if (items.size() > 1 || words.size() < 2) fail("dump needs what to dump");
     static const std::map<std::string, DumpKind> kinds = {{"screen", dump_screen}, {"dac", dump_dac},
                                                           {"text", dump_text},     {"cursor", dump_cursor},
-                                                          {"block", dump_block},   {"buffer", dump_buffer}};
+                                                          {"block", dump_block},   {"buffer", dump_buffer},
+                                                          {"mode", dump_mode}};
     const auto kind = kinds.find(words[1]);
     if (kind == kinds.end()) {
         std::vector<std::string_view> names;
         for (const auto& k : kinds) names.push_back(k.first);
-        fail("cannot dump " + words[1] + nearest(words[1], names) + " (screen dac text cursor block buffer NAME)");
+        fail("cannot dump " + words[1] + nearest(words[1], names) + " (screen dac text cursor block mode buffer NAME)");
     }
     uint16_t id = 0;
     if (kind->second == dump_buffer) {

@@ -62,7 +62,7 @@ std::string write_dumps(const std::vector<Dump>& dumps);
 // differ" (or a different kind, line or size), "" when they are equal.
 std::string difference(const Dump& got, const Dump& want);
 
-// "screen", "dac", "text", "cursor", "block", "buffer".
+// "screen", "dac", "text", "cursor", "block", "buffer", "mode".
 const char* to_string(DumpKind kind);
 
 }  // namespace scene
