@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "dosbox/runner.h"
 
@@ -66,7 +67,8 @@ struct CliRun {
 
 CliRun dosbox_run(const std::string& args) {
     const fs::path dir = testing::TempDir();
-    const fs::path out = dir / "dosbox-run.out", err = dir / "dosbox-run.err";
+    const std::string tag = std::to_string(::getpid());  // ctest runs the tests side by side
+    const fs::path out = dir / ("dosbox-run-" + tag + ".out"), err = dir / ("dosbox-run-" + tag + ".err");
     const int raw = std::system((std::string(DOSBOX_RUN) + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
     auto slurp = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -76,7 +78,7 @@ CliRun dosbox_run(const std::string& args) {
 }
 
 TEST(DosboxRunCli, KeepsTheOutputOfWhatRanWhenTheBatchTimesOut) {
-    const fs::path png = fs::path(testing::TempDir()) / "never.png";
+    const fs::path png = fs::path(testing::TempDir()) / ("never-" + std::to_string(::getpid()) + ".png");
     fs::remove(png);
     const CliRun r = dosbox_run("-f " + (testprogs / "HELLO.COM").string() + " -f " + (testprogs / "HANG.COM").string() +
                                 " --headers -t 5 -p " + png.string() + " HELLO.COM HANG.COM HELLO.COM");
@@ -88,7 +90,7 @@ TEST(DosboxRunCli, KeepsTheOutputOfWhatRanWhenTheBatchTimesOut) {
 }
 
 TEST(DosboxRunCli, PicturesTheGraphicsScreenAtTheEnd) {
-    const fs::path png = fs::path(testing::TempDir()) / "demo.png";
+    const fs::path png = fs::path(testing::TempDir()) / ("demo-" + std::to_string(::getpid()) + ".png");
     fs::remove(png);
     const std::string dos = PELVO_DOS_DIR;
     const CliRun r = dosbox_run("-f " + dos + "/PELVO-16.COM -f " + dos + "/DEMO.COM -p " + png.string() +
