@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sys/wait.h>
 
+#include "options.h"
 #include "pc_fixture.h"
 
 namespace {
@@ -116,6 +117,70 @@ TEST(PcsimCli, AiTraceShowsEachCallOnStderr) {
     EXPECT_EQ(o.err.find("OUT 03CE"), std::string::npos);
     Outcome ports = pcsim_cli(drive + "--ai-trace-ports aicalls");
     EXPECT_NE(ports.err.find("OUT 03CE/2 FF08 "), std::string::npos) << ports.err;
+}
+
+// The board options reach the board settings whatever their order; bad values are refused.
+struct BoardOptionsCase {
+    const char* name;
+    std::vector<std::string> args;
+    pcsim::vga::BoardConfig board;
+};
+void PrintTo(const BoardOptionsCase& c, std::ostream* os) { *os << c.name; }
+
+class PcsimCliBoard : public ::testing::TestWithParam<BoardOptionsCase> {};
+
+pcsim::cli::CliOptions parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "pcsim");
+    args.push_back("hello");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return pcsim::cli::parse_command_line(int(argv.size()), argv.data());
+}
+
+TEST_P(PcsimCliBoard, OptionsSetTheBoard) {
+    const pcsim::vga::BoardConfig b = parse(GetParam().args).pc.board, &e = GetParam().board;
+    EXPECT_EQ(b.kind, e.kind);
+    EXPECT_EQ(b.memory_kb, e.memory_kb);
+    EXPECT_EQ(b.vesa.version, e.vesa.version);
+    EXPECT_EQ(b.vesa.windows, e.vesa.windows);
+    EXPECT_EQ(b.vesa.granularity_kb, e.vesa.granularity_kb);
+    EXPECT_EQ(b.vesa.window_function, e.vesa.window_function);
+    EXPECT_EQ(b.vesa.missing_mode, e.vesa.missing_mode);
+    EXPECT_EQ(b.vesa.fault, e.vesa.fault);
+    EXPECT_EQ(b.vesa.fault_mode, e.vesa.fault_mode);
+}
+
+pcsim::vga::BoardConfig vesa(uint32_t kb, void (*change)(pcsim::vga::VesaConfig&) = nullptr) {
+    pcsim::vga::BoardConfig b = pcsim::vga::vesa_board({}, kb);
+    if (change) change(b.vesa);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PcsimCliBoard, ::testing::Values(
+    BoardOptionsCase{"Default", {}, {}},
+    BoardOptionsCase{"Family512", {"--video-memory", "512"}, [] { pcsim::vga::BoardConfig b; b.memory_kb = 512; return b; }()},
+    BoardOptionsCase{"Vesa", {"--board", "vesa"}, vesa(2048)},
+    BoardOptionsCase{"VesaMemoryFirst", {"--video-memory", "1024", "--board", "vesa"}, vesa(1024)},
+    BoardOptionsCase{"VesaMemoryAfter", {"--board=vesa", "--video-memory=512"}, vesa(512)},
+    BoardOptionsCase{"Vbe12TwoWindows4KB", {"--board", "vesa", "--vesa-version", "0x0102", "--vesa-windows", "2",
+                                            "--vesa-granularity", "4"},
+                     vesa(2048, [](pcsim::vga::VesaConfig& v) { v.version = 0x0102, v.windows = 2, v.granularity_kb = 4; })},
+    BoardOptionsCase{"NoFunctionDrop104h", {"--board", "vesa", "--vesa-no-window-function", "--vesa-drop-mode", "0x104"},
+                     vesa(2048, [](pcsim::vga::VesaConfig& v) { v.window_function = false, v.missing_mode = 0x104; })},
+    BoardOptionsCase{"FaultOf105h", {"--board", "vesa", "--vesa-fault", "window-not-writable", "--vesa-fault-mode", "0x105"},
+                     vesa(2048, [](pcsim::vga::VesaConfig& v) { v.fault = pcsim::vga::VesaFault::window_not_writable, v.fault_mode = 0x105; })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PcsimCliBoardRefusals, BadBoardValuesAreRefused) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--board", "other"}, {"--video-memory", "2048"}, {"--board", "vesa", "--video-memory", "4096"},
+             {"--board", "vesa", "--video-memory", "1000"}, {"--board", "vesa", "--vesa-windows", "3"},
+             {"--board", "vesa", "--vesa-granularity", "0"}, {"--board", "vesa", "--vesa-granularity", "128"},
+             {"--vesa-fault", "nonsense"}})
+        EXPECT_THROW(parse(args), std::invalid_argument) << args[0] << " " << args[1];
+    Outcome h = pcsim_cli("--help");
+    for (const char* text : {"--board KIND", "--vesa-windows", "--vesa-fault NAME", "window-not-readable", "3DCh"})
+        EXPECT_NE(h.out.find(text), std::string::npos) << text;
 }
 
 }  // namespace

@@ -25,6 +25,25 @@ uint64_t parse_byte(const std::string& s) {
     return v;
 }
 
+uint16_t parse_word(const std::string& s) {
+    uint64_t v = parse_count(s);
+    if (v > 0xFFFF) throw std::invalid_argument("not a word: " + s);
+    return uint16_t(v);
+}
+
+vga::VesaFault parse_fault(const std::string& s) {
+    for (const vga::VesaFaultName& n : vga::vesa_fault_names)
+        if (s == n.name) return n.fault;
+    throw std::invalid_argument("unknown VESA fault: " + s);
+}
+
+std::string fault_list() {
+    std::string s;
+    for (const vga::VesaFaultName& n : vga::vesa_fault_names)
+        if (n.fault != vga::VesaFault::none) s += std::string(s.empty() ? "" : ", ") + n.name;
+    return s;
+}
+
 Command split_command(const std::string& text) {
     size_t start = text.find_first_not_of(' ');
     if (start == std::string::npos) throw std::invalid_argument("empty command");
@@ -70,11 +89,37 @@ const std::vector<OptionSpec>& option_table() {
          [](CliOptions& o, const std::string& v) { o.pc.board.crtc33_reset = uint8_t(parse_byte(v)); }},
         {"--board-crtc37", "N", "CRTC 37h of the board at reset (default 0x0F: 1 MB, no memory probe)",
          [](CliOptions& o, const std::string& v) { o.pc.board.crtc37_reset = uint8_t(parse_byte(v)); }},
-        {"--video-memory", "KB", "video memory of the board, 256 to 1024 in steps of 64 (default 1024)",
+        {"--video-memory", "KB", "video memory of the board in steps of 64: 256 to 1024 (default 1024), on the VESA board up to 2048",
          [](CliOptions& o, const std::string& v) {
              o.pc.board.memory_kb = uint32_t(parse_count(v));
-             if (!o.pc.board.valid()) throw std::invalid_argument("video memory must be 256 to 1024 KB in steps of 64: " + v);
+             o.video_memory_given = true;
          }},
+        {"--board", "KIND", "family (default): the SuperVGA board with its extended registers; vesa: a board "
+                            "known by its VESA BIOS only (VBE 2.0, one 64 KB window at A000h, 64 KB granularity, 2 MB "
+                            "unless --video-memory says otherwise)",
+         [](CliOptions& o, const std::string& v) {
+             if (v == "family") {
+                 o.pc.board.kind = vga::BoardKind::family;
+             } else if (v == "vesa") {
+                 o.pc.board.kind = vga::BoardKind::vesa;
+             } else {
+                 throw std::invalid_argument("board must be family or vesa: " + v);
+             }
+         }},
+        {"--vesa-version", "N", "VBE version the VESA board reports (default 0x0200; 0x0102 for VBE 1.2)",
+         [](CliOptions& o, const std::string& v) { o.pc.board.vesa.version = parse_word(v); }},
+        {"--vesa-windows", "N", "1 (default): window A at A000h reads and writes; 2: window A reads, window B writes, both at A000h",
+         [](CliOptions& o, const std::string& v) { o.pc.board.vesa.windows = uint8_t(parse_byte(v)); }},
+        {"--vesa-granularity", "KB", "window granularity of the VESA board, 1 to 64 (default 64)",
+         [](CliOptions& o, const std::string& v) { o.pc.board.vesa.granularity_kb = parse_word(v); }},
+        {"--vesa-no-window-function", "", "the mode information gives no window function (0000:0000); windows move through 4F05h only",
+         [](CliOptions& o, const std::string&) { o.pc.board.vesa.window_function = false; }},
+        {"--vesa-drop-mode", "MODE", "leave a mode (0x101, 0x104 or 0x105) out of the VESA board's mode list",
+         [](CliOptions& o, const std::string& v) { o.pc.board.vesa.missing_mode = parse_word(v); }},
+        {"--vesa-fault", "NAME", "a fault of the VESA BIOS's information for refusal tests: " + fault_list(),
+         [](CliOptions& o, const std::string& v) { o.pc.board.vesa.fault = parse_fault(v); }},
+        {"--vesa-fault-mode", "MODE", "the mode whose information a mode fault changes (default: every mode)",
+         [](CliOptions& o, const std::string& v) { o.pc.board.vesa.fault_mode = parse_word(v); }},
         {"--help", "", "show this help",
          [](CliOptions& o, const std::string&) { o.help = true; }},
     };
@@ -97,6 +142,14 @@ std::string usage() {
         "program faulted (invalid instruction, unmapped memory, write to ROM, CPU\n"
         "exception) or ran past the instruction budget, or could not be loaded (the\n"
         "reason goes to standard error), and 2 for a bad command line.\n"
+        "\n"
+        "The board is the SuperVGA board with its extended registers unless --board vesa\n"
+        "plugs in a board known only by its VESA BIOS Extension: INT 10h 4F00h-4F05h,\n"
+        "modes 101h (640x480, 256 colours), 104h (1024x768, 16 colours, planar) and\n"
+        "105h (1024x768, 256 colours), no extended CRTC registers, port 3CDh inert.  Its\n"
+        "windows sit at A000h; the window function in ROM (a far call, BH = 0 select,\n"
+        "BH = 1 query) moves them through pcsim's own ports 3DCh (window A) and 3DEh\n"
+        "(window B).  The --vesa-* options choose its variants and faults.\n"
         "\nOptions:\n";
     for (const OptionSpec& o : option_table()) {
         std::string left = "  " + o.name + (o.value.empty() ? "" : " " + o.value);
@@ -147,6 +200,12 @@ CliOptions parse_command_line(int argc, char** argv) {
         }
     }
     flush();
+    if (o.pc.board.is_vesa() && !o.video_memory_given) o.pc.board.memory_kb = 2048;
+    const vga::BoardConfig& b = o.pc.board;
+    if (b.memory_kb < 256 || b.memory_kb > b.max_memory_kb() || b.memory_kb % 64)
+        throw std::invalid_argument("video memory must be 256 to " + std::to_string(b.max_memory_kb()) +
+                                    " KB in steps of 64: " + std::to_string(b.memory_kb));
+    if (!b.valid()) throw std::invalid_argument("VESA windows must be 1 or 2 and the granularity 1 to 64 KB");
     if (o.commands.empty() && !o.help) throw std::invalid_argument("no program to run");
     return o;
 }

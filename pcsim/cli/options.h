@@ -18,6 +18,7 @@ struct CliOptions {
     bool ai_trace = false;        // one block per AI call on stderr
     bool ai_trace_ports = false;  // with each call's port accesses and raw block bytes
     bool help = false;
+    bool video_memory_given = false;  // --video-memory was given (else a VESA board has 2 MB)
     std::string screenshot;                                // PNG after the last program
     std::vector<std::pair<size_t, std::string>> snapshots; // (commands run before it, PNG)
 };

@@ -16,6 +16,7 @@ rom_table:
         .word int_stubs
         .word service_stubs
         .word timer_handler
+        .word window_function
 
 # INT 21h. The host runs the DOS function at the trap with the caller's registers and
 # flags image. Console output is left as a far pointer and a count in the DOS data
@@ -78,6 +79,32 @@ timer_handler:
         pop     %ds
         popal
         iret
+
+# The VESA board's window function, whose far address the VBE mode information gives:
+# BH = 0 sets window BL (0 = A, 1 = B) to position DX, BH = 1 returns window BL's
+# position in DX. AX = 004Fh, or 014Fh for a BH or BL other than 0 or 1 (then DX is as
+# it was). Only AX, DX and the flags change, and the stack holds nothing but the
+# caller's return address. The positions are pcsim's own ports 3DCh (A) and 3DEh (B),
+# one word each, in units of the window granularity.
+        .set WINDOW_PORT_A, 0x3DC
+window_function:
+        test    $0xFEFE, %bx       # BH and BL each 0 or 1
+        jnz     2f
+        xchg    %ax, %dx           # AX = the position to set
+        mov     $WINDOW_PORT_A, %dx
+        add     %bl, %dl           # 3DCh + 2 x BL (DCh + 2 does not carry)
+        add     %bl, %dl
+        test    %bh, %bh
+        jnz     1f
+        out     %ax, %dx
+        mov     $0x004F, %ax
+        lret
+1:      in      %dx, %ax
+        mov     %ax, %dx
+        mov     $0x004F, %ax
+        lret
+2:      mov     $0x014F, %ax
+        lret
 
 # Return address of the host's far calls and software interrupts: reaching it ends the call.
 call_return:

@@ -28,6 +28,7 @@ Pc::Pc(const PcConfig& config) : config_(config), machine_(std::make_unique<Mach
     // which puts its font tables into ROM and sets mode 03h at every boot.
     vga_ = std::make_unique<vga::Vga>(config_.board, machine_->clock());
     video_bios_ = std::make_unique<vga::VideoBios>(*vga_, bios_fonts());
+    video_bios_->set_window_function(machine_->window_function().segment, machine_->window_function().offset);
     machine_->map_memory_device(Machine::video_base, Machine::video_size, *vga_);
     machine_->add_port_device(*vga_);
     machine_->set_interrupt_service(0x10, video_bios_->service());

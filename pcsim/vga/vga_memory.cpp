@@ -17,6 +17,12 @@
 //  The plane offset wraps at 256 KB, the plane size of the largest board: in planar modes
 //  banks 4 to 15 therefore address the same memory as banks 0 to 3.  A plane offset at or
 //  beyond the installed plane size reaches nothing: writes are lost and reads give FFh.
+//
+// A VESA board has no bank register: in its VESA modes the window base (position x
+// granularity) takes the place of bank * 64 KB, window A's for reads and, with two
+// windows, window B's for writes; in the standard modes (12h, 03h) the windows are
+// ignored, so every plane shows its first 64 KB at A000h.  Its plane offsets wrap at
+// 512 KB (a 2 MB board).
 #include <array>
 #include <bit>
 
@@ -27,6 +33,7 @@ namespace pcsim::vga {
 namespace {
 
 constexpr uint32_t max_plane_bytes = 256 * 1024;
+constexpr uint32_t max_vesa_plane_bytes = 512 * 1024;
 
 constexpr uint32_t replicate(uint8_t b) { return uint32_t(b) * 0x01010101u; }
 
@@ -53,8 +60,15 @@ Vga::Target Vga::decode(uint32_t address, bool for_write) const {
     uint32_t w = address - base[map];
     bool chain4 = seq_[seq_memory_mode] & memory_mode_chain4;
     if (map == 0 && !chain4) w &= 0xFFFF;  // the upper 64 KB of map 0 repeat the lower
-    uint32_t bank = for_write ? (bank_ & 0x0F) : (bank_ >> 4);
-    uint32_t linear = (map <= 1 ? bank << 16 : 0) + w;
+    uint32_t window_start = 0;
+    if (map > 1) {
+        // the text maps have no banks
+    } else if (board_.is_vesa()) {
+        if (windows_enabled_) window_start = window_base(for_write && board_.vesa.windows == 2 ? 1 : 0);
+    } else {
+        window_start = uint32_t(for_write ? (bank_ & 0x0F) : (bank_ >> 4)) << 16;
+    }
+    uint32_t linear = window_start + w;
     uint8_t map_mask = seq_[seq_map_mask] & 0x0F;
     bool odd_even = for_write ? !(seq_[seq_memory_mode] & memory_mode_no_odd_even)
                               : (gc_[gc_mode] & gc_mode_odd_even);
@@ -73,7 +87,7 @@ Vga::Target Vga::decode(uint32_t address, bool for_write) const {
         t.planes = map_mask;
         t.read_plane = gc_[gc_read_map] & 3;
     }
-    t.offset &= max_plane_bytes - 1;
+    t.offset &= (board_.is_vesa() ? max_vesa_plane_bytes : max_plane_bytes) - 1;
     t.present = t.offset < vram_.size();
     return t;
 }

@@ -7,15 +7,21 @@ Vga::Vga(const BoardConfig& board, InstructionClock clock)
     : board_(board), clock_(std::move(clock)), vram_(board.plane_bytes(), 0) {
     seq_[seq_map_mask] = 0x0F;
     gc_[gc_bit_mask] = 0xFF;
-    crtc_[crtc_ext_start] = board_.crtc33_reset;
-    crtc_[crtc_ext_id] = board_.crtc37_reset;
+    if (!board_.is_vesa()) {
+        crtc_[crtc_ext_start] = board_.crtc33_reset;
+        crtc_[crtc_ext_id] = board_.crtc37_reset;
+    }
     attr_index_ = attr_palette_access;
 }
 
 bool Vga::claims(uint16_t port) const {
     return (port >= 0x3C0 && port <= 0x3CF) || port == port_crtc_index || port == port_crtc_data ||
            port == port_input_status || port == port_mode_control || port == port_hercules_compat ||
-           port == port_mono_mode_control;
+           port == port_mono_mode_control || (board_.is_vesa() && is_window_port(port));
+}
+
+bool Vga::is_window_port(uint16_t port) const {
+    return port >= port_window_a && port < port_window_a + 2 * board_.vesa.windows;
 }
 
 // Word and double-word accesses reach consecutive ports, lowest byte first: an OUT of a
@@ -36,6 +42,7 @@ void Vga::set_crtc(uint8_t index, uint8_t v) {
         if (index == crtc_overflow) crtc_[index] = (crtc_[index] & ~0x10) | (v & 0x10);
         return;
     }
+    if (board_.is_vesa() && (index == crtc_ext_start || index == crtc_ext_id)) return;  // a plain VGA's: none
     if (index == crtc_ext_start)
         v = (board_.crtc33_reset & ~board_.crtc33_writable) | (v & board_.crtc33_writable);
     crtc_[index] = v;
@@ -85,7 +92,7 @@ uint8_t Vga::in_byte(uint16_t port) {
         return v;
     }
     case port_misc_read: return misc_;
-    case port_bank: return bank_;
+    case port_bank: return board_.is_vesa() ? 0xFF : bank_;
     case port_gc_index: return gc_index_;
     case port_gc_data: return gc_[gc_index_ & 15];
     case port_crtc_index: return crtc_index_;
@@ -94,7 +101,12 @@ uint8_t Vga::in_byte(uint16_t port) {
     case port_hercules_compat: return port_3bf_;
     case port_mode_control: return port_3d8_;
     case port_mono_mode_control: return port_3b8_;
-    default: return 0xFF;
+    default:
+        if (board_.is_vesa() && is_window_port(port)) {
+            uint16_t position = window_position_[(port - port_window_a) / 2];
+            return uint8_t((port & 1) ? position >> 8 : position);
+        }
+        return 0xFF;
     }
 }
 
@@ -118,7 +130,7 @@ void Vga::out_byte(uint16_t port, uint8_t value) {
             ++dac_write_index_;
         }
         break;
-    case port_bank: bank_ = value; break;
+    case port_bank: if (!board_.is_vesa()) bank_ = value; break;
     case port_gc_index: gc_index_ = value; break;
     case port_gc_data: gc_[gc_index_ & 15] = value; break;
     case port_crtc_index: crtc_index_ = value; break;
@@ -126,7 +138,12 @@ void Vga::out_byte(uint16_t port, uint8_t value) {
     case port_hercules_compat: port_3bf_ = value; break;
     case port_mode_control: port_3d8_ = value; break;
     case port_mono_mode_control: port_3b8_ = value; break;
-    default: break;
+    default:
+        if (board_.is_vesa() && is_window_port(port)) {
+            uint16_t& position = window_position_[(port - port_window_a) / 2];
+            position = (port & 1) ? uint16_t((position & 0x00FF) | value << 8) : uint16_t((position & 0xFF00) | value);
+        }
+        break;
     }
 }
 

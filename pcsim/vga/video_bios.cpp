@@ -19,6 +19,7 @@ void VideoBios::install(PhysicalMemory& mem) {
     mem.write16(0x1F * 4 + 2, rom_segment);
     mem.write16(0x43 * 4, rom_font_8x8);
     mem.write16(0x43 * 4 + 2, rom_segment);
+    if (vga_.board().is_vesa()) install_vbe_tables(mem);
     set_mode(mem, 0x03);
 }
 
@@ -54,6 +55,9 @@ void VideoBios::handle(Registers& r, PhysicalMemory& mem) {
             r.set_bl(vga_.board().display_code);
             r.set_bh(0x00);
         }
+        break;
+    case 0x4F:  // VBE: only the VESA board has it (elsewhere AX comes back unchanged)
+        if (vga_.board().is_vesa()) vbe(r, mem);
         break;
     default: break;
     }

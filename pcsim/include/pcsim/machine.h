@@ -210,6 +210,11 @@ public:
     uint64_t timer_interrupts() const { return timer_interrupts_; }
     // Where the ROM's timer handler lies (INT 08h after boot).
     FarPtr timer_handler() const { return {rom_segment, timer_handler_}; }
+    // The VESA board's window function in ROM (real code, counted as a BIOS's is): a far
+    // call with BH = 0 sets window BL to position DX, BH = 1 returns the position in DX.
+    FarPtr window_function() const { return {rom_segment, window_function_}; }
+    // Stack bytes the window function uses: its caller's far return address, nothing more.
+    static constexpr unsigned window_function_stack_bytes = 4;
 
 private:
     struct Mapping;
@@ -252,6 +257,7 @@ private:
     std::vector<int16_t> traps_;  // per stub-area byte: -1, a service vector, or trap_return
     std::vector<uint8_t> rom_;
     uint16_t int21_entry_ = 0, return_stub_ = 0, int_stubs_ = 0, service_stubs_ = 0, timer_handler_ = 0;
+    uint16_t window_function_ = 0;
     bool booted_ = false;
 
     uint64_t count_ = 0, limit_ = 0;

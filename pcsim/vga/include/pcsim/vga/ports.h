@@ -25,6 +25,11 @@ inline constexpr uint16_t port_mode_control = 0x3D8;     // board: extended-regi
 inline constexpr uint16_t port_input_status = 0x3DA;     // input status 1 (read)
 inline constexpr uint16_t port_mono_mode_control = 0x3B8;
 inline constexpr uint16_t port_hercules_compat = 0x3BF;  // board: extended-register enable, first key
+// VESA board: the window positions, one word each (window A at 3DCh, B at 3DEh), in units
+// of the granularity.  pcsim's own ports, written by the ROM window function and the
+// BIOS; no other board has them.
+inline constexpr uint16_t port_window_a = 0x3DC;
+inline constexpr uint16_t port_window_b = 0x3DE;
 
 // ---- Sequencer indexes ----
 inline constexpr uint8_t seq_reset = 0x00;

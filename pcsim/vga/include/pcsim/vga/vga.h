@@ -1,4 +1,5 @@
-// The VGA and board model: registers, four-plane video memory with latches and banks, DAC.
+// The VGA and board model: registers, four-plane video memory with latches and banks
+// (or the windows of a VESA board), DAC.
 #pragma once
 
 #include <array>
@@ -50,6 +51,19 @@ public:
     void set_misc_output(uint8_t v) { misc_ = v; }
     uint8_t bank_register() const { return bank_; }
     void set_bank_register(uint8_t v) { bank_ = v; }
+
+    // ---- VESA board windows (window 0 = A, 1 = B) ----
+    // Position of a window in granularity units (ports 3DCh and 3DEh), and the byte of
+    // video memory it starts at.  On one window, A serves reads and writes; on two, A
+    // reads and B writes.
+    uint16_t window_position(int window) const { return window_position_[window & 1]; }
+    void set_window_position(int window, uint16_t position) { window_position_[window & 1] = position; }
+    uint32_t window_base(int window) const { return uint32_t(window_position(window)) * board_.vesa.granularity_kb * 1024; }
+    // Whether CPU accesses at A000h go through the window positions: on in the VESA modes
+    // (the BIOS's mode set turns it on), off in the standard VGA modes, which use the
+    // first 64 KB of each plane whatever the windows say.
+    bool windows_enabled() const { return windows_enabled_; }
+    void enable_windows(bool on) { windows_enabled_ = on; }
     uint8_t pel_mask() const { return pel_mask_; }
     bool palette_access_done() const { return attr_index_ & attr_palette_access; }
     void set_palette_access_done(bool on) { attr_index_ = on ? (attr_index_ | attr_palette_access) : (attr_index_ & ~attr_palette_access); }
@@ -88,6 +102,7 @@ private:
     uint32_t apply_function(uint32_t data) const;
     uint32_t apply_bit_mask(uint32_t data, uint8_t mask) const;
 
+    bool is_window_port(uint16_t port) const;
     uint8_t in_byte(uint16_t port);
     void out_byte(uint16_t port, uint8_t value);
     void attr_write(uint8_t value);
@@ -110,6 +125,8 @@ private:
     bool attr_flip_data_ = false;  // false: next 3C0h write is an index
     uint8_t misc_ = 0;
     uint8_t bank_ = 0;
+    std::array<uint16_t, 2> window_position_{};
+    bool windows_enabled_ = false;
     uint8_t port_3bf_ = 0, port_3d8_ = 0, port_3b8_ = 0;
 
     std::array<Rgb, 256> dac_{};

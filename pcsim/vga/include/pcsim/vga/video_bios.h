@@ -1,4 +1,5 @@
-// The video BIOS (INT 10h) of the emulated board: mode sets, cursor, teletype, font and display queries.
+// The video BIOS (INT 10h) of the emulated board: mode sets, cursor, teletype, font and
+// display queries, and on the VESA board the VBE functions 4F00h-4F05h.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,13 @@ inline constexpr uint16_t rom_font_8x14 = 0xB000;     // 3584 bytes
 inline constexpr uint16_t rom_font_8x8 = 0xBE00;      // 2048 bytes (upper half at +400h)
 inline constexpr uint16_t rom_font_alternate = 0xC600; // empty 9-dot replacement table (one 0 word)
 inline constexpr uint16_t rom_font_end = 0xC700;
+// The VESA board's VBE tables, after the fonts: the info block's strings and mode list.
+inline constexpr uint16_t rom_vbe_oem_string = 0xC700;
+inline constexpr uint16_t rom_vbe_vendor = 0xC720;
+inline constexpr uint16_t rom_vbe_product = 0xC740;
+inline constexpr uint16_t rom_vbe_revision = 0xC760;
+inline constexpr uint16_t rom_vbe_mode_list = 0xC780;  // words, ending with FFFFh
+inline constexpr uint16_t rom_vbe_end = 0xC7C0;
 
 // BIOS data area bytes (segment 0040h) kept by the video BIOS.
 inline constexpr uint32_t bda = 0x400;
@@ -49,22 +57,48 @@ struct ModeInfo {
     uint16_t page_size;      // BIOS data area 004Ch
 };
 
-// The BIOS modes, or nullptr for a mode the board does not have.
+// The BIOS modes of both boards, or nullptr for a mode neither has.
 const ModeInfo* find_mode(uint8_t mode);
+
+// One VESA mode of the VESA board: its number, the BIOS mode byte that stands for it
+// (data area 0049h) and its layout in video memory.
+struct VesaMode {
+    uint16_t number;
+    uint8_t bios_mode;
+    ModeKind kind;
+    uint16_t width, height;
+    uint16_t pitch;  // bytes per scan line (of each plane in the planar mode)
+    // Video memory the mode needs, all planes together.
+    uint32_t bytes() const { return uint32_t(pitch) * height * (kind == ModeKind::planar ? 4 : 1); }
+};
+// The VESA modes (101h, 104h, 105h), or nullptr.
+const VesaMode* find_vesa_mode(uint16_t number);
+const VesaMode* find_vesa_mode_of_bios_mode(uint8_t bios_mode);
+inline constexpr uint16_t vesa_mode_numbers[] = {0x101, 0x104, 0x105};
+
+// VBE status in AX: 004Fh done, 014Fh failed.
+inline constexpr uint16_t vbe_done = 0x004F;
+inline constexpr uint16_t vbe_failed = 0x014F;
 
 class VideoBios {
 public:
     VideoBios(Vga& vga, BiosFonts fonts);
 
-    // Writes the font tables into ROM, points INT 1Fh and 43h at them and sets mode 03h.
+    // Writes the font tables (and on the VESA board the VBE tables) into ROM, points
+    // INT 1Fh and 43h at them and sets mode 03h.
     void install(PhysicalMemory& mem);
+    // Where the ROM window function is, for the VBE mode information.
+    void set_window_function(uint16_t segment, uint16_t offset) { window_function_ = uint32_t(segment) << 16 | offset; }
 
     // The INT 10h service.
     void handle(Registers& r, PhysicalMemory& mem);
     InterruptService service() { return [this](Registers& r, PhysicalMemory& m) { handle(r, m); }; }
 
-    // AH=00h: AL bits 6-0 the mode, bit 7 keeps video memory and the palette.
-    void set_mode(PhysicalMemory& mem, uint8_t al);
+    // AH=00h: AL bits 6-0 the mode, bit 7 keeps video memory and the palette.  False
+    // (nothing changed) for a mode the board does not have.
+    bool set_mode(PhysicalMemory& mem, uint8_t al);
+    // Whether the VESA board offers the mode: in its list, and its memory holds it.
+    bool vesa_mode_available(const VesaMode& m) const;
     // AH=0Eh for one character in page 0.
     void teletype(PhysicalMemory& mem, uint8_t ch, uint8_t colour);
 
@@ -84,9 +118,16 @@ private:
     void scroll_up(PhysicalMemory& mem, const ModeInfo& m);
     void draw_cell(PhysicalMemory& mem, const ModeInfo& m, uint8_t row, uint8_t column, uint8_t ch, uint8_t colour);
     void font_info(Registers& r, PhysicalMemory& mem);
+    void install_vbe_tables(PhysicalMemory& mem);
+    void vbe(Registers& r, PhysicalMemory& mem);
+    void vbe_info(Registers& r, PhysicalMemory& mem);
+    void vbe_mode_info(Registers& r, PhysicalMemory& mem);
+    void vbe_set_mode(Registers& r, PhysicalMemory& mem);
+    void vbe_window(Registers& r);
 
     Vga& vga_;
     BiosFonts fonts_;
+    uint32_t window_function_ = 0;  // segment:offset
     bool call_log_on_ = false;
     std::vector<Registers> call_log_;
 };
