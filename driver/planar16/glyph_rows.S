@@ -197,7 +197,28 @@ glyph8_pass:
     mov   JOB8_PITCH(%bx), %dx
     mov   JOB8_SHIFT(%bx), %cl
     mov   JOB8_INVERT(%bx), %ch
+    test  %ch, %ch
+    jnz   4f
+    /* The 1 bits: each byte by one `and`, which reads it (loading the latches) and
+       writes the definition byte. */
     test  %cl, %cl
+    jnz   6f
+    mov   %bp, %cx
+5:  lodsb %fs:(%si)
+    and   %al, %es:(%di)
+    add   %dx, %di
+    loop  5b
+    jmp   3f
+6:  movzbw %fs:(%si), %ax
+    inc   %si
+    ror   %cl, %ax
+    and   %al, %es:(%di)
+    and   %ah, %es:1(%di)
+    add   %dx, %di
+    dec   %bp
+    jnz   6b
+    jmp   3f
+4:  test  %cl, %cl
     jnz   2f
 1:  lodsb %fs:(%si)
     xor   %ch, %al

@@ -217,8 +217,24 @@ void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cel
     gc_write(gc::mode, mode);
 }
 
+// An 8-pixel cell wholly on the screen and in one bank goes straight to glyph8_pass,
+// under the masked-colour set-up a string's cells share.
 void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
                                uint16_t cell_height, uint16_t colour) {
+    const ModeRecord& screen = mode_in_force();
+    const uint16_t rows = cell_height & 0xFF;
+    if (drawing_enabled && (cell_width & 0xFF) == 8 && rows && x >= 0 && top >= 0 &&
+        uint16_t(x) + 8u <= screen.width && uint16_t(top) + rows <= screen.height) {
+        const uint32_t linear = uint32_t(uint16_t(top)) * pitch() + (uint16_t(x) >> 3);
+        if (uint16_t(linear) + uint32_t(rows - 1) * pitch() <= 0xFFFF) {
+            masked_setup(uint8_t(colour), fn::replace);
+            select_bank_of(linear);
+            job8 = Glyph8Job{uint16_t(linear), rows, pitch(), definition.offset, definition.segment,
+                             display_vars.window_segment, uint8_t(x & 7), 0x00};
+            glyph8_pass(&job8);
+            return masked_done();
+        }
+    }
     if (!set_glyph(x, top, cell_width, cell_height)) return;
     glyph.plane[0] = definition;
     const uint8_t mode = gc_setup_masked_colour(uint8_t(colour));

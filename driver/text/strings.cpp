@@ -119,10 +119,11 @@ void draw_cell(Method method, int16_t x, int16_t top, int16_t y, uint16_t entry)
     }
 }
 
-// The opaque cells of a fixed-width string: cell i starts at x + i * w, so the cells
-// wholly inside the scissor are one run, from the first whose left edge is inside to
-// the last whose right edge is, drawn by one back-end call.
-void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count) {
+// The cells of a fixed-width string: cell i starts at x + i * w, so the cells wholly
+// inside the scissor are one run, from the first whose left edge is inside to the last
+// whose right edge is; opaque, drawn by one back-end call, transparent by one call per
+// cell in a batch.
+void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count, bool transparent) {
     const uint16_t w = font.width, h = font.height;
     if (top < scissor.top || top + h - 1 > scissor.bottom) return;
     const int32_t before = int32_t(scissor.left) - x, room = int32_t(scissor.right) - x - w + 1;
@@ -132,8 +133,17 @@ void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count) {
     const uint16_t end = fit < count ? uint16_t(fit) : count;
     if (first >= end) return;
     const DrawAttributes& a = attributes;
-    bk_draw_glyph_run(int16_t(x + first * w), int16_t(top), codes + first, uint16_t(end - first), &font.h, w, h,
-                      a.fg_colour, a.bg_colour);
+    int16_t left = int16_t(x + first * w);
+    if (!transparent)
+        return bk_draw_glyph_run(left, int16_t(top), codes + first, uint16_t(end - first), &font.h, w, h,
+                                 a.fg_colour, a.bg_colour);
+    bk_batch_begin();
+    for (uint16_t i = first; i < end; ++i, left = int16_t(left + w)) {
+        const uint16_t k = index_of(far::read8(codes + i));
+        bk_draw_glyph_transparent(left, int16_t(top), font.h.plane0 + far::read16(font.h.index + uint16_t(2 * k)), w,
+                                  h, a.fg_colour);
+    }
+    bk_batch_end();
 }
 
 // Draws the `count` codes at `codes` (in the block) from pen x with baseline y.
@@ -148,7 +158,8 @@ void draw_string(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     const uint16_t w = font.width;
     const int32_t top = int32_t(y) - font.height + 1;
     const bool proportional = font.h.flags & proportional_flag;
-    if (method == Method::glyph && !proportional) return draw_run(x, top, codes, count);
+    if ((method == Method::glyph || method == Method::glyph_transparent) && !proportional)
+        return draw_run(x, top, codes, count, method == Method::glyph_transparent);
     int32_t pen = x;
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t k = index_of(far::read8(codes + i));
