@@ -174,8 +174,58 @@ glyph_opaque8:
     mov   %dl, %es:\k(%di)
 1:
 .endm
+/* At an even address the pixel pairs of each nibble are aligned words: each nibble of
+   the definition byte goes to the routine of its value, which stores the colour in
+   the pixels of its 1 bits, a word where both of a pair are set (EBX 0 on entry). */
 transparent8:
     mov   transparent_colour, %dl
+    test  $1, %di
+    jnz   transparent8_row
+    mov   %dl, %dh
+    xchg  %cx, %bp                  /* CX the rows, BP the pitch */
+1:  lodsb %fs:(%si)
+    mov   %al, %bl
+    shr   $4, %bl
+    call  *nibble_high(,%ebx,2)
+    mov   %al, %bl
+    and   $0x0F, %bl
+    call  *nibble_low(,%ebx,2)
+    add   %bp, %di
+    loop  1b
+    ret
+/* The colour in DL (DX) into the pixels of bit pair `bits` (2: the left, 1: the right)
+   of the aligned word at DI + `at`. */
+.macro NIBBLE_PAIR bits, at
+    .if (\bits) == 3
+    mov   %dx, %es:(\at)(%di)
+    .elseif (\bits) == 2
+    mov   %dl, %es:(\at)(%di)
+    .elseif (\bits) == 1
+    mov   %dl, %es:(\at + 1)(%di)
+    .endif
+.endm
+.macro NIBBLE_STORES n, base
+nibble_\base\()_\n:
+    NIBBLE_PAIR "((\n) >> 2)", \base
+    NIBBLE_PAIR "((\n) & 3)", "(\base + 2)"
+    ret
+.endm
+    .irp n, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+    NIBBLE_STORES \n, 0
+    NIBBLE_STORES \n, 4
+    .endr
+    .section .rodata.nibbles, "a"
+    .balign 2
+nibble_high:
+    .irp n, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+    .word nibble_0_\n
+    .endr
+nibble_low:
+    .irp n, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+    .word nibble_4_\n
+    .endr
+    .text
+/* At an odd address: pixel by pixel. */
 transparent8_row:
     lodsb %fs:(%si)
     SET_PIXEL 0
