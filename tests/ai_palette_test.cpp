@@ -81,8 +81,8 @@ TEST_P(SavePalette, FillsTheEntriesTheLengthHolds) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Lengths, SavePalette,
-                         testing::Values(SaveCase{769, 256}, SaveCase{7, 2}, SaveCase{2, 0}, SaveCase{0, 0},
-                                         SaveCase{790, 256}),
+                         testing::Values(SaveCase{769, 256}, SaveCase{7, 2}, SaveCase{8, 2}, SaveCase{9, 2},
+                                         SaveCase{2, 0}, SaveCase{0, 0}, SaveCase{790, 256}, SaveCase{768, 255}),
                          [](const auto& info) { return "Length" + std::to_string(info.param.length); });
 
 TEST_F(Palette16, RestoreOfASavedPaletteGivesBackDacAndMask) {
@@ -97,13 +97,21 @@ TEST_F(Palette16, RestoreOfASavedPaletteGivesBackDacAndMask) {
     EXPECT_EQ(global8("display_mask"), 0x3A);
 }
 
-TEST_F(Palette16, RestoreWithLength7WritesTwoEntries) {
-    call_ai(ai_fn::HRPAL, {7, 0, 0x11, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    Dac expected = patterned_dac();
-    expected[0] = {1, 2, 3};
-    expected[1] = {4, 5, 6};
-    EXPECT_EQ(dac(), expected);
-    EXPECT_EQ(global8("display_mask"), 0x11);
+// HRPAL: (length - 1) / 3 entries after the mask byte; a partial entry at the end is
+// not written.
+TEST_F(Palette16, RestoreWritesTheWholeEntriesTheLengthHolds) {
+    for (uint16_t length : {7, 8, 9}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        set_dac(patterned_dac());
+        std::vector<uint8_t> block = words({length});
+        block.insert(block.end(), {0x11, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        call_ai(ai_fn::HRPAL, block);
+        Dac expected = patterned_dac();
+        expected[0] = {1, 2, 3};
+        expected[1] = {4, 5, 6};
+        EXPECT_EQ(dac(), expected);
+        EXPECT_EQ(global8("display_mask"), 0x11);
+    }
 }
 
 // The answers that come from the interface layer alone, in both programs.

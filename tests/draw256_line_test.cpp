@@ -190,6 +190,7 @@ TEST_P(Lines256, OffTheScreenOnlyTheOnScreenPixelsOfTheWholeLine) {
         {{30, h - 20}, {90, h + 70}}, {{-32768, -32768}, {32767, 32767}}, {{32767, -32768}, {-32768, 32767}},
         {{-32768, 100}, {32767, 101}}, {{5, -32768}, {6, 32767}},     {{-1, -1}, {-1, h}},
         {{w, 0}, {w + 5, h}},         {{-300, -200}, {-1, -1}},      {{w / 2, h / 2}, {w / 2 + 20000, -16000}},
+        {{-1, 0}, {7, 4}},            {{0, -1}, {4, 7}},   // the first pixel on the screen follows a tie
     };
     uint8_t colour = 0x21;
     for (uint8_t ai_mix : {uint8_t(2), uint8_t(4)}) {

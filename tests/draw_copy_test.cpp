@@ -141,19 +141,25 @@ TEST_P(Copy, ExclusiveOrOntoItselfClearsAndComparisonsAreIgnored) {
 }
 
 TEST_P(Copy, OneColourBitInTwoColours) {
+    // Pairs that need planes inverted (a plane set in the background, clear in the
+    // foreground) also under a plane mask, which holds for the inverted planes too.
     const struct {
-        uint8_t fg, bg, bit;
-    } cases[] = {{12, 0, 1}, {12, 9, 1}, {5, 10, 0}, {15, 15, 2}, {0, 0, 3}, {6, 3, 3}, {7, 1, 5}};
+        uint8_t fg, bg, bit, plane_mask;
+    } cases[] = {{12, 0, 1, 0x0F}, {12, 9, 1, 0x0F}, {5, 10, 0, 0x0F}, {15, 15, 2, 0x0F}, {0, 0, 3, 0x0F},
+                 {6, 3, 3, 0x0F},  {7, 1, 5, 0x0F},  {0, 15, 1, 0x05}, {10, 5, 0, 0x0E}};
     int row = 0;
     for (const auto& c : cases) {
         hscol(c.fg);
         hsbcol(c.bg);
+        hsbp(c.plane_mask);
         std::ostringstream more;
-        more << ", colour bit " << int(c.bit) << " in " << int(c.fg) << " on " << int(c.bg);
+        more << ", colour bit " << int(c.bit) << " in " << int(c.fg) << " on " << int(c.bg) << ", plane mask "
+             << int(c.plane_mask);
         if (!copy_case({3 + row, 20, 100 + row * 9, 200 + row * 40, 91, 30}, 0, c.bit, more.str())) return;
         if (!copy_case({16, 40, 8, 45, 64, 20}, 0, c.bit, more.str() + ", overlapping")) return;
         ++row;
     }
+    hsbp(0x0F);
     // Mixed: the foreground mix's function for both colours, without inversion.
     hscol(9);
     hsbcol(4);

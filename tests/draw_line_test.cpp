@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int HLINE = 0, HCLINE = 1, HSLT = 11, HSGQ = 14;
+constexpr int HLINE = 0, HCLINE = 1, HSLT = 11, HSGQ = 14, HSLPC = 53, HRLPC = 54;
 
 class Lines : public DrawFixture, public ::testing::WithParamInterface<int> {
 protected:
@@ -158,6 +158,8 @@ TEST_P(Lines, OffTheScreenOnlyTheOnScreenPixelsOfTheWholeLine) {
         {{30, h - 20}, {90, h + 70}}, {{-32768, -32768}, {32767, 32767}}, {{32767, -32768}, {-32768, 32767}},
         {{-32768, 100}, {32767, 101}}, {{5, -32768}, {6, 32767}},     {{-1, -1}, {-1, h}},
         {{w, 0}, {w + 5, h}},         {{-300, -200}, {-1, -1}},      {{w / 2, h / 2}, {w / 2 + 40000 / 2, -16000}},
+        // The first on-screen pixel right after a tie (slope 1 : 2, one pixel off).
+        {{-1, 0}, {7, 4}},            {{0, -1}, {4, 7}},
     };
     uint8_t colour = 1;
     for (const auto& [p0, p1] : cases) {
@@ -221,6 +223,11 @@ protected:
         hsbcol(0x01);
     }
     uint16_t pattern_count() { return ts16(current_task_state, 0x43); }
+    // HCLINE from the current position to p.
+    void hcline(Point p) {
+        call_ai(HCLINE, words({4, uint16_t(p.x), uint16_t(p.y)}));
+        expect_rest_state("HCLINE");
+    }
     void model_patterned(Point p0, Point p1, uint16_t start, uint8_t bg_mix) {
         uint16_t position = start;
         for (Point p : stepped_line(p0, p1, true)) {
@@ -233,14 +240,40 @@ protected:
 
 TEST_P(PatternedLines, DashesAlongTheLineAndTheirPosition) {
     hsmx(2, 2);
-    const std::pair<Point, Point> cases[] = {{{5, 5}, {300, 40}}, {{300, 60}, {5, 50}}, {{20, 70}, {40, 300}},
-                                             {{60, 300}, {70, 80}}, {{-40, 320}, {200, 330}}};
+    const int w = format().width;
+    // Among them lines that start off the screen by a count of pixels that is not a
+    // whole pattern: the dash at the first visible pixel shows the skipped ones.
+    const std::pair<Point, Point> cases[] = {{{5, 5}, {300, 40}},   {{300, 60}, {5, 50}},      {{20, 70}, {40, 300}},
+                                             {{60, 300}, {70, 80}}, {{-40, 320}, {200, 330}}, {{-37, 340}, {200, 345}},
+                                             {{100, -13}, {110, 200}}, {{w + 5, 100}, {300, 130}}};
     for (const auto& [p0, p1] : cases) {
         hline(p0, p1);
         model_patterned(p0, p1, 0, 2);
         check_case("dashes " + name(p0, p1));
         EXPECT_EQ(pattern_count(), stepped_line(p0, p1, true).size() % 8) << name(p0, p1);
     }
+}
+
+// After a line that starts off the screen, HCLINE continues the dashes from the
+// position the whole line gives, HSLPC saves that position and HRLPC brings it back.
+TEST_P(PatternedLines, LinesContinueFromThePositionOfALineStartingOffTheScreen) {
+    hsmx(2, 2);
+    const Point a{-37, 300}, b{60, 310}, c{90, 200}, d{-20, 180}, e{150, 260};
+    hline(a, b);
+    uint16_t position = uint16_t(stepped_line(a, b, true).size() % 8);
+    model_patterned(a, b, 0, 2);
+    EXPECT_EQ(pattern_count(), position);
+    hcline(c);
+    model_patterned(b, c, position, 2);
+    position = uint16_t((position + stepped_line(b, c, true).size()) % 8);
+    call_ai(HSLPC, words({0}));
+    hcline(d);   // off the screen at its end
+    model_patterned(c, d, position, 2);
+    call_ai(HRLPC, words({0}));
+    hcline(e);   // from off the screen, at the position HSLPC saved
+    model_patterned(d, e, position, 2);
+    EXPECT_EQ(pattern_count(), (position + stepped_line(d, e, true).size()) % 8);
+    check_case("HCLINE after a line from off the screen, HSLPC and HRLPC");
 }
 
 TEST_P(PatternedLines, TheBackgroundLeftAloneStillAdvancesThePosition) {

@@ -1,12 +1,13 @@
 // Solid rectangles in PELVO-16: exact pixels at every byte alignment and width, bank
-// crossings, clipping to the scissor and the screen, extreme coordinates, and calls made
-// while no graphics mode is in force.  Every case also checks the register rest state
+// crossings, clipping to the scissor and the screen, extreme coordinates; and every
+// drawing call of both programs made while no graphics mode is in force.  Every case also checks the register rest state
 // and that nothing changed outside the visible screen.
 #include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "draw_fixture.h"
+#include "test_fonts.h"
 #include "pcsim/vga/vga.h"
 
 namespace {
@@ -227,18 +228,108 @@ TEST_F(LargeScreen, ScissorStartingOffTheScreen) {
 }
 
 // While no graphics mode set by the driver is in force the drawing calls change nothing:
-// not video memory and no register.
-class NoGraphicsMode : public DrawFixture {
+// not video memory and no register, and no drawing function touches a port at all.
+// Every drawing function in both programs, each glyph path (8 pixels wide, other
+// widths, multi-plane, strokes), the image chunks of each direction and format.
+class NoGraphicsMode : public DrawFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         DrawFixture::SetUp();
-        install("PELVO-16");
+        install(GetParam());
+        plane_mask = colour_bits();
+    }
+    struct Call {
+        const char* name;
+        int function;
+        std::vector<uint8_t> block;
+        bool draws = true;   // false: a set-up call among the drawing ones
+    };
+    static std::vector<uint8_t> far(uint16_t offset, uint16_t segment) {
+        return {uint8_t(offset), uint8_t(offset >> 8), uint8_t(segment), uint8_t(segment >> 8)};
+    }
+    static std::vector<uint8_t> join(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+    // The set-up calls and the drawing calls, with their data in DOS memory.
+    std::vector<Call> drawing_calls(std::vector<Call>& setup) {
+        const uint16_t data = dos().allocate(0x400);   // 16 KB: images, cells, marker shape
+        std::vector<uint8_t> bytes(0x4000);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + (i >> 8));
+        write(data, 0, bytes);
+        auto font_set = [&](const TestFont& f) {
+            const uint16_t segment = dos().allocate(0x800);
+            write(segment, 0, font_memory(f, segment));
+            return segment;
+        };
+        const uint16_t font8 = font_set(bitmap_font(8, 14)), font12 = font_set(bitmap_font(12, 20)),
+                       planes3 = font_set(bitmap_font(8, 14, 3)), strokes = font_set(stroke_font());
+        const std::vector<uint8_t> codes = {'A', 'B', 'C', 'D', 'E', 'A', 'B'};
+        auto hscs = [&](uint16_t segment) { return Call{"HSCS", 37, join(words({4}), far(0, segment)), false}; };
+        auto string_at = [&](int16_t x, int16_t y) {
+            return join(words({uint16_t(4 + codes.size()), uint16_t(x), uint16_t(y)}), codes);
+        };
+        setup = {
+            {"HSMARK", 52, join(join(words({14}), {7, 7, 0, 0, 0, 0}), join(far(0x100, data), far(0, 0)))},
+            {"ASFONT", 46, join({6, 0, 0, 0}, far(0, font8))},
+            {"ASFONT", 46, join({6, 0, 1, 0}, far(0, strokes))},
+            {"ASCUR", 45, {3, 0, 2, 5, 0}},
+        };
+        std::vector<Call> calls = {
+            {"HEGS", 13, words({0})},
+            {"HLINE", 0, words({12, 0, 0, 300, 200, 10, 400})},
+            {"HCLINE", 1, words({4, 50, 60})},
+            {"HRLINE", 2, join(words({8, 10, 10}), {20, 5, 0xF0, 30})},
+            {"HCRLINE", 3, join(words({4}), {15, 15, 0x80, 2})},
+            {"HMRK", 50, words({8, 100, 100, 3, 5})},
+            {"HCMRK", 51, words({4, 200, 7})},
+            {"HRECT", 32, words({8, 3, 5, 300, 200})},
+            {"HBBC format 8", 25, words({16, 8, 100, 100, 0, 0, 0, 50, 50})},
+            {"HBBC format 0", 25, words({16, 0, 100, 100, 1, 0, 0, 53, 50})},
+            {"HBBW format 8", 21, words({10, 8, 64, 20, 3, 20})},
+            {"HBBCHN", 24, join(words({6}), join(far(0, data), words({1280})))},
+            {"HBBW format 0", 21, words({10, 0, 64, 20, 3, 20})},
+            {"HBBCHN", 24, join(words({6}), join(far(0, data), words({160})))},
+            {"HCBBW format 8", 22, words({14, 8, 64, 20, 2, 1, 30, 10})},
+            {"HBBCHN", 24, join(words({6}), join(far(0, data), words({1280})))},
+            {"HBBR format 8", 23, words({12, 8, 64, 20, 0, 5, 20})},
+            {"HBBCHN", 24, join(words({6}), join(far(0x2000, data), words({1280})))},
+            {"HBBR format 0", 23, words({12, 0, 64, 20, 2, 5, 20})},
+            {"HBBCHN", 24, join(words({6}), join(far(0x2000, data), words({160})))},
+            {"HBBR into the video window", 23, words({12, 8, 64, 20, 0, 5, 20})},
+            {"HBBCHN", 24, join(words({6}), join(far(0, 0xA000), words({1280})))},
+            {"HBAR", 5, words({0})},
+            {"HLINE in the area", 0, words({12, 10, 10, 300, 40, 100, 300})},
+            {"HEAR", 6, {1, 0, 0}},
+            hscs(font8),
+            {"HCHST 8 wide", 38, string_at(3, 30)},
+            {"HCCHST 8 wide", 39, join(words({uint16_t(codes.size())}), codes)},
+            hscs(font12),
+            {"HCHST 12 wide", 38, string_at(5, 60)},
+            hscs(planes3),
+            {"HCHST multi-plane", 38, string_at(8, 90)},
+            hscs(strokes),
+            {"HCHST strokes", 38, string_at(9, 120)},
+            {"ABLKMFI", 40, join(join({9, 0, 1, 1, 4, 2}, far(0x3000, data)), {4})},
+            {"ABLKCGA", 41, join(join({10, 0, 2, 3, 4, 2}, far(0x3000, data)), {4, 0x01})},
+            {"AERASE", 42, {5, 0, 1, 1, 3, 2, 0x70}},
+            {"ASCROLL", 43, {6, 0, 1, 1, 4, 2, 2, 3}},
+            {"ACURSOR", 44, {2, 0, 3, 4}},
+            {"ASCUR", 45, {3, 0, 1, 6, 2}},
+        };
+        return calls;
     }
     void expect_drawing_changes_nothing(const std::string& when) {
+        SCOPED_TRACE(when);
         hinit(new_task_state());
         hscol(5);
+        std::vector<Call> setup;
+        const std::vector<Call> calls = drawing_calls(setup);
+        for (const Call& c : setup) call_ai(c.function, c.block);
         const RegisterDump registers = vga_registers(vga());
         const std::vector<uint8_t> memory = video_memory();
+        // Rectangles under every kind of paint, then every other drawing function, also
+        // as wide and patterned lines.
         hrect(0, 0, 200, 100);
         hsmx(4, 2);
         hrect(3, 5, 100, 600);
@@ -248,19 +339,35 @@ protected:
         hscmp(0, 4);
         hspatt(FillPattern{8, 2, 0, {0xAA, 0x55}});
         hrect(7, 3, 300, 200);
-        hegs();
+        machine().enable_port_log(true);
+        for (const char* line : {"solid", "wide", "patterned"}) {
+            if (std::string(line) == "wide") call_ai(12, {2, 0, 3});               // HSLW 3
+            if (std::string(line) == "patterned") call_ai(11, {6, 0, 2, 0, 0, 0, 0, 0});   // HSLT 2
+            for (const Call& c : calls) {
+                machine().clear_port_log();
+                call_ai(c.function, c.block);
+                const auto& ports = machine().port_log();
+                if (c.draws && !ports.empty())
+                    ADD_FAILURE() << c.name << " (" << line << " lines): port " << std::hex << ports[0].port
+                                  << (ports[0].out ? " written" : " read");
+            }
+        }
+        machine().enable_port_log(false);
         const std::string changed = register_differences(registers, vga_registers(vga()));
-        EXPECT_TRUE(changed.empty()) << when << ": registers changed" << changed;
-        EXPECT_TRUE(memory == video_memory()) << when << ": video memory changed";
+        EXPECT_TRUE(changed.empty()) << "registers changed" << changed;
+        EXPECT_TRUE(memory == video_memory()) << "video memory changed";
     }
 };
 
-TEST_F(NoGraphicsMode, BeforeTheFirstOpen) { expect_drawing_changes_nothing("before HOPEN"); }
+TEST_P(NoGraphicsMode, BeforeTheFirstOpen) { expect_drawing_changes_nothing("before HOPEN"); }
 
-TEST_F(NoGraphicsMode, AfterClose) {
+TEST_P(NoGraphicsMode, AfterClose) {
     hopen(0, 0);
     hclose();
     expect_drawing_changes_nothing("after HCLOSE");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, NoGraphicsMode, ::testing::Values("PELVO-16", "PELVO256"),
+                         [](const auto& info) { return std::string(info.param) == "PELVO256" ? "PELVO256" : "PELVO16"; });
 
 }  // namespace
