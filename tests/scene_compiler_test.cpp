@@ -143,6 +143,10 @@ const Fault faults[] = {
     {"MisspeltDumpKind", "dump screns",
      "line 1: cannot dump screns (did you mean screen?) (screen dac text cursor block mode buffer NAME)"},
     {"MisspeltCommand", "cal HRECT", "line 1: unknown command cal (did you mean call?)"},
+    {"MisspeltBufferKey", "buffer a size=4 byte=01",
+     "line 1: unknown buffer key byte (did you mean bytes?) (keys: size fill bytes words ptr seg)"},
+    {"MisspeltTextScreenKey", "textscreen colum=3",
+     "line 1: textscreen has no key colum (did you mean column?) (keys: row column attribute text=\"...\")"},
     {"ValueWithoutAName", "call HSCOL colour=3 = 4", "line 1: a value without a field name: =4"},
     // a field the function reads, left out
     {"FieldLeftOut", "call HRECT x=1 y=2 width=3",

@@ -70,7 +70,7 @@ const std::vector<OptionSpec>& option_table() {
          [](CliOptions& o, const std::string&) { o.stats = true; }},
         {"--port-log", "", "print every port access (instruction number, IN/OUT, port, value) on stderr",
          [](CliOptions& o, const std::string&) { o.port_log = true; }},
-        {"--ai-trace", "", "print each AI call on stderr: function, decoded block, results, instruction, port and video counts",
+        {"--ai-trace", "", "print each AI call on stderr: function, decoded block, results, counts, why it did nothing",
          [](CliOptions& o, const std::string&) { o.ai_trace = true; }},
         {"--ai-trace-ports", "", "as --ai-trace, with each call's port accesses (port, size, value) and block bytes",
          [](CliOptions& o, const std::string&) { o.ai_trace = o.ai_trace_ports = true; }},

@@ -246,7 +246,8 @@ void Compiler::contents(Image& image, const std::vector<Item>& items, size_t fir
             const ai::Type type = key == "ptr" ? ai::Type::far_ptr : ai::Type::segment;
             put_pointer(image, offset, pointer(item.values[0], type), type);
         } else {
-            fail("unknown buffer key " + item.key);
+            static const std::string_view keys[] = {"size", "fill", "bytes", "words", "ptr", "seg"};
+            fail("unknown buffer key " + item.key + nearest(key, keys) + " (keys: size fill bytes words ptr seg)");
         }
     }
     size = std::max<uint16_t>(size, uint16_t(image.bytes.size()));
@@ -414,7 +415,10 @@ void Compiler::text_screen(const std::vector<Item>& items) {
         else if (item.key == "column") column = number(v);
         else if (item.key == "attribute") attribute = number(v);
         else if (item.key == "text" && v.size() >= 2 && v.front() == '"' && v.back() == '"') text = v.substr(1, v.size() - 2);
-        else fail("textscreen has no key " + item.key + " (keys: row column attribute text=\"...\")");
+        else {
+            static const std::string_view keys[] = {"row", "column", "attribute", "text"};
+            fail("textscreen has no key " + item.key + nearest(item.key, keys) + " (keys: row column attribute text=\"...\")");
+        }
     }
     if (row < 0 || row > 24 || column < 0 || column > 79) fail("no such text cell");
     if (!ai::fits(ai::Type::u8, attribute)) fail("attribute too large");
