@@ -1,7 +1,7 @@
 #!/bin/sh
-# Packs the release archive PELVO.ZIP from a finished build: PELVO-16.COM, PELVO256.COM,
-# DEMO.COM and SCENE.COM as the build made them, DOSBOX.CNF (the project's DOSBox
-# configuration, which selects the emulated board) as it is, and README.TXT made from
+# Packs the release archive PELVO.ZIP from a finished build: PELVO-16.COM, PELVO256.COM
+# and DEMO.COM as the build made them, DOSBOX.CNF (docs/DOSBOX.CNF, the DOSBox
+# configuration for a DOS user) with CR LF line ends, and README.TXT made from
 # docs/README.TXT.in with the resident sizes of the build's image report filled in,
 # converted to code page 437 with CR LF line ends.  The files carry one fixed date and
 # mode and the archive no extra fields, so the same build packs to the same bytes.
@@ -16,9 +16,9 @@ zip="$out/PELVO.ZIP"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-programs="PELVO-16.COM PELVO256.COM DEMO.COM SCENE.COM"
+programs="PELVO-16.COM PELVO256.COM DEMO.COM"
 for p in $programs; do cp "$build/dos/$p" "$stage/$p"; done
-cp "$top/tools/dosbox/pelvo.conf" "$stage/DOSBOX.CNF"
+sed 's/$/\r/' "$top/docs/DOSBOX.CNF" > "$stage/DOSBOX.CNF"
 
 # "PELVO256.COM: with b1m: record 466 bytes, resident 45456 bytes (...)" becomes
 # s|@RESIDENT_b1m@|45456|g

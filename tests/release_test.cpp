@@ -1,7 +1,8 @@
 // The release archive (scripts/pack-release.sh), packed from this build into a temporary
 // folder and unpacked: it holds the build's programs byte for byte, its README.TXT is DOS
 // text in code page 437 that shows the programs' own messages and the memory they really
-// keep, and the unpacked programs install, draw, run a scene and uninstall in pcsim.
+// keep, DOSBOX.CNF is DOS text for a DOS user, and the unpacked programs install, draw
+// and uninstall in pcsim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,18 +11,20 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "install/transient/messages.h"
 #include "pc_fixture.h"
-#include "scene_support.h"
+#include "pcsim/vga/screenshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const programs[] = {"PELVO-16.COM", "PELVO256.COM", "DEMO.COM", "SCENE.COM"};
+const char* const programs[] = {"PELVO-16.COM", "PELVO256.COM", "DEMO.COM"};
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -99,15 +102,64 @@ TEST(ReleaseArchive, HoldsTheBuildsProgramsAndAReadme) {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(r.unpacked.path)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"DEMO.COM", "DOSBOX.CNF", "PELVO-16.COM", "PELVO256.COM", "README.TXT", "SCENE.COM"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"DEMO.COM", "DOSBOX.CNF", "PELVO-16.COM", "PELVO256.COM", "README.TXT"}));
     for (const char* program : programs) {
         const std::string built = read_file(fs::path(PELVO_DOS_DIR) / program);
         ASSERT_FALSE(built.empty()) << program;
         EXPECT_TRUE(read_file(r.unpacked.path / program) == built) << program << " differs from the build's";
     }
-    // The DOSBox configuration that README.TXT tells users to run with: the project's own.
-    EXPECT_TRUE(read_file(r.unpacked.path / "DOSBOX.CNF") ==
-                read_file(fs::path(PELVO_SOURCE_DIR) / "tools/dosbox/pelvo.conf"));
+    // README.TXT names every file of the archive in its list of them.
+    for (const std::string& file : files)
+        if (file != "PELVO-16.COM" && file != "PELVO256.COM")
+            EXPECT_TRUE(std::ranges::any_of(r.readme_lines, [&](const std::string& l) { return l.starts_with("  " + file + " "); }))
+                << file << " is not in README.TXT's list";
+}
+
+// DOSBOX.CNF as a DOS user gets it: the source's text with CR LF line ends, the board
+// family's machine line of the project's own DOSBox configuration, the PC speaker on,
+// and the [autoexec] commands that README.TXT shows.
+TEST(ReleaseArchive, DosboxConfigurationForADosUser) {
+    const Release& r = release();
+    const std::string cnf = read_file(r.unpacked.path / "DOSBOX.CNF");
+    ASSERT_FALSE(cnf.empty());
+    EXPECT_TRUE(cnf.ends_with("\r\n"));
+    for (size_t i = 0; i < cnf.size(); ++i) {
+        if (cnf[i] == '\n' && (i == 0 || cnf[i - 1] != '\r')) ADD_FAILURE() << "an LF without CR at byte " << i;
+        if (cnf[i] == '\r' && (i + 1 == cnf.size() || cnf[i + 1] != '\n')) ADD_FAILURE() << "a CR without LF at byte " << i;
+    }
+    std::string source = read_file(fs::path(PELVO_SOURCE_DIR) / "docs/DOSBOX.CNF");
+    std::erase(source, '\r');
+    std::string unpacked = cnf;
+    std::erase(unpacked, '\r');
+    EXPECT_EQ(unpacked, source);
+
+    const std::vector<std::string> lines = dos_lines(cnf);
+    auto setting = [](const std::vector<std::string>& in, const std::string& key) {
+        const auto it = std::ranges::find_if(in, [&](const std::string& l) { return l.starts_with(key + "="); });
+        return it == in.end() ? std::string() : *it;
+    };
+    std::vector<std::string> project;
+    std::istringstream conf(read_file(fs::path(PELVO_SOURCE_DIR) / "tools/dosbox/pelvo.conf"));
+    for (std::string l; std::getline(conf, l);) project.push_back(l);
+    EXPECT_EQ(setting(lines, "machine"), setting(project, "machine"));
+    EXPECT_FALSE(setting(lines, "machine").empty());
+    EXPECT_EQ(setting(lines, "pcspeaker"), "pcspeaker=true");
+    EXPECT_EQ(setting(lines, "nosound"), "nosound=false");
+    // Every setting has a comment above it (directly, or above the settings it is grouped with).
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i][0] == '#' || lines[i][0] == '[') continue;
+        if (lines[i].find('=') == std::string::npos) continue;
+        size_t j = i;
+        while (j > 0 && !lines[j - 1].empty() && lines[j - 1][0] != '#' && lines[j - 1][0] != '[') --j;
+        EXPECT_TRUE(j > 0 && lines[j - 1].starts_with("#")) << "no comment says what \"" << lines[i] << "\" is for";
+    }
+
+    const auto autoexec = std::ranges::find(lines, "[autoexec]");
+    ASSERT_NE(autoexec, lines.end());
+    const std::vector<std::string> commands(autoexec + 1, lines.end());
+    EXPECT_EQ(commands, (std::vector<std::string>{"mount c .", "c:", "PELVO256", "DEMO"}));
+    for (const std::string& c : commands) EXPECT_TRUE(r.has_line("    " + c)) << "README.TXT does not show " << c;
+    EXPECT_TRUE(r.has_line("    dosbox -conf DOSBOX.CNF"));
 }
 
 TEST(ReleaseArchive, PacksToTheSameBytesEachTime) {
@@ -175,16 +227,6 @@ const Board boards[] = {
     {"Pelvo256On1MB", "PELVO256.COM", 1024, 0x0F, "    PELVO256   the family's, 1 MB        "},
 };
 
-// The colour of pixel (x, y) in a screen dump: a byte a pixel, or the planes one after
-// the other with eight pixels a byte.
-int dump_pixel(const scene::Dump& d, int x, int y) {
-    if (d.planes == 1) return uint8_t(d.bytes[size_t(y) * d.row_bytes + size_t(x)]);
-    int colour = 0;
-    for (int p = 0; p < d.planes; ++p)
-        colour |= ((d.bytes[(size_t(p) * d.rows + size_t(y)) * d.row_bytes + size_t(x / 8)] >> (7 - x % 8)) & 1) << p;
-    return colour;
-}
-
 class ReleaseInPcsim : public PcFixture, public testing::WithParamInterface<Board> {
 protected:
     pcsim::PcConfig config() override {
@@ -205,7 +247,7 @@ protected:
     }
 };
 
-TEST_P(ReleaseInPcsim, InstallsDrawsRunsASceneAndUninstalls) {
+TEST_P(ReleaseInPcsim, InstallsDrawsAndUninstalls) {
     const Board& b = GetParam();
     const Release& r = release();
     ASSERT_FALSE(r.readme.empty());
@@ -221,26 +263,14 @@ TEST_P(ReleaseInPcsim, InstallsDrawsRunsASceneAndUninstalls) {
     EXPECT_EQ(demo.exit_code, 0);
     EXPECT_EQ(demo.console, "DEMO: AI mode 1\r\n");
     EXPECT_EQ(r.lines_not_shown(demo.console), "");
+    // The picture stays on the screen, in many colours.
+    const pcsim::vga::Image picture = pcsim::vga::render_screen(pc().vga());
+    EXPECT_EQ(picture.width, 640);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        colours.insert(uint32_t(picture.rgb[i]) << 16 | uint32_t(picture.rgb[i + 1]) << 8 | picture.rgb[i + 2]);
+    EXPECT_GE(colours.size(), 8u);
     EXPECT_EQ(run_ok("DEMO.COM", "/C").exit_code, 0);
-
-    const scene_test::CompiledScene scene = scene_test::compile_text(
-        "release", "buffer ts size=183\ncall HOPEN flags=0 mode=1\ncall HINIT segment=@ts\n"
-                   "call HSCOL colour=5\ncall HRECT x=8 y=10 width=32 height=16\ndump screen\n"
-                   "call HQMODE\ndump block\ncall HCLOSE\n");
-    {
-        std::ofstream script(drive() / scene.script_file, std::ios::binary);
-        script.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
-    }
-    const pcsim::RunResult ran = run_ok("SCENE.COM", scene.command_tail());
-    EXPECT_EQ(ran.exit_code, 0);
-    EXPECT_EQ(ran.console, scene.summary());
-    const std::vector<scene::Dump> dumps = scene::read_dumps(read_drive_file(scene.dump_file));
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(dump_pixel(dumps[0], 8, 10), 5);
-    EXPECT_EQ(dump_pixel(dumps[0], 39, 25), 5);
-    EXPECT_EQ(dump_pixel(dumps[0], 40, 25), 0);
-    ASSERT_GE(dumps[1].bytes.size(), 14u);
-    EXPECT_EQ(dumps[1].bytes[10] | dumps[1].bytes[11] << 8, 640);  // the mode record's width
 
     const pcsim::RunResult removed = run_ok(b.driver, "/U");
     EXPECT_EQ(removed.end, pcsim::RunEnd::exited);
@@ -255,10 +285,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, ReleaseInPcsim, testing::ValuesIn(boards),
 
 class ReleaseWithoutDriver : public PcFixture {};
 
-TEST_F(ReleaseWithoutDriver, DemoAndSceneSaySoAsTheReadmeShows) {
+TEST_F(ReleaseWithoutDriver, DemoSaysSoAsTheReadmeShows) {
     const Release& r = release();
     ASSERT_FALSE(r.readme.empty());
-    for (const char* program : {"DEMO.COM", "SCENE.COM"}) put_file(r.unpacked.path / program);
+    put_file(r.unpacked.path / "DEMO.COM");
     struct Case {
         const char* program;
         const char* args;
@@ -267,8 +297,6 @@ TEST_F(ReleaseWithoutDriver, DemoAndSceneSaySoAsTheReadmeShows) {
     const Case cases[] = {
         {"DEMO.COM", "0", 1},           // no driver
         {"DEMO.COM", "5", 2},           // usage
-        {"SCENE.COM", "", 2},           // usage
-        {"SCENE.COM", "X.SCN", 1},      // no driver
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);
