@@ -1047,7 +1047,8 @@ void workloads() {
     }
     std::printf("\n");
 }
-// PELVO_PROFILE=W: instructions by code symbol of workload W of both programs.
+// PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
+// polyline, text, text-transparent, alpha1, alpha0, hear, hear-pattern, hear-xor).
 int profile(const std::string& what) {
     const std::vector<std::pair<int, int>> vectors = short_vectors();
     for (const FillProgram& p : fill_programs) {
@@ -1071,6 +1072,19 @@ int profile(const std::string& what) {
             std::vector<uint8_t> block = block_bytes({84, 0, 13});
             for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + i % 96));
             counts = d.profile(dos_dir, p.c.program, 38, block);
+        } else if (what == "alpha1" || what == "alpha0") {
+            const AlphaScreen a = what == "alpha1" ? AlphaScreen{1, 80, 34, 8, 14} : AlphaScreen{0, 85, 38, 12, 20};
+            d.ai_call(48, block_bytes({2, d.new_task_state()}));
+            d.ai_call(8, block_bytes({3, uint16_t(a.mode << 8), 0}));
+            const pcsim::FarPtr set = text_font(d);
+            d.ai_call(46, block_bytes({6, 0, set.offset, set.segment}));
+            std::vector<uint8_t> cells;
+            for (int k = 0; k < a.columns * a.rows; ++k)
+                cells.insert(cells.end(), {uint8_t(0x20 + k % 96), uint8_t(k * 0x35 + 0x1E)});
+            const pcsim::FarPtr buffer = d.put_data(cells);
+            counts = d.profile(dos_dir, p.c.program, 41,
+                               block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
+                                            uint16_t(a.columns)}));
         } else if (what == "hear" || what == "hear-pattern" || what == "hear-xor") {
             set_up_fill(d, what == "hear" ? Attributes::overpaint : what == "hear-xor" ? Attributes::xor_mix : Attributes::checker_pattern);
             d.ai_call(5, block_bytes({0}));

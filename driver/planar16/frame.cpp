@@ -27,8 +27,6 @@ void establish_rest_state() {
     gc_write(gc::read_map, 0);
 }
 
-MaskedSetup masked;
-
 void masked_setup(uint8_t colour, uint8_t function) {
     if (!masked.active) {
         masked.mode = gc_setup_masked_colour(colour);
@@ -107,6 +105,8 @@ PlanarMix planar_mix(uint8_t cmp_function, uint8_t mix, uint8_t colour, bool lin
 }  // namespace planar
 
 extern "C" {
+planar::MaskedSetup masked_setup_state;
+void end_masked_setup() { planar::masked_end(); }
 void bk_batch_begin() { planar::masked.batched = true; }
 void bk_batch_end() {
     planar::masked.batched = false;

@@ -56,11 +56,15 @@ uint8_t gc_setup_masked_colour(uint8_t colour);
 // differs; masked_done ends it unless a batch is on; masked_end ends it now (the rest
 // state again).  gc_setup_masked_colour and the other set-ups end it first.
 struct MaskedSetup {
-    bool batched, active;
+    bool batched, active;   // `active` at byte 1: glyph_rows.S tests it
     uint8_t colour, function;
     uint8_t mode;   // GC 5 as found
 };
-extern MaskedSetup masked;
+}  // namespace planar
+extern "C" planar::MaskedSetup masked_setup_state;
+extern "C" void end_masked_setup();   // masked_end for the assembly entries
+namespace planar {
+inline MaskedSetup& masked = masked_setup_state;
 void masked_setup(uint8_t colour, uint8_t function);
 void masked_end();
 inline void masked_done() {

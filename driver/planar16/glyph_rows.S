@@ -83,7 +83,16 @@
 
     .globl bk_draw_glyph
 bk_draw_glyph:
-    cmpb  $8, 4(%esp)               /* cell width */
+    cmpb  $0, masked_setup_state+1  /* a batch's masked-colour set-up ends first */
+    je    1f
+    pushl %eax
+    pushl %ecx
+    pushl %edx
+    calll end_masked_setup
+    popl  %edx
+    popl  %ecx
+    popl  %eax
+1:  cmpb  $8, 4(%esp)               /* cell width */
     jne   draw_glyph_general
     cmpb  $0, drawing_enabled
     je    draw_glyph_general

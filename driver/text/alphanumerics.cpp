@@ -145,17 +145,36 @@ void write_cells(uint8_t cell_size) {
     const Scissor& s = visible_scissor();   // its own copy: nothing in the loop reads it again
     font_slot = 0xFF;
     toggle_cursor();
+    // Plain cells (attributes 0) of a slot-0 bit-map font that covers the cell are one
+    // opaque glyph each, drawn straight from the loop.
+    // Those of a smaller one are the cell's background as one fill and the glyph over it.
+    const Font& f = font_in(0);
+    const bool bitmap = f.kind == Kind::bitmap, covers = bitmap && f.width == cw && f.height == ch;
+    const bool inside = bitmap && f.width <= cw && f.height <= ch;
+    bk_batch_begin();
     static uint8_t i, j;   // static: smaller code
     for (i = 0; i < cells.height; ++i) {
         FarPtr at = cells.buffer + uint16_t(i * cells.row_length * cell_size);
         const int16_t y = int16_t((cells.row + i) * ch);
-        for (j = 0; j < cells.width; ++j, at = at + cell_size) {
-            const int16_t x = int16_t((cells.column + j) * cw);
-            if (!cell_inside_scissor(x, y, cw, ch, s.left, s.right, s.top, s.bottom)) continue;
+        if (!cell_inside_scissor(0, y, 0, ch, 0, 0, s.top, s.bottom)) continue;
+        int16_t x = int16_t(cells.column * cw);   // at most 510 cells of 255 pixels: no overflow
+        for (j = 0; j < cells.width; ++j, at = at + cell_size, x = int16_t(x + cw)) {
+            if (x < s.left || x + cw - 1 > s.right) continue;
             const uint8_t attributes = cell_size == 4 ? far::read8(at + 2) : cells.attributes;
-            draw_cell(x, y, far::read8(at), far::read8(at + 1), attributes);
+            const uint8_t code = far::read8(at), colours = far::read8(at + 1);
+            if (attributes == 0 && covers) {
+                bk_draw_glyph(x, y, definition(font_in(0), code), cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]);
+            } else if (attributes == 0 && inside) {
+                bk_fill_rect(x, y, int16_t(x + cw - 1), int16_t(y + ch - 1), xlate[16 + (colours >> 4)]);
+                const Font& plain = font_in(0);   // another cell's attributes may have read another slot
+                bk_draw_glyph_transparent(x, y, definition(plain, code), plain.width, plain.height,
+                                          xlate[colours & 0x0F]);
+            } else {
+                draw_cell(x, y, code, colours, attributes);
+            }
         }
     }
+    bk_batch_end();
     toggle_cursor();
 }
 
