@@ -171,11 +171,14 @@ void Harness::load_sandbox(const std::vector<uint8_t>& bytes) {
     pc_->machine().write(pcsim::PhysicalMemory::linear(places_.sandbox, 0), bytes.data(), bytes.size());
 }
 
-// The driver's code, its constant tables and the copied board record.
+// The driver's code, its constant tables and the copied board record (whose first word
+// is the offset of its end).
 uint64_t Harness::protected_hash() {
     pcsim::Machine& m = pc_->machine();
     const Symbols& s = *symbols_;
-    std::vector<uint8_t> bytes = m.read_bytes(code(s["entry_table"]), size_t(s["board_space"] + 0x200 - s["entry_table"]));
+    const uint16_t record_end = m.read16(code(uint16_t(s["board_space"])));
+    if (record_end <= s["board_space"] || record_end > s["board_space"] + 0x280) return 0;  // the end word itself changed
+    std::vector<uint8_t> bytes = m.read_bytes(code(s["entry_table"]), size_t(record_end - s["entry_table"]));
     for (const pcsim::Range& r : s.constants) {
         const auto part = m.read_bytes(data(uint16_t(r.begin)), r.end - r.begin);
         bytes.insert(bytes.end(), part.begin(), part.end());
