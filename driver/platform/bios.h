@@ -63,8 +63,9 @@ inline void set_cursor(FarPtr handler, uint16_t row_column) {
 // Returns AX: 004Fh when the function is supported and succeeded.
 inline uint16_t vbe_information(uint16_t function, uint16_t cx, void* buffer) {
     uint16_t ax = function;
+    void* di = buffer;
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-                 : "+a"(ax) : "c"(cx), "D"(buffer) : "bx", "dx", "si", "memory", "cc");
+                 : "+a"(ax), "+c"(cx), "+D"(di) : : "bx", "dx", "si", "memory", "cc");
     return ax;
 }
 

@@ -151,11 +151,14 @@ bool usable_mode(uint16_t mode, uint8_t model, uint16_t pitch, VbeLayout& layout
     return true;
 }
 
+#if PELVO_COLOURS == 256
+// 105h is served only with the window layout of 101h, the one the record's block holds.
 bool same_windows(const VbeLayout& a, const VbeLayout& b) {
     return a.window_function.offset == b.window_function.offset &&
            a.window_function.segment == b.window_function.segment && a.position_shift == b.position_shift &&
            a.read_window == b.read_window && a.write_window == b.write_window;
 }
+#endif
 
 constexpr uint16_t min_memory = 8;      // 512 KB
 constexpr uint16_t wide_memory = 16;    // 1 MB
