@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board_variants.h"
 #include "install_text.h"
 #include "install_fixture.h"
 #include "install_resident.h"
@@ -14,6 +15,7 @@ namespace {
 
 using namespace install_test;
 using pcsim::vga::BoardConfig;
+using pcsim::vga::VesaFault;
 
 constexpr int no_board = -1;
 
@@ -140,6 +142,139 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, OlderBios, testing::Values(&pelvo16(), &p
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Detection, testing::ValuesIn(detect_params()),
                          [](const testing::TestParamInfo<Param>& info) {
                              return test_name(*info.param.program) + "_" + info.param.c->name;
+                         });
+
+// ---- Boards known by their VESA BIOS Extension alone
+
+// What a VESA board's case gives each program.
+enum class Outcome { refused, installed, installed_640 };  // installed_640: PELVO256 without 1024 x 768
+
+struct VesaCase {
+    std::string name;
+    BoardConfig board;
+    Outcome pelvo16, pelvo256;
+};
+
+BoardConfig with_fault(VesaFault fault, uint16_t fault_mode = 0, const BoardConfig& base = vesa_dosbox.board) {
+    BoardConfig b = base;
+    b.vesa.fault = fault;
+    b.vesa.fault_mode = fault_mode;
+    return b;
+}
+BoardConfig with_version(uint16_t version) {
+    BoardConfig b = vesa_dosbox.board;
+    b.vesa.version = version;
+    return b;
+}
+BoardConfig without_mode(uint16_t mode) {
+    BoardConfig b = vesa_dosbox.board;
+    b.vesa.missing_mode = mode;
+    return b;
+}
+
+std::vector<VesaCase> vesa_cases() {
+    using O = Outcome;
+    std::vector<VesaCase> cases;
+    // Every layout the records serve.
+    for (const BoardVariant& v : vesa_variants())
+        cases.push_back({v.name, v.board, O::installed, v.board.memory_kb >= 1024 ? O::installed : O::installed_640});
+    cases.push_back({"Vesa768KB", vesa_variant(1, 64, 768), O::installed, O::installed_640});
+    // The BIOS.
+    cases.push_back({"Vbe11", with_version(0x0101), O::refused, O::refused});
+    cases.push_back({"BadSignature", with_fault(VesaFault::bad_signature), O::refused, O::refused});
+    cases.push_back({"BadStatus", with_fault(VesaFault::bad_status), O::refused, O::refused});
+    cases.push_back({"Memory256KB", vesa_variant(1, 64, 256), O::refused, O::refused});
+    // The modes each program needs, and 105h, which PELVO256 can do without.
+    cases.push_back({"No104h", without_mode(0x104), O::refused, O::installed});
+    cases.push_back({"No101h", without_mode(0x101), O::installed, O::refused});
+    cases.push_back({"No105h", without_mode(0x105), O::installed, O::installed_640});
+    // Mode information the records cannot serve, in every mode.
+    const std::pair<const char*, VesaFault> unusable[] = {
+        {"WindowNotAtA000h", VesaFault::window_segment},  {"WindowNot64KB", VesaFault::window_size},
+        {"WindowNotReadable", VesaFault::window_not_readable}, {"WindowNotWritable", VesaFault::window_not_writable},
+        {"OtherPitch", VesaFault::pitch},                  {"ModeNotSupported", VesaFault::not_supported},
+        {"Monochrome", VesaFault::monochrome},             {"TextMode", VesaFault::text},
+        {"NotVgaCompatible", VesaFault::not_vga},          {"NoWindowedAccess", VesaFault::no_windows},
+        {"OtherMemoryModel", VesaFault::memory_model},
+    };
+    for (const auto& [name, fault] : unusable) {
+        cases.push_back({name, with_fault(fault), O::refused, O::refused});
+        cases.push_back({std::string(name) + "TwoWindows", with_fault(fault, 0, vesa_two_windows_4kb.board), O::refused,
+                         O::refused});
+    }
+    // Before VBE 2.0 attribute bit 6 means nothing.
+    cases.push_back({"Bit6OnVbe12", with_fault(VesaFault::no_windows, 0, vesa_vbe12.board), O::installed, O::installed});
+    cases.push_back({"Granularity24KB", vesa_variant(1, 24, 2048), O::refused, O::refused});
+    // A fault in one mode only.
+    cases.push_back({"Unusable104h", with_fault(VesaFault::pitch, 0x104), O::refused, O::installed});
+    cases.push_back({"Unusable101h", with_fault(VesaFault::memory_model, 0x101), O::installed, O::refused});
+    cases.push_back({"Unusable105h", with_fault(VesaFault::window_size, 0x105), O::installed, O::installed_640});
+    return cases;
+}
+
+struct VesaParam {
+    const DriverImage* program;
+    VesaCase c;
+    Outcome outcome() const { return program == &pelvo16() ? c.pelvo16 : c.pelvo256; }
+};
+void PrintTo(const VesaParam& p, std::ostream* os) { *os << p.program->name() << " " << p.c.name; }
+
+class VesaDetection : public DriverFixture, public testing::WithParamInterface<VesaParam> {
+protected:
+    BoardConfig board() const override { return GetParam().c.board; }
+};
+
+// The records' parameter block as the installer must fill it for the board.
+TEST_P(VesaDetection, PicksTheVbeRecordOrRefuses) {
+    const DriverImage& image = *GetParam().program;
+    const BoardConfig& b = GetParam().c.board;
+    const Outcome outcome = GetParam().outcome();
+    const pcsim::IvtSnapshot ivt_before = machine().ivt();
+    const pcsim::McbSnapshot chain_before = dos().mcb_chain();
+    const pcsim::RunResult r = run_ok(image.com());
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string message = split_banner(image, r.console).second;
+    if (outcome == Outcome::refused) {
+        EXPECT_EQ(message, text::no_board + text::not_installed);
+        EXPECT_EQ(r.end, pcsim::RunEnd::exited);
+        EXPECT_TRUE(machine().ivt() == ivt_before) << differing_vectors(machine().ivt(), ivt_before);
+        EXPECT_TRUE(dos().mcb_chain() == chain_before) << describe(dos().mcb_chain());
+        return;
+    }
+    const std::string record = image.name() == "PELVO-16" ? "v16" : "bvbe";
+    const std::string memory = b.memory_kb % 1024 ? std::to_string(b.memory_kb) + " KB" : std::to_string(b.memory_kb / 1024) + " MB";
+    const std::string line = "VESA BIOS, " + memory + (record == "v16" ? ", 16 colours\r\n" : ", 256 colours\r\n");
+    EXPECT_EQ(message, text::installed + line);
+    expect_installed(machine(), dos(), image, record, r.psp, true, ivt_before, chain_before);
+
+    const uint16_t code = uint16_t(r.psp + 0x10 + image.code_paragraphs());
+    const uint32_t copy = uint32_t(code) * 16 + image.symbol("board_space");
+    auto byte = [&](uint16_t at) { return machine().read8(copy + at); };
+    auto word = [&](uint16_t at) { return machine().read16(copy + at); };
+    const pcsim::FarPtr function{word(vbe_record::window_function + 2), word(vbe_record::window_function)};
+    const pcsim::FarPtr expected_function = b.vesa.window_function ? machine().window_function() : pcsim::FarPtr{0, 0};
+    EXPECT_EQ(describe(function), describe(expected_function)) << "window function";
+    int shift = 0;
+    while ((b.vesa.granularity_kb << shift) < 64) ++shift;
+    EXPECT_EQ(byte(vbe_record::position_shift), shift);
+    EXPECT_EQ(byte(vbe_record::read_window), 0);
+    EXPECT_EQ(byte(vbe_record::write_window), b.vesa.windows == 2 ? 1 : 0);
+    EXPECT_EQ(byte(vbe_record::wide_mode), outcome == Outcome::installed ? 1 : 0);
+    EXPECT_EQ(word(vbe_record::memory), b.memory_kb / 64);
+}
+
+std::vector<VesaParam> vesa_params() {
+    std::vector<VesaParam> params;
+    for (const VesaCase& c : vesa_cases()) {
+        params.push_back({&pelvo16(), c});
+        params.push_back({&pelvo256(), c});
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, VesaDetection, testing::ValuesIn(vesa_params()),
+                         [](const testing::TestParamInfo<VesaParam>& info) {
+                             return test_name(*info.param.program) + "_" + info.param.c.name;
                          });
 
 }  // namespace

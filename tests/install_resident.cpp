@@ -112,8 +112,13 @@ void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& ima
     const uint16_t length = image.record_length(record);
     EXPECT_EQ(m.read16(linear(code, space)), uint16_t(space + length));
     EXPECT_EQ(m.read16(linear(code, uint16_t(space + 2))), code);
+    // A VBE record's display line and parameter block are the installer's to fill.
+    const bool vbe = record == "v16" || record == "bvbe";
+    auto filled = [&](uint16_t i) {
+        return vbe && ((i >= vbe_record::line && i < vbe_record::table) || (i >= vbe_record::block && i < vbe_record::end));
+    };
     for (uint16_t i = 4; i < length; ++i)
-        if (m.read8(linear(code, uint16_t(space + i))) != image.code_byte(uint16_t(start + i))) {
+        if (!filled(i) && m.read8(linear(code, uint16_t(space + i))) != image.code_byte(uint16_t(start + i))) {
             ADD_FAILURE() << "board copy differs from record " << record << " at byte " << i;
             break;
         }

@@ -11,6 +11,15 @@
 
 namespace install_test {
 
+// Byte offsets in a VBE board record (v16, bvbe): the display line's field and the
+// parameter block, which the installer fills in the copy.
+namespace vbe_record {
+constexpr uint16_t line = 10, table = 50, block = 64;
+constexpr uint16_t window_function = block, position_shift = block + 4, read_window = block + 5,
+                   write_window = block + 6, wide_mode = block + 7, memory = block + 8, modes = block + 10;
+constexpr uint16_t mode_size = 19, end = modes + 2 * mode_size;
+}  // namespace vbe_record
+
 // Expects the copy that `image` just installed from PSP `psp` with `record` to be
 // resident as installation leaves it, compared with the vectors and chain before.
 void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& image, const std::string& record,
