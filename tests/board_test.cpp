@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board_variants.h"
 #include "driver_image.h"
 #include "driver_stack.h"
 #include "install_fixture.h"
@@ -21,7 +22,8 @@ using pcsim::vga::BoardConfig;
 constexpr uint16_t dv_bytes_per_line = 0, dv_board_caps = 2, dv_save_bank = 3, dv_display_mode_code = 5,
                    dv_old_video_vector = 7, dv_window_segment = 11, dv_mode_result = 13, dv_current_bank = 15,
                    dv_read_bank_cache = 16, dv_write_bank_cache = 17, dv_bounce_buffer = 18,
-                   dv_offscreen_high = 22, dv_offscreen_low = 24, dv_size = 26;
+                   dv_offscreen_high = 22, dv_offscreen_low = 24, dv_font_area_bank = 26, dv_font_area_offset = 28,
+                   dv_save_area_bank = 30, dv_save_area_offset = 32, dv_size = 34;
 
 enum Routine { select_bank, select_read_bank, select_write_bank, setup_mode, program_bios_mode,
                save_font_area, restore_font_area };
@@ -30,6 +32,7 @@ struct Record {
     const DriverImage* program;
     BoardConfig board;
     const char* record;
+    const char* board_name = "";
     bool is_256() const { return program->name() == "PELVO256"; }
 };
 void PrintTo(const Record& r, std::ostream* os) { *os << r.program->name() << " " << r.record; }
@@ -347,5 +350,240 @@ const Record records[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachRecord, BoardRoutines, testing::ValuesIn(records),
                          [](const testing::TestParamInfo<Record>& info) { return std::string(info.param.record); });
+
+// ---- VBE records on the VESA board's variants
+
+class VesaRoutines : public BoardRoutines {
+protected:
+    const pcsim::vga::VesaConfig& vesa() const { return GetParam().board.vesa; }
+    bool two_windows() const { return vesa().windows == 2; }
+    // Window positions a bank takes: 64 KB in steps of the granularity.
+    uint16_t position(unsigned bank) const { return uint16_t(bank * 64 / vesa().granularity_kb); }
+    // The window function's writes to the window ports (A, B) while `f` runs.
+    template <typename F>
+    std::pair<int, int> window_writes(F f) {
+        machine().clear_port_log();
+        machine().enable_port_log(true);
+        f();
+        machine().enable_port_log(false);
+        std::pair<int, int> n{0, 0};
+        for (const pcsim::PortAccess& a : machine().port_log()) {
+            if (a.out && a.port == 0x3DC) ++n.first;
+            if (a.out && a.port == 0x3DE) ++n.second;
+        }
+        return n;
+    }
+    // The bank record is true: the recorded bank is at the windows.
+    void expect_bank_record_true() {
+        const uint8_t bank = dv8(dv_current_bank);
+        if (bank == 0xFF) return;
+        EXPECT_EQ(vga().window_position(0), position(bank)) << "bank " << int(bank);
+        if (two_windows()) {
+            EXPECT_EQ(vga().window_position(1), position(bank)) << "bank " << int(bank);
+        }
+    }
+};
+
+TEST_P(VesaRoutines, EveryBankAtItsWindowPositionOnceAChange) {
+    const unsigned banks = GetParam().is_256() ? 16 : 4;
+    const std::pair<int, int> one_change{1, two_windows() ? 1 : 0}, none{0, 0};
+    for (unsigned bank = 0; bank < banks; ++bank) {
+        SCOPED_TRACE("bank " + std::to_string(bank));
+        const auto changed = window_writes([&] { call(select_bank, uint16_t(bank)); });
+        EXPECT_EQ(vga().window_position(0), position(bank));
+        if (two_windows()) {
+            EXPECT_EQ(vga().window_position(1), position(bank));
+        }
+        EXPECT_EQ(dv8(dv_current_bank), bank);
+        EXPECT_EQ(dv8(dv_read_bank_cache), 0xFF);
+        EXPECT_EQ(dv8(dv_write_bank_cache), 0xFF);
+        // Through the window function, one call a window; without one through 4F05h,
+        // which sets the windows without the ports.
+        if (vesa().window_function) {
+            EXPECT_EQ(changed, one_change);
+        }
+        EXPECT_EQ(window_writes([&] { call(select_bank, uint16_t(bank)); }), none) << "the recorded bank again";
+    }
+    if (GetParam().is_256()) {
+        call(select_bank, 0x13);
+        EXPECT_EQ(dv8(dv_current_bank), 3) << "reduced to four bits";
+        EXPECT_EQ(vga().window_position(0), position(3));
+    }
+}
+
+TEST_P(VesaRoutines, ReadAndWriteBanksApartOnTwoWindows) {
+    call(select_bank, 3);
+    const auto read = window_writes([&] { call(select_read_bank, 5); });
+    EXPECT_EQ(dv8(dv_current_bank), 0xFF);
+    EXPECT_EQ(dv8(dv_read_bank_cache), 5);
+    if (!two_windows()) {
+        // One window: reading and writing move together.
+        EXPECT_EQ(vga().window_position(0), position(5));
+        call(select_write_bank, 6);
+        EXPECT_EQ(vga().window_position(0), position(6));
+        EXPECT_EQ(dv8(dv_write_bank_cache), 6);
+        return;
+    }
+    EXPECT_EQ(vga().window_position(0), position(5)) << "window A reads";
+    EXPECT_EQ(vga().window_position(1), position(3)) << "window B kept";
+    const auto write = window_writes([&] { call(select_write_bank, 7); });
+    EXPECT_EQ(vga().window_position(0), position(5));
+    EXPECT_EQ(vga().window_position(1), position(7)) << "window B writes";
+    EXPECT_EQ(dv8(dv_write_bank_cache), 7);
+    if (vesa().window_function) {
+        EXPECT_EQ(read, (std::pair<int, int>{1, 0}));
+        EXPECT_EQ(write, (std::pair<int, int>{0, 1}));
+    }
+    // No bank recorded: the next select_bank moves both windows.
+    call(select_bank, 5);
+    EXPECT_EQ(vga().window_position(1), position(5));
+    EXPECT_EQ(dv8(dv_read_bank_cache), 0xFF);
+    EXPECT_EQ(dv8(dv_write_bank_cache), 0xFF);
+}
+
+struct VesaSetup {
+    uint16_t display_mode_code, bytes_per_line, mode_result;
+    uint16_t places[4];  // 256: save_bank, offscreen high and low; 16: font area and save area, bank and offset
+};
+VesaSetup expected_vesa_setup(bool is_256, bool wide, uint16_t mode) {
+    const bool small = (mode & 3) == 1;
+    const uint16_t result = uint16_t(mode & 3);
+    if (!is_256)
+        return small ? VesaSetup{0x0092, 80, result, {0, 0xE800, 0, 0x9600}}
+                     : VesaSetup{0x8104, 128, result, {1, 0xE800, 1, 0x8000}};
+    if (!wide) return {0x8101, 640, uint16_t(mode == 4 ? 4 : 1), {7, 4, 0xB000}};
+    return small ? VesaSetup{0x8101, 640, result, {7, 4, 0xB000}} : VesaSetup{0x8105, 1024, result, {15, 12, 0}};
+}
+
+TEST_P(VesaRoutines, SetupModeTakesItsModeEntry) {
+    const bool wide = GetParam().board.memory_kb >= 1024;
+    for (uint16_t mode = 0; mode <= 5; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        // Stale values everywhere setup_mode writes.
+        for (uint16_t f : {dv_bytes_per_line, dv_save_bank, dv_display_mode_code, dv_mode_result, dv_offscreen_high,
+                           dv_offscreen_low, dv_font_area_bank, dv_font_area_offset, dv_save_area_bank,
+                           dv_save_area_offset})
+            set_dv16(f, 0xEEEE);
+        set_dv8(dv_board_caps, 0xEE);
+        call(setup_mode, mode);
+        const VesaSetup e = expected_vesa_setup(GetParam().is_256(), wide, mode);
+        EXPECT_EQ(dv16(dv_display_mode_code), e.display_mode_code);
+        EXPECT_EQ(dv16(dv_bytes_per_line), e.bytes_per_line);
+        EXPECT_EQ(dv16(dv_mode_result), e.mode_result);
+        EXPECT_EQ(dv8(dv_board_caps), two_windows() ? 0x01 : 0x00);
+        EXPECT_EQ(dv16(dv_window_segment), 0xA000);
+        if (GetParam().is_256()) {
+            EXPECT_EQ(dv16(dv_save_bank), e.places[0]);
+            EXPECT_EQ(dv16(dv_offscreen_high), e.places[1]);
+            EXPECT_EQ(dv16(dv_offscreen_low), e.places[2]);
+        } else {
+            EXPECT_EQ(dv16(dv_font_area_bank), e.places[0]);
+            EXPECT_EQ(dv16(dv_font_area_offset), e.places[1]);
+            EXPECT_EQ(dv16(dv_save_area_bank), e.places[2]);
+            EXPECT_EQ(dv16(dv_save_area_offset), e.places[3]);
+        }
+    }
+}
+
+TEST_P(VesaRoutines, ProgramBiosModeSetsTheModeThroughTheSavedVector) {
+    // With the adapter open the guard swallows every INT 10h, 4F02h included.
+    set8(copy_, "open_flag", 1);
+    const bool wide = GetParam().board.memory_kb >= 1024;
+    for (uint16_t mode : {1, 0}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        vga().set_plane(1, 0x100, 0x5C);
+        enter_mode(mode);
+        const uint16_t code = dv16(dv_display_mode_code);
+        const uint8_t bios_byte = code == 0x0092 ? 0x12 : code == 0x8104 ? 0x6C : code == 0x8101 ? 0x69 : 0x6D;
+        EXPECT_EQ(machine().read8(0x449), bios_byte);
+        EXPECT_EQ(vga().plane(1, 0x100), 0x5C) << "video memory kept";
+        if (GetParam().is_256() && mode == 0) {
+            EXPECT_EQ(bios_byte, wide ? 0x6D : 0x69);
+        }
+    }
+    set8(copy_, "open_flag", 0);
+}
+
+TEST_P(VesaRoutines, FontAreaGoesToItsPlaceAndBack) {
+    for (uint16_t mode : {1, 0}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        enter_mode(mode);
+        auto& v = vga();
+        if (!GetParam().is_256()) {
+            // Plane 2 bytes 0000h-3FFFh go, 4 KB each, to the font area of planes 3, 2, 1,
+            // 0: bank 0 after the 640 x 480 screen, bank 1 in 1024 x 768.
+            const uint32_t place = uint32_t(dv16(dv_font_area_bank)) << 16 | dv16(dv_font_area_offset);
+            EXPECT_EQ(place, mode == 1 ? 0x0E800u : 0x1E800u);
+            v.set_gc(0x01, 0x0F);
+            v.set_gc(0x03, 0x18);
+            v.set_gc(0x08, 0x0F);
+            v.set_seq(0x02, 0x03);
+            for (uint32_t k = 0; k < 0x4000; ++k) v.set_plane(2, k, font_byte(k));
+            for (int p = 0; p < 4; ++p)
+                for (uint32_t off : {place - 1, place + 0x1000}) v.set_plane(p, off, 0x5A);
+            call(save_font_area);
+            expect_bank_record_true();
+            for (int p = 3; p >= 0; --p)
+                for (uint32_t j = 0; j < 0x1000; ++j)
+                    if (v.plane(p, place + j) != font_byte((3 - p) * 0x1000 + j)) {
+                        ADD_FAILURE() << "saved byte " << j << " of plane " << p;
+                        break;
+                    }
+            for (int p = 0; p < 4; ++p)
+                for (uint32_t off : {place - 1, place + 0x1000}) EXPECT_EQ(v.plane(p, off), 0x5A) << "plane " << p;
+            for (uint32_t k = 0; k < 0x4000; ++k) {
+                v.set_plane(2, k, 0);
+                for (int p : {0, 1, 3}) v.set_plane(p, k, 0xC3);
+            }
+            v.set_gc(0x04, 0x03);
+            call(restore_font_area);
+            expect_bank_record_true();
+            for (uint32_t k = 0; k < 0x4000; ++k)
+                if (v.plane(2, k) != font_byte(k) || v.plane(0, k) != 0xC3 || v.plane(3, k) != 0xC3) {
+                    ADD_FAILURE() << "restored byte " << k;
+                    break;
+                }
+            EXPECT_EQ(v.gc(0x01), 0x00);
+            EXPECT_EQ(v.gc(0x03), 0x00);
+            EXPECT_EQ(v.gc(0x04), 0x00);
+            EXPECT_EQ(v.gc(0x08), 0xFF);
+            EXPECT_EQ(v.seq(0x02), 0x0F);
+        } else {
+            const uint32_t save = uint32_t(dv16(dv_save_bank)) * 0x10000 + 0xE000;
+            for (uint32_t k = 0; k < 512 * 32; ++k) v.set_plane(2, k, font_byte(k));
+            call(save_font_area);
+            expect_bank_record_true();
+            for (uint32_t j = 0; j < 0x2000; ++j) {
+                const uint32_t slot = j / 16, k = slot * 32 + j % 16, a = save + j;
+                if (v.plane(int(a & 3), a >> 2) != font_byte(k)) {
+                    ADD_FAILURE() << "saved byte " << j;
+                    break;
+                }
+            }
+            for (uint32_t k = 0; k < 512 * 32; ++k) v.set_plane(2, k, (k & 31) < 16 ? 0 : font_byte(k));
+            call(restore_font_area);
+            expect_bank_record_true();
+            for (uint32_t k = 0; k < 512 * 32; ++k)
+                if (v.plane(2, k) != font_byte(k)) {
+                    ADD_FAILURE() << "restored byte " << k;
+                    break;
+                }
+        }
+    }
+}
+
+std::vector<Record> vesa_records() {
+    std::vector<Record> records;
+    for (const BoardVariant& v : vesa_variants()) {
+        records.push_back({&pelvo16(), v.board, "v16", v.name});
+        records.push_back({&pelvo256(), v.board, "bvbe", v.name});
+    }
+    return records;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachVesaBoard, VesaRoutines, testing::ValuesIn(vesa_records()),
+                         [](const testing::TestParamInfo<Record>& info) {
+                             return std::string(info.param.record) + "_" + info.param.board_name;
+                         });
 
 }  // namespace
