@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
+#include "board_variants.h"
 
 namespace {
 
@@ -98,13 +99,15 @@ const TimedCase timed_cases[] = {
 struct TimedParam {
     const char* program;
     TimedCase c;
+    BoardVariant board;  // the family's 1 MB board, or a VESA board (its BIOS on the driver's stack)
     // The program installed with its video BIOS guard, and the timer's interrupt going to
     // a resident program's hook that writes a dot through the video BIOS instead of to
     // pcsim's handler: the guard, entered on the driver's stack, must swallow it.
     bool video_bios_hook;
 };
 void PrintTo(const TimedParam& p, std::ostream* os) {
-    *os << p.program << ", " << p.c.name << (p.video_bios_hook ? ", a timer hook using the video BIOS" : "");
+    *os << p.program << ", " << p.c.name << ", " << p.board.name
+        << (p.video_bios_hook ? ", a timer hook using the video BIOS" : "");
 }
 
 // push ax; push bx; mov ax, 0E2Eh; mov bx, 0007h; int 10h; mov al, 20h; out 20h, al;
@@ -114,6 +117,11 @@ const std::vector<uint8_t> teletype_timer_hook = {0x50, 0x53, 0xB8, 0x2E, 0x0E, 
 
 class DriverUnderTimer : public AdapterFixture, public testing::WithParamInterface<TimedParam> {
 protected:
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = GetParam().board.board;
+        return c;
+    }
     void SetUp() override {
         AdapterFixture::SetUp();
         install(GetParam().program, GetParam().video_bios_hook ? "" : "/I");
@@ -167,16 +175,21 @@ TEST_P(DriverUnderTimer, SamePictureAndRegistersWithInterrupts) {
 
 std::vector<TimedParam> timed_params() {
     std::vector<TimedParam> params;
-    for (const bool hook : {false, true})
-        for (const char* program : {"PELVO-16", "PELVO256"})
-            for (const TimedCase& c : timed_cases) params.push_back({program, c, hook});
+    // On the VESA boards the window function, or INT 10h 4F05h without one, runs on the
+    // driver's stack at every change of bank.
+    const BoardVariant vesa_4f05{"VesaNoWindowFunction", vesa_variant(1, 4, 1024, 0x0200, false)};
+    for (const BoardVariant& board : {family_1mb, vesa_dosbox, vesa_4f05})
+        for (const bool hook : {false, true})
+            for (const char* program : {"PELVO-16", "PELVO256"})
+                for (const TimedCase& c : timed_cases) params.push_back({program, c, board, hook});
     return params;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DriverUnderTimer, testing::ValuesIn(timed_params()), [](const auto& info) {
     std::string program = info.param.program;
     program.erase(std::remove(program.begin(), program.end(), '-'), program.end());
-    return program + "_" + info.param.c.name + (info.param.video_bios_hook ? "_VideoBiosHook" : "");
+    const std::string board = info.param.board.name == family_1mb.name ? "" : std::string("_") + info.param.board.name;
+    return program + "_" + info.param.c.name + board + (info.param.video_bios_hook ? "_VideoBiosHook" : "");
 });
 
 }  // namespace
