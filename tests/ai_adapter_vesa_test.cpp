@@ -104,6 +104,56 @@ TEST_P(VesaAdapter, RemovalLeavesVectorsAndMemoryAsBefore) {
         }
 }
 
+// PELVO-16's image save area (HBBR into, HBBW from, a buffer in the video window): in
+// 640 x 480 the plane bytes of bank 0 after the screen, 9600h-FFFFh (mode 12h shows no
+// bank 1 on these boards), in 1024 x 768 offsets 8000h-FFFFh of bank 1; a save that
+// does not fit there is an empty slot.
+class VesaSaveArea : public VesaAdapter {};
+
+TEST_P(VesaSaveArea, LiesOffTheScreenAndHoldsWhatFits) {
+    install(GetParam().program);
+    const uint16_t window = 0xA000, rows = 60;
+    for (uint8_t mode : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        hopen(0x00, mode);
+        hinit();
+        const uint32_t begin = mode == 1 ? 0x9600 : 0x18000, end = mode == 1 ? 0x10000 : 0x20000;
+        const uint16_t pitch = mode == 1 ? 80 : 128, width = uint16_t(pitch * 8);
+        const uint32_t slot_bytes = uint32_t(pitch) * rows;
+        // Each HBBR with one chunk is a save of its own: the screen's first 60 rows.
+        auto save = [&] {
+            call_ai(23, words({12, 8, width, rows, 0, 0, 0}));
+            call_ai(24, words({6, 0, window, uint16_t(width * rows)}));
+        };
+        auto restore = [&](uint16_t y) {
+            call_ai(21, words({10, 8, width, rows, 0, y}));
+            call_ai(24, words({6, 0, window, uint16_t(width * rows)}));
+        };
+        fill_planes(0, vga().plane_bytes());
+        const std::vector<uint8_t> before = planes(0, vga().plane_bytes());
+        const uint32_t fitting = (end - begin) / slot_bytes;
+        for (uint32_t k = 0; k <= fitting; ++k) save();   // the last one does not fit
+        const std::vector<uint8_t> after = planes(0, vga().plane_bytes());
+        std::vector<uint32_t> outside;
+        for (uint32_t at : changed_offsets(before, after))
+            if (at < begin || at >= begin + fitting * slot_bytes) outside.push_back(at);
+        EXPECT_TRUE(outside.empty()) << "the saves wrote plane offset " << std::hex << outside[0];
+        for (int p = 0; p < 4; ++p)
+            for (uint32_t k = 0; k < fitting; ++k)
+                for (uint32_t at : {0u, slot_bytes - 1})
+                    EXPECT_EQ(vga().plane(p, begin + k * slot_bytes + at), before[size_t(p) * vga().plane_bytes() + at])
+                        << "plane " << p << " slot " << k;
+        // The empty slot restores nothing, the one before it the saved rows.
+        const uint32_t at_y = 200u * pitch;
+        const std::vector<uint8_t> target = planes(at_y, at_y + slot_bytes);
+        restore(200);
+        EXPECT_TRUE(planes(at_y, at_y + slot_bytes) == target) << "the slot that did not fit";
+        restore(200);
+        EXPECT_TRUE(planes(at_y, at_y + slot_bytes) == planes(0, slot_bytes)) << "the last slot that fitted";
+        hclose();
+    }
+}
+
 std::vector<VesaAdapterCase> cases() {
     std::vector<VesaAdapterCase> c;
     for (const BoardVariant& b : {vesa_dosbox, vesa_two_windows_4kb, vesa_variants()[6], vesa_variants()[7]})
@@ -111,8 +161,18 @@ std::vector<VesaAdapterCase> cases() {
     return c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, VesaAdapter, testing::ValuesIn(cases()), [](const auto& info) {
+std::string case_name(const testing::TestParamInfo<VesaAdapterCase>& info) {
     return std::string(info.param.program[5] == '-' ? "Pelvo16" : "Pelvo256") + "_" + info.param.board.name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, VesaAdapter, testing::ValuesIn(cases()), case_name);
+
+std::vector<VesaAdapterCase> pelvo16_cases() {
+    std::vector<VesaAdapterCase> c;
+    for (const VesaAdapterCase& k : cases())
+        if (std::string(k.program) == "PELVO-16") c.push_back(k);
+    return c;
+}
+INSTANTIATE_TEST_SUITE_P(Boards, VesaSaveArea, testing::ValuesIn(pelvo16_cases()), case_name);
 
 }  // namespace
