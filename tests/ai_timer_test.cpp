@@ -16,6 +16,9 @@ namespace fn {
 constexpr int HLINE = 0, HBAR = 5, HEAR = 6, HBBW = 21, HBBCHN = 24, HSCS = 37, HCHST = 38;
 }
 
+// Stack bytes a VESA BIOS's window function (or its INT 10h 4F05h) may use.
+constexpr unsigned bios_budget = 64;
+
 // Often enough to hit every stretch of a call, far more often than a PC's timer.
 constexpr uint64_t timer_period = 211;
 
@@ -141,6 +144,13 @@ protected:
             const uint64_t before = machine().timer_interrupts();
             const AiResult out = call_ai(c.functions[i], blocks[i], in);
             expect_registers_kept(in, out.regs, what);
+            // A real board's window function or 4F05h may take 64 bytes of the driver's
+            // stack where pcsim's takes its return address alone.
+            if (GetParam().board.board.is_vesa()) {
+                EXPECT_LE(last_interrupt_stack().possible + bios_budget - pcsim::Machine::window_function_stack_bytes,
+                          512u)
+                    << what;
+            }
             if (!timer) continue;
             interrupts += machine().timer_interrupts() - before;
             if (machine().stack_low().interrupts) ++calls_interrupted_on_driver_stack;
