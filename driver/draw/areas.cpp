@@ -157,22 +157,24 @@ void fill_run() {
     const DrawAttributes& a = attributes;
     const PatternRecord& p = fill.pattern;
     const Run& r = run;
-    if (fill.kind == FillKind::solid) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour);
-    if (fill.kind == FillKind::mixed)
-        return bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour, a.paint.cmp_function);
-    static uint16_t column;   // static: smaller code
-    column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
-    uint16_t row = pattern_phase(int32_t(r.y1) + fill.origin_y, p.height);
-    if (fill.kind == FillKind::pattern)
-        return bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2, column, row, p.width, p.height, p.bits,
-                                    p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.paint.fg_mix,
-                                    a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function);
+    if (fill.kind == FillKind::solid) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour, nullptr);
+    if (fill.kind == FillKind::mixed) return bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour, &a.paint);
+    static PatternFill pattern;   // static: smaller code
+    PatternFill& f = pattern;
+    f.column = pattern_phase(int32_t(r.x1) + fill.origin_x, p.width);
+    f.row = pattern_phase(int32_t(r.y1) + fill.origin_y, p.height);
+    f.width = p.width;
+    f.height = p.height;
+    f.bits = p.bits;
+    f.colour_row = p.colours + uint16_t(p.width * f.row);
+    f.fg_colour = a.fg_colour;
+    f.bg_colour = a.bg_colour;
+    if (fill.kind == FillKind::pattern) return bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2, f, a.paint);
     for (int16_t y = r.y1;; ++y) {
-        bk_fill_colour_pattern_span(r.x1, r.x2, y, column, row, p.width, p.height, p.bits,
-                                    p.colours + uint16_t(p.width * row), a.fg_colour, a.bg_colour, a.paint.fg_mix,
-                                    a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function);
+        bk_fill_colour_pattern_span(r.x1, r.x2, y, f, a.paint);
         if (y == r.y2) return;
-        if (++row == p.height) row = 0;
+        if (++f.row == p.height) f.row = 0;
+        f.colour_row = p.colours + uint16_t(p.width * f.row);
     }
 }
 

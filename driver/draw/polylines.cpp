@@ -47,19 +47,16 @@ using SegmentDrawer = void (*)();
 
 // One-pixel segments in the current attributes, by the kind of line.
 void thin_plain() {
-    bk_line(walk.from[0], walk.from[1], walk.to[0], walk.to[1], attributes.fg_colour, last_pixel);
+    bk_line(walk.from[0], walk.from[1], walk.to[0], walk.to[1], attributes.fg_colour, last_pixel, nullptr);
 }
 void thin_mixed() {
-    const DrawAttributes& a = attributes;
-    bk_line_mixed(walk.from[0], walk.from[1], walk.to[0], walk.to[1], a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour,
-                  a.paint.cmp_function, last_pixel);
+    bk_line(walk.from[0], walk.from[1], walk.to[0], walk.to[1], attributes.fg_colour, last_pixel, &attributes.paint);
 }
-// The back end advances the task state's pattern position by the segment's pixels.
+// The pattern of the call's patterned lines; the back end advances the task state's
+// pattern position by each segment's pixels.
+LinePattern dashes;
 void thin_patterned() {
-    const DrawAttributes& a = attributes;
-    bk_line_patterned(walk.from[0], walk.from[1], walk.to[0], walk.to[1], a.fg_colour, a.bg_colour, a.paint.fg_mix,
-                      a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function, last_pixel, task_state + TS(pattern_count),
-                      line_pattern_length, far::own(line_pattern));
+    bk_line_patterned(walk.from[0], walk.from[1], walk.to[0], walk.to[1], last_pixel, dashes, attributes.paint);
 }
 const SegmentDrawer thin_drawers[3] = {thin_plain, thin_mixed, thin_patterned};
 SegmentDrawer thin;
@@ -147,7 +144,11 @@ void polyline(uint8_t kind) {
         if (flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) op = 1;
         if (flags & draw_flag::line_patterned) op = 2;
         // HLINE and HRLINE start the dashes afresh; HCLINE and HCRLINE carry them on.
-        if (op == 2 && !(kind & continued)) ts::write16<TS(pattern_count)>(0);
+        if (op == 2) {
+            if (!(kind & continued)) ts::write16<TS(pattern_count)>(0);
+            dashes = LinePattern{attributes.fg_colour, attributes.bg_colour, task_state + TS(pattern_count),
+                                 line_pattern_length, far::own(line_pattern)};
+        }
         segment = thin = thin_drawers[op];
         if (kind == 0 && ts::read16<TS(line_width)>() == 3) segment = wide_line;
     }

@@ -34,14 +34,14 @@ void HRECT() {
     // the flag stays) fills solid.
     if ((draw_flags & draw_flag::pattern_has_clear) && pattern.width && pattern.height) {
         const uint16_t row = pattern_phase(int32_t(r.y1) + int16_t(ts::read16<TS(pattern_origin_y)>()), pattern.height);
-        bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2,
-                             pattern_phase(int32_t(r.x1) + int16_t(ts::read16<TS(pattern_origin_x)>()), pattern.width), row,
-                             pattern.width, pattern.height, pattern.bits, pattern.colours + uint16_t(pattern.width * row),
-                             a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function);
-    } else if (draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) {
-        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour, a.paint.cmp_function);
+        static PatternFill fill;
+        fill = PatternFill{pattern_phase(int32_t(r.x1) + int16_t(ts::read16<TS(pattern_origin_x)>()), pattern.width),
+                           row, pattern.width, pattern.height, pattern.bits,
+                           pattern.colours + uint16_t(pattern.width * row), a.fg_colour, a.bg_colour};
+        bk_fill_pattern_rect(r.x1, r.y1, r.x2, r.y2, fill, a.paint);
     } else {
-        bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour);
+        const bool mixed = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
+        bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.fg_colour, mixed ? &a.paint : nullptr);
     }
 }
 

@@ -24,14 +24,21 @@ void bk_batch_begin();
 void bk_batch_end();
 
 // Lines and markers.
-void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel);
-void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix,
-                   uint16_t cmp_colour, uint16_t cmp_function, uint16_t last_pixel);
-// The pattern holds one byte per position (bit 0 = on); the position word advances by
-// the line's pixel count modulo the length (1 to 48).
-void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
-                       uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function,
-                       uint16_t last_pixel, FarPtr position, uint16_t length, FarPtr pattern);
+// A one-pixel line from (x0, y0), always drawn, to (x1, y1), drawn only when bit 0 of
+// last_pixel is 1, in `colour` under the paint's foreground mix and comparison.
+void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel,
+             const Paint* paint);
+// A patterned line's pattern: one byte per position (bit 0 = on: the foreground colour
+// under the foreground mix; off: the background's), `length` positions (1 to 48), and
+// the position word that the line advances by its pixel count modulo the length.
+struct LinePattern {
+    uint16_t fg_colour, bg_colour;
+    FarPtr position;
+    uint16_t length;
+    FarPtr pattern;
+};
+void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel,
+                       const LinePattern& pattern, const Paint& paint);
 void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
                uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
                uint16_t cmp_function);
@@ -39,32 +46,27 @@ void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height
                            FarPtr colours, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
                            uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
 
-// Area and pattern spans: pixels x1 to x2 (either order) of row y.
-void bk_fill_span(int16_t x1, int16_t x2, int16_t y, uint16_t colour);
-void bk_fill_span_mixed(int16_t x1, int16_t x2, int16_t y, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
-                        uint16_t cmp_function);
-void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row,
-                          uint16_t pattern_width, uint16_t pattern_height, FarPtr bits, FarPtr colour_row,
-                          uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
-                          uint16_t cmp_colour, uint16_t cmp_function);
-void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row,
-                                 uint16_t pattern_width, uint16_t pattern_height, FarPtr bits,
-                                 FarPtr colour_row, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
-                                 uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
+// Rectangles with inclusive corners in either order (a span: a rectangle of one row),
+// in `colour` under the paint's foreground mix and comparison.
+void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, const Paint* paint);
 
-// The monochrome fill pattern over a whole rectangle: the same pixels as one
-// bk_fill_pattern_span per row from y1 to y2 (corners in either order), with the
-// column phase at the left column and the row phase at the top row, advanced by one
-// per row modulo the pattern height.  One call instead of one per row.
-void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
-                          uint16_t pattern_width, uint16_t pattern_height, FarPtr bits, FarPtr colour_row,
-                          uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
-                          uint16_t cmp_colour, uint16_t cmp_function);
-
-// Rectangles with inclusive corners in either order.
-void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour);
-void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
-                        uint16_t cmp_colour, uint16_t cmp_function);
+// A fill pattern laid on the pixels it fills: its phases at their left column and top
+// row (each advancing by one per pixel and per row, modulo the width and the height),
+// its size in cells, its bit map, the colour row in use (a colour pattern's, for the
+// top row) and its two colours.  A 1 bit takes the foreground colour (in a colour
+// pattern the cell's byte of the colour row) under the foreground mix, a 0 bit the
+// background colour under the background mix.
+struct PatternFill {
+    uint16_t column, row;
+    uint16_t width, height;
+    FarPtr bits, colour_row;
+    uint16_t fg_colour, bg_colour;
+};
+// The monochrome pattern over the rectangle with these inclusive corners (either order).
+void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const PatternFill& pattern,
+                          const Paint& paint);
+// The colour pattern over pixels x1 to x2 (either order) of row y.
+void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, const PatternFill& pattern, const Paint& paint);
 
 // Characters.
 void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
@@ -78,18 +80,15 @@ void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cel
                          uint16_t cmp_colour, uint16_t cmp_function);
 void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
                                uint16_t cell_height, uint16_t colour);
+// A multi-plane cell: a pixel of value 0 takes the background colour under the
+// background mix, the others the foreground colour (default-colour flag 1) or their
+// entry of the translation table under the foreground mix.
 void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
                           uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
-                          uint16_t default_colour_flag);
-void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2,
-                                FarPtr xlate, uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour,
-                                uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
-                                uint16_t cmp_function, uint16_t default_colour_flag);
+                          uint16_t default_colour_flag, const Paint* paint);
+// A stroke character from (x, baseline) in `colour` under the foreground mix.
 void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t cell_width, uint16_t cell_height,
-                     uint16_t colour);
-void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_t cell_width,
-                           uint16_t cell_height, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
-                           uint16_t cmp_function);
+                     uint16_t colour, const Paint* paint);
 
 // An image transfer: the width x rows rectangle at (x, y) corresponds to the image
 // pixels from (column, row) of an image_width x image_height image at `data`.  A data

@@ -15,25 +15,15 @@ struct Box {
     int16_t x1, y1;
     uint16_t width, rows;
 };
-static_assert(__builtin_offsetof(Box, width) == 4);
-
-// The arguments of a pattern fill (backend.h) as its entry (fill_entries.S) keeps them, a
-// dword each: the box's corners (a span's row twice), the pattern's phases and sizes,
-// its bit map and colour row, the colours, mixes and comparison; then whether it is a
-// colour pattern (a 1 bit takes its cell's byte of the colour row).
-struct PatternArgs {
-    int32_t x1, y1, x2, y2;
-    uint32_t column, row, width, height;
-    FarPtr bits, colours;
-    uint32_t fg_colour, bg_colour, fg_mix, bg_mix, cmp_colour, cmp_function;
-    bool colour;
-};
-static_assert(__builtin_offsetof(PatternArgs, colour) == 64);
+JOB_FIELD(Box, x1, FILL_BOX_X1);
+JOB_FIELD(Box, y1, FILL_BOX_Y1);
+JOB_FIELD(Box, width, FILL_BOX_WIDTH);
+JOB_FIELD(Box, rows, FILL_BOX_ROWS);
+static_assert(FILL_BOX_WIDTH - FILL_BOX_X1 == FILL_BOX_COUNT && FILL_BOX_ROWS - FILL_BOX_Y1 == FILL_BOX_COUNT);
 
 extern "C" {
 void run_xor();   // runs.S
 Box fill_box;
-PatternArgs fill_args;
 // The box from inclusive corners in either order, kept on the screen (callers pass
 // on-screen boxes; this keeps any other from reaching past video memory or the row
 // buffers); false when nothing is left (fill_entries.S).
@@ -234,35 +224,44 @@ void pattern_box(uint8_t fg_mix, uint8_t bg_mix, uint8_t cmp_colour, uint8_t cmp
 
 extern "C" {
 
-void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
-    if (y1 == y2 && store_row(x1, x2, y1, uint8_t(colour))) return;
+void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, const Paint* paint) {
+    if (y1 == y2) {
+        if (!paint) {
+            if (store_row(x1, x2, y1, uint8_t(colour))) return;
+        } else if ((paint->fg_mix & 0x1F) == mix_code::xor_ && (paint->cmp_function & 7) == compare::none &&
+                   xor_row(x1, x2, y1, uint8_t(colour))) {
+            return;
+        }
+    }
     if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
-    fill_solid(uint8_t(colour), mix_code::overpaint, 0, compare::none);
+    const Paint& p = paint ? *paint : plain_paint;
+    fill_solid(uint8_t(colour), p.fg_mix, p.cmp_colour, p.cmp_function);
 }
 
-void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
-                        uint16_t cmp_colour, uint16_t cmp_function) {
-    if (y1 == y2 && (mix & 0x1F) == mix_code::xor_ && (cmp_function & 7) == compare::none &&
-        xor_row(x1, x2, y1, uint8_t(colour)))
-        return;
+}
+
+namespace {
+
+// The box (the rectangle, or the span's row) from the pattern of the call.  The colour
+// row plays no part in a monochrome pattern.
+void fill_pattern_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const PatternFill& f, const Paint& paint,
+                      bool colour) {
     if (!drawing_enabled || !set_fill_box(x1, y1, x2, y2)) return;
-    fill_solid(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+    pattern = Pattern{f.bits, f.colour_row, colour, f.width, f.height, f.column, f.row, uint8_t(f.fg_colour),
+                      uint8_t(f.bg_colour)};
+    pattern_box(paint.fg_mix, paint.bg_mix, paint.cmp_colour, paint.cmp_function);
 }
 
-void bk_fill_span(int16_t x1, int16_t x2, int16_t y, uint16_t colour) { bk_fill_rect(x1, y, x2, y, colour); }
+}  // namespace
 
-void bk_fill_span_mixed(int16_t x1, int16_t x2, int16_t y, uint16_t colour, uint16_t mix, uint16_t cmp_colour,
-                        uint16_t cmp_function) {
-    bk_fill_rect_mixed(x1, y, x2, y, colour, mix, cmp_colour, cmp_function);
+extern "C" {
+
+void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const PatternFill& pattern,
+                          const Paint& paint) {
+    fill_pattern_box(x1, y1, x2, y2, pattern, paint, false);
 }
 
-// The body of the three pattern fills, called by their entries (fill_entries.S) with their
-// arguments in fill_args.  The colour row plays no part in a monochrome pattern.
-__attribute__((used)) void fill_pattern_body() {
-    const PatternArgs& f = fill_args;
-    if (!drawing_enabled || !set_fill_box(int16_t(f.x1), int16_t(f.y1), int16_t(f.x2), int16_t(f.y2))) return;
-    pattern = Pattern{f.bits, f.colours, f.colour, uint16_t(f.width), uint16_t(f.height), uint16_t(f.column),
-                      uint16_t(f.row), uint8_t(f.fg_colour), uint8_t(f.bg_colour)};
-    pattern_box(uint8_t(f.fg_mix), uint8_t(f.bg_mix), uint8_t(f.cmp_colour), uint8_t(f.cmp_function));
+void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, const PatternFill& pattern, const Paint& paint) {
+    fill_pattern_box(x1, y, x2, y, pattern, paint, true);
 }
 }

@@ -1,60 +1,11 @@
-/* The entries of the 256-colour pattern fills, and the box of a fill.  Called from
-   compiled code (32-bit near calls, their stack arguments taken off); they keep EBX,
-   ESI, EDI and EBP. */
+/* The box of a 256-colour fill.  Called from compiled code (a 32-bit near call, its
+   stack argument taken off); keeps EBX, ESI, EDI and EBP. */
 #include "install/display_vars.h"
+#include "packed256/jobs.h"
     .code16
     .text
 
-#define BOX_ROWS_SIDE 2       /* fill_box: x1, y1, then the width and the rows */
-#define ARGS_END      64      /* fill_args: 16 dwords, then the colour-pattern flag */
-
-/* The three pattern fills: each keeps its arguments (EAX, EDX, ECX, then its stack
-   dwords) in fill_args as the box's corners and the pattern's other arguments (a span's
-   row as both y1 and y2), then the body works from there. */
-    .globl bk_fill_pattern_rect
-bk_fill_pattern_rect:
-    mov   %eax, fill_args+0
-    mov   %edx, fill_args+4
-    mov   %ecx, fill_args+8
-    mov   $fill_args+12, %dx
-    mov   $0, %al
-    jmp   pattern_entry
-
-    .globl bk_fill_pattern_span
-bk_fill_pattern_span:
-    mov   %eax, fill_args+0
-    mov   $0, %al
-    jmp   1f
-    .globl bk_fill_colour_pattern_span
-bk_fill_colour_pattern_span:
-    mov   %eax, fill_args+0
-    mov   $1, %al
-1:  mov   %edx, fill_args+8
-    mov   %ecx, fill_args+4
-    mov   %ecx, fill_args+12
-    mov   $fill_args+16, %dx
-
-/* DX where the stack arguments go (they end at ARGS_END), AL the colour-pattern flag. */
-pattern_entry:
-    pushl %esi
-    pushl %edi
-    mov   %al, fill_args+ARGS_END
-    mov   %dx, %di
-    lea   12(%esp), %si
-    movzwl %dx, %ecx
-    negl  %ecx
-    addl  $fill_args+ARGS_END, %ecx
-    pushl %ecx                      /* the bytes of stack arguments */
-    shr   $2, %cx
-    rep movsl
-    calll fill_pattern_body
-    popl  %ecx
-    popl  %edi
-    popl  %esi
-    popl  %edx                      /* the return address */
-    addl  %ecx, %esp
-    pushl %edx
-    retl
+#define BOX_ROWS_SIDE FILL_BOX_Y1   /* the second side of fill_box */
 
 /* The box of a fill (fill_box, fill.cpp) from its corners (x1, y1) and (x2, y2) in
    either order, kept on the screen: EAX x1, EDX y1, ECX x2, then y2 as a dword on the
@@ -101,7 +52,7 @@ box_side:
 3:  mov   %ax, (%di)
     sub   %ax, %cx
     inc   %cx
-    mov   %cx, 4(%di)
+    mov   %cx, FILL_BOX_COUNT(%di)
     ret
 
     .section .note.GNU-stack, "", @progbits

@@ -242,7 +242,8 @@ extern "C" {
 void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
                         uint16_t fg_colour, uint16_t bg_colour) {
     if (!cut_glyph(x, top, cell_width, cell_height)) return;
-    set_bits(definition, uint8_t(fg_colour), uint8_t(bg_colour), mix_code::overpaint, mix_code::overpaint, 0, compare::none);
+    set_bits(definition, uint8_t(fg_colour), uint8_t(bg_colour), mix_code::overpaint, mix_code::overpaint, 0,
+             compare::none);
     if (!draw_opaque8()) draw_bits();
 }
 
@@ -260,32 +261,22 @@ void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cel
 void draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
                             uint16_t cell_height, uint16_t colour) {
     if (!cut_glyph(x, top, cell_width, cell_height)) return;
-    set_bits(definition, uint8_t(colour), 0, 2, 5, 0, 4);
+    set_bits(definition, uint8_t(colour), 0, mix_code::overpaint, mix_code::leave_alone, 0, compare::none);
     draw_bits();
 }
 
 void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
                           uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
-                          uint16_t default_colour_flag) {
-    draw_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour, mix_code::overpaint, mix_code::overpaint, 0, compare::none,
-                default_colour_flag);
-}
-
-void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2,
-                                FarPtr xlate, uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour,
-                                uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
-                                uint16_t cmp_function, uint16_t default_colour_flag) {
-    draw_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
-                uint8_t(fg_mix), uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), default_colour_flag);
+                          uint16_t default_colour_flag, const Paint* paint) {
+    const Paint& p = paint ? *paint : plain_paint;
+    draw_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour, p.fg_mix,
+                p.bg_mix, p.cmp_colour, p.cmp_function, default_colour_flag);
 }
 
 // The cell size plays no part in strokes.
-void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour) {
-    draw_strokes(x, baseline, commands, uint8_t(colour), mix_code::overpaint, 0, compare::none);
-}
-
-void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour,
-                           uint16_t mix, uint16_t cmp_colour, uint16_t cmp_function) {
-    draw_strokes(x, baseline, commands, uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
+void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour,
+                     const Paint* paint) {
+    const Paint& p = paint ? *paint : plain_paint;
+    draw_strokes(x, baseline, commands, uint8_t(colour), p.fg_mix, p.cmp_colour, p.cmp_function);
 }
 }

@@ -85,6 +85,14 @@
 #define ROW_MOVE_WIDTH 20
 #define ROW_MOVE_ROWS  22
 
+/* Box (fill.cpp): the box of a fill, kept by set_fill_box (fill_entries.S); each side's
+   first pixel, then 4 bytes on, its count. */
+#define FILL_BOX_X1    0
+#define FILL_BOX_Y1    2
+#define FILL_BOX_WIDTH 4
+#define FILL_BOX_ROWS  6
+#define FILL_BOX_COUNT 4   /* from a side's first pixel to its count */
+
 #ifndef __ASSEMBLER__
 /* A field of a job block at the offset the assembly reads it from. */
 #define JOB_FIELD(type, field, offset) \

@@ -160,13 +160,14 @@ bool store_in_one_bank(uint8_t colour) {
 // one bank is one piece of direct stores (a horizontal one too); a longer horizontal
 // line is a span; a pixel of the other lines is a direct store where the mix and plane
 // mask allow it, else a lookup in the table of the mix's results.
-void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_function) {
-    if (mix == 2 && cmp_function == 4 && plane_mask == 0xFF && line.count <= 32 && store_in_one_bank(colour)) return;
+void draw_line(uint8_t colour, const Paint* paint) {
+    if (!paint && plane_mask == 0xFF && line.count <= 32 && store_in_one_bank(colour)) return;
     if (line.x_major && line.straight_increment == 0) {
         const int16_t last = int16_t(line.x + line.step_x * int16_t(line.count - 1));
-        return bk_fill_span_mixed(line.x, last, line.y, colour, mix, cmp_colour, cmp_function);
+        return bk_fill_rect(line.x, line.y, last, line.y, colour, paint);
     }
-    const RunChoice choice = choose_run(mix, cmp_colour, cmp_function, false);
+    const Paint& p = paint ? *paint : plain_paint;
+    const RunChoice choice = choose_run(p.fg_mix, p.cmp_colour, p.cmp_function, false);
     if (!choice.loop) return;
     if (copies(choice)) return draw_pieces(piece_loops[0], colour);
     through_table(choice, colour, always_worth, row_source);
@@ -177,31 +178,28 @@ void draw_line(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_func
 
 extern "C" {
 
-void bk_line_mixed(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t mix,
-                   uint16_t cmp_colour, uint16_t cmp_function, uint16_t last_pixel) {
+void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel,
+             const Paint* paint) {
     if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
-    draw_line(uint8_t(colour), uint8_t(mix), uint8_t(cmp_colour), uint8_t(cmp_function));
-}
-
-// Overpaint without comparison.
-void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel) {
-    bk_line_mixed(x0, y0, x1, y1, colour, mix_code::overpaint, 0, compare::none, last_pixel);
+    draw_line(uint8_t(colour), paint);
 }
 
 // Each pixel through the table of the foreground's or the background's results as its
 // pattern entry says.  The line is walked downwards like the others, so one walked
 // from its end takes its positions in reverse.  The position advances by the whole
 // line's pixel count, also for the pixels off the screen and when neither mix draws.
-void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t fg_colour, uint16_t bg_colour,
-                       uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function,
-                       uint16_t last_pixel, FarPtr position, uint16_t length, FarPtr pattern) {
+void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel,
+                       const LinePattern& dashes, const Paint& paint) {
+    const FarPtr position = dashes.position, pattern = dashes.pattern;
+    const uint16_t length = dashes.length;
     if (!drawing_enabled || length == 0 || length > 48) return;
     const uint16_t start = uint16_t(far::read16(position) % length);
     if (set_line(x0, y0, x1, y1, last_pixel, true)) {
-        const RunChoice fg = choose_run(uint8_t(fg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
-        const RunChoice bg = choose_run(uint8_t(bg_mix), uint8_t(cmp_colour), uint8_t(cmp_function), false);
+        const RunChoice fg = choose_run(paint.fg_mix, paint.cmp_colour, paint.cmp_function, false);
+        const RunChoice bg = choose_run(paint.bg_mix, paint.cmp_colour, paint.cmp_function, false);
         if (fg.loop || bg.loop) {
-            pattern_through_tables(fg, bg, uint8_t(fg_colour), uint8_t(bg_colour), always_worth, row_source);
+            pattern_through_tables(fg, bg, uint8_t(dashes.fg_colour), uint8_t(dashes.bg_colour), always_worth,
+                                   row_source);
             // Pixel k of the line from its start (its end pixel being pixel major) is
             // pixel major - k of the walk from the end.
             const bool reversed = y1 < y0;

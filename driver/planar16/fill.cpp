@@ -256,12 +256,14 @@ void fill_pattern_box() {
 }
 
 // The column and row phases are those of the top-left pixel.
-void pattern_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
-                  uint16_t width, uint16_t height, FarPtr bits, uint16_t fg, uint16_t bg) {
+void pattern_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const PatternFill& p) {
     if (!drawing_enabled) return;
     set_box(x1, y1, x2, y2);
-    width &= 0xFF;
-    height &= 0xFF;
+    uint16_t column = p.column;
+    const uint16_t width = p.width & 0xFF, height = p.height & 0xFF;
+    const uint16_t row = p.row;
+    const FarPtr bits = p.bits;
+    const uint16_t fg = p.fg_colour, bg = p.bg_colour;
     // A pattern without cells (possible after HSYNC) fills solid.
     if (width == 0 || height == 0) return fill_box(uint8_t(fg), fn::replace);
     // The box's first byte column begins x1 mod 8 pixels before x1.
@@ -277,36 +279,32 @@ void pattern_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colum
     fill_pattern_box();
 }
 
-}  // namespace
-
-extern "C" {
-
-void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+// The mix and the comparison reduced to one hardware function (frame.h).
+// Takes the operation's arguments as they come, so that the operation jumps here.
+__attribute__((noinline)) void fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour,
+                                               const Paint* paint) {
     if (!drawing_enabled) return;
-    set_box(x1, y1, x2, y2);
-    fill_box(uint8_t(colour), fn::replace);
-}
-
-void bk_fill_rect_mixed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, uint16_t mix,
-                        uint16_t, uint16_t cmp_function) {
-    if (!drawing_enabled) return;
-    const PlanarMix m = planar_mix(uint8_t(cmp_function), uint8_t(mix), uint8_t(colour));
+    const PlanarMix m = planar_mix(paint->cmp_function, paint->fg_mix, uint8_t(colour));
     if (!m.draw) return;
     set_box(x1, y1, x2, y2);
     fill_box(m.colour, m.function);
 }
 
-// The monochrome pattern writes both colours with replace in 16 colours: the mixes,
-// the comparison and the colour row play no part.
-void bk_fill_pattern_span(int16_t x1, int16_t x2, int16_t y, uint16_t column, uint16_t row, uint16_t width,
-                          uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour, uint16_t bg_colour, uint16_t,
-                          uint16_t, uint16_t, uint16_t) {
-    pattern_fill(x1, y, x2, y, column, row, width, height, bits, fg_colour, bg_colour);
+}  // namespace
+
+extern "C" {
+
+void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour, const Paint* paint) {
+    if (paint) return fill_rect_mixed(x1, y1, x2, y2, colour, paint);
+    if (!drawing_enabled) return;
+    set_box(x1, y1, x2, y2);
+    fill_box(uint8_t(colour), fn::replace);
 }
 
-void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t column, uint16_t row,
-                          uint16_t width, uint16_t height, FarPtr bits, FarPtr, uint16_t fg_colour,
-                          uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
-    pattern_fill(x1, y1, x2, y2, column, row, width, height, bits, fg_colour, bg_colour);
+// The monochrome pattern writes both colours with replace in 16 colours: the mixes,
+// the comparison and the colour row play no part.
+void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const PatternFill& pattern,
+                          const Paint&) {
+    pattern_fill(x1, y1, x2, y2, pattern);
 }
 }

@@ -242,28 +242,20 @@ void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16
     gc_write(gc::mode, mode);
 }
 
+// Multi-plane cells are drawn with replace whatever the mixes and the comparison.
 void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,
                           uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour,
-                          uint16_t default_colour_flag) {
-    if (set_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
-                   default_colour_flag))
-        planes_cell();
-}
-
-// Multi-plane cells are drawn with replace whatever the mixes and the comparison.
-void bk_draw_glyph_planes_mixed(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2,
-                                FarPtr xlate, uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour,
-                                uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t,
-                                uint16_t default_colour_flag) {
+                          uint16_t default_colour_flag, const Paint*) {
     if (set_planes(x, top, plane0, plane1, plane2, xlate, cell_width, cell_height, fg_colour, bg_colour,
                    default_colour_flag))
         planes_cell();
 }
 
 // The commands from the cell's bottom-left pixel, each plotted pixel on the screen
-// painted in the colour with replace; the cell size plays no part.  A string without
-// its 00h ends after 65535 commands.
-void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour) {
+// painted in the colour with replace whatever the mix and the comparison; the cell size
+// plays no part.  A string without its 00h ends after 65535 commands.
+void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uint16_t, uint16_t colour,
+                     const Paint*) {
     if (!drawing_enabled) return;
     const ModeRecord& screen = mode_in_force();
     const uint8_t mode = gc_setup_masked_colour(uint8_t(colour));
@@ -283,12 +275,6 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
         }
     }
     gc_write(gc::mode, mode);
-}
-
-// Strokes are drawn with replace whatever the mix and the comparison.
-void bk_draw_strokes_mixed(int16_t x, int16_t baseline, FarPtr commands, uint16_t cell_width,
-                           uint16_t cell_height, uint16_t colour, uint16_t, uint16_t, uint16_t) {
-    bk_draw_strokes(x, baseline, commands, cell_width, cell_height, colour);
 }
 
 // The 16-colour cells go one by one.

@@ -21,7 +21,8 @@ void toggle_cursor();
 
 namespace {
 
-constexpr uint8_t xor_mix = 4, no_comparison = 4;   // internal mix code, comparison function
+// The cursor's paint: exclusive-or, so that drawing it twice restores the screen.
+constexpr Paint invert_paint{mix_code::xor_, mix_code::xor_, 0, compare::none};
 constexpr uint8_t cursor_hidden = 1;
 constexpr uint8_t keep_cursor_rows = 0xFF;
 
@@ -116,15 +117,17 @@ __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uin
         // The character covers the cell: one opaque glyph paints its background too.
         bk_draw_glyph(x, y, p.glyph, cw, ch, p.fg, p.bg);
     } else {
-        if (opaque) bk_fill_rect(x, y, p.right, p.baseline, p.bg);
+        if (opaque) bk_fill_rect(x, y, p.right, p.baseline, p.bg, nullptr);
         // A bit-map character hangs from the cell's top, a stroke character stands on
         // its baseline.
-        if (f.kind != Kind::none)
-            (f.kind == Kind::bitmap ? bk_draw_glyph_transparent : bk_draw_strokes)(
-                x, f.kind == Kind::bitmap ? y : p.baseline, p.glyph, f.width, f.height, p.fg);
+        if (f.kind == Kind::bitmap) bk_draw_glyph_transparent(x, y, p.glyph, f.width, f.height, p.fg);
+        else if (f.kind == Kind::strokes) bk_draw_strokes(x, p.baseline, p.glyph, f.width, f.height, p.fg, nullptr);
     }
-    if (attributes & attribute::underline) bk_fill_span(x, p.right, int16_t(p.baseline - 1), p.fg);
-    if (attributes & attribute::line) bk_line(p.right, y, x, p.baseline, p.fg, 1);
+    if (attributes & attribute::underline) {
+        const int16_t row = int16_t(p.baseline - 1);
+        bk_fill_rect(x, row, p.right, row, p.fg, nullptr);
+    }
+    if (attributes & attribute::line) bk_line(p.right, y, x, p.baseline, p.fg, 1, nullptr);
 }
 
 // The fields of ABLKMFI and ABLKCGA.
@@ -165,7 +168,7 @@ void write_cells(uint8_t cell_size) {
             if (attributes == 0 && covers) {
                 bk_draw_glyph(x, y, definition(font_in(0), code), cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]);
             } else if (attributes == 0 && inside) {
-                bk_fill_rect(x, y, int16_t(x + cw - 1), int16_t(y + ch - 1), xlate[16 + (colours >> 4)]);
+                bk_fill_rect(x, y, int16_t(x + cw - 1), int16_t(y + ch - 1), xlate[16 + (colours >> 4)], nullptr);
                 const Font& plain = font_in(0);   // another cell's attributes may have read another slot
                 bk_draw_glyph_transparent(x, y, definition(plain, code), plain.width, plain.height,
                                           xlate[colours & 0x0F]);
@@ -185,8 +188,8 @@ namespace {
 // Inverts the part of the width x height box at (x, y) that lies on the screen.
 __attribute__((noinline)) void invert_cut(int16_t x, int16_t y, uint16_t width, uint16_t height) {
     if (cut_cell(x, y, width, height))
-        bk_fill_rect_mixed(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1),
-                           0xFF, xor_mix, 0, no_comparison);
+        bk_fill_rect(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1), 0xFF,
+                     &invert_paint);
 }
 
 }  // namespace
@@ -218,7 +221,7 @@ void AERASE() {
     if (cut_cell(int16_t(erase.column * cw), int16_t(erase.row * ch), uint16_t(erase.width * cw),
                  uint16_t(erase.height * ch)))
         bk_fill_rect(cell.x, cell.y, int16_t(cell.x + cell.columns - 1), int16_t(cell.y + cell.rows - 1),
-                     erase.colour >> 4);
+                     erase.colour >> 4, nullptr);
     toggle_cursor();
 }
 

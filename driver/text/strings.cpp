@@ -87,10 +87,12 @@ void background_box(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     if (right < left || y < top) return;
     if (!clip_rect(int16_t(left), int16_t(top), int16_t(right - left + 1), int16_t(y - top + 1))) return;
     const ClipRect& r = clipped;
-    if (a.paint.bg_mix == mix_code::overpaint && !(draw_flags & draw_flag::comparison))
-        bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.bg_colour);
-    else
-        bk_fill_rect_mixed(r.x1, r.y1, r.x2, r.y2, a.bg_colour, a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function);
+    // The box in the background colour under the background mix, as the foreground of
+    // its fill.
+    static Paint background;
+    background = Paint{a.paint.bg_mix, a.paint.bg_mix, a.paint.cmp_colour, a.paint.cmp_function};
+    const bool plain = a.paint.bg_mix == mix_code::overpaint && !(draw_flags & draw_flag::comparison);
+    bk_fill_rect(r.x1, r.y1, r.x2, r.y2, a.bg_colour, plain ? nullptr : &background);
 }
 
 // One character cell at (x, top) by the string's method; baseline y.
@@ -99,24 +101,15 @@ void draw_cell(Method method, int16_t x, int16_t top, int16_t y, uint16_t entry)
     const uint16_t w = font.width, h = font.height;
     const FarPtr p0 = font.h.plane0 + entry;
     if (method == Method::glyph) return bk_draw_glyph(x, top, p0, w, h, a.fg_colour, a.bg_colour);
-    const FarPtr xlate = task_state + TS(colour_xlate);
-    switch (method) {
-        case Method::glyph: break;
-        case Method::strokes: return bk_draw_strokes(x, y, p0, w, h, a.fg_colour);
-        case Method::strokes_mixed:
-            return bk_draw_strokes_mixed(x, y, p0, w, h, a.fg_colour, a.paint.fg_mix, a.paint.cmp_colour, a.paint.cmp_function);
-        case Method::planes:
-            return bk_draw_glyph_planes(x, top, p0, font.plane1 + entry, font.plane2 + entry, xlate, w, h,
-                                        a.fg_colour, a.bg_colour, default_colour_flag);
-        case Method::planes_mixed:
-            return bk_draw_glyph_planes_mixed(x, top, p0, font.plane1 + entry, font.plane2 + entry, xlate, w, h,
-                                              a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix, a.paint.cmp_colour,
-                                              a.paint.cmp_function, default_colour_flag);
-        case Method::glyph_transparent: return bk_draw_glyph_transparent(x, top, p0, w, h, a.fg_colour);
-        case Method::glyph_mixed:
-            return bk_draw_glyph_mixed(x, top, p0, w, h, a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix,
-                                       a.paint.cmp_colour, a.paint.cmp_function);
-    }
+    if (method == Method::glyph_transparent) return bk_draw_glyph_transparent(x, top, p0, w, h, a.fg_colour);
+    if (method == Method::glyph_mixed)
+        return bk_draw_glyph_mixed(x, top, p0, w, h, a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix,
+                                   a.paint.cmp_colour, a.paint.cmp_function);
+    const Paint* paint = method == Method::strokes_mixed || method == Method::planes_mixed ? &a.paint : nullptr;
+    if (method == Method::strokes || method == Method::strokes_mixed)
+        return bk_draw_strokes(x, y, p0, w, h, a.fg_colour, paint);
+    bk_draw_glyph_planes(x, top, p0, font.plane1 + entry, font.plane2 + entry, task_state + TS(colour_xlate), w, h,
+                         a.fg_colour, a.bg_colour, default_colour_flag, paint);
 }
 
 // The cells of a fixed-width string: cell i starts at x + i * w, so the cells wholly
