@@ -141,11 +141,27 @@ v16_plain_registers:
     REG   0x3C4, 0x02, 0x0F
     ret
 
-/* 4096 bytes from window offset SI of bank DH to window offset DI of bank DL, 256 at a
-   time through the bounce buffer: with one window the two banks are never at it
-   together.  SI and DI advance; BX = DisplayVars. */
+/* 4096 bytes from window offset SI of bank DH to window offset DI of bank DL: with two
+   windows in one pass, the reading one at DH and the writing one at DL; with one window,
+   whose two banks are never at it together, 256 at a time through the bounce buffer.
+   SI and DI advance; BX = DisplayVars. */
 v16_move_block:
-    mov   $16, %bp
+    mov   %bx, %ax
+    cmpb  $0, DV_BOARD_CAPS(%bx)
+    je    2f
+    push  %dx
+    mov   %dh, %dl
+    calll v16_select_read_bank
+    pop   %dx
+    calll v16_select_write_bank
+    push  %ds
+    mov   DV_WINDOW_SEGMENT(%bx), %es
+    mov   DV_WINDOW_SEGMENT(%bx), %ds
+    mov   $2048, %cx
+    rep movsw
+    pop   %ds
+    ret
+2:  mov   $16, %bp
 1:  push  %dx
     mov   %dh, %dl
     mov   %bx, %ax
