@@ -1048,7 +1048,7 @@ void workloads() {
     std::printf("\n");
 }
 // PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
-// polyline, text, text-transparent, alpha1, alpha0, hear, hear-pattern, hear-xor).
+// polyline, text, text-transparent, alpha1, alpha0, icon, hear, hear-pattern, hear-xor).
 int profile(const std::string& what) {
     const std::vector<std::pair<int, int>> vectors = short_vectors();
     for (const FillProgram& p : fill_programs) {
@@ -1085,6 +1085,14 @@ int profile(const std::string& what) {
             counts = d.profile(dos_dir, p.c.program, 41,
                                block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
                                             uint16_t(a.columns)}));
+        } else if (what == "icon") {
+            set_up_fill(d, Attributes::overpaint);
+            std::vector<uint8_t> icon(128);
+            for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 29 + 0x3C);
+            const pcsim::FarPtr bits = d.put_data(icon);
+            d.ai_call(4, block_bytes({4, 16, 20}));
+            d.ai_call(22, block_bytes({6, 0, 32, 32}));
+            counts = d.profile(dos_dir, p.c.program, 24, block_bytes({6, bits.offset, bits.segment, 128}));
         } else if (what == "hear" || what == "hear-pattern" || what == "hear-xor") {
             set_up_fill(d, what == "hear" ? Attributes::overpaint : what == "hear-xor" ? Attributes::xor_mix : Attributes::checker_pattern);
             d.ai_call(5, block_bytes({0}));

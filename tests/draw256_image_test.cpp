@@ -241,7 +241,8 @@ TEST_P(ImagesOnBoards, ReadsGiveEveryBitOfTheColour) {
 // One-bit images: 1 bits take the foreground colour, 0 bits under a background mix of
 // leave-alone keep the screen (the plain write and, under a foreground mix, the mixed
 // one); with a background mix both colours show.  From a source column inside a byte
-// to an odd screen column.
+// to an odd screen column, and from column 0 (whole bytes from the first) to an even
+// one.
 TEST_P(ImagesOnBoards, OneBitImagesUnderBothColoursAndMixes) {
     const auto img = bit_image(45, 7);
     const Buffer b = put(img);
@@ -250,13 +251,15 @@ TEST_P(ImagesOnBoards, OneBitImagesUnderBothColoursAndMixes) {
     } mixes[] = {{2, 5}, {4, 5}, {2, 2}, {8, 9}, {4, 4}};
     set_colours(0x40, 0x1C);
     int y = 99;
+    for (const int column : {3, 0})
     for (const auto& m : mixes) {
         set_mixes(m.fg_ai, m.bg_ai);
-        hbbw({18, 0, 45, 7, 251, uint16_t(y), 3, 0, 40, 7});
+        const int x = 251 - column;
+        hbbw({18, 0, 45, 7, uint16_t(x), uint16_t(y), uint16_t(column), 0, 40, 7});
         hbbchn(b.at, uint16_t(img.size()));
-        model_bits(img, 45, 3, 251, y, 40, 7);
+        model_bits(img, 45, column, x, y, 40, 7);
         std::ostringstream what;
-        what << "AI mixes " << int(m.fg_ai) << ", " << int(m.bg_ai);
+        what << "AI mixes " << int(m.fg_ai) << ", " << int(m.bg_ai) << ", source column " << column;
         if (!check_case(what.str())) return;
         y += 3;
     }

@@ -94,8 +94,18 @@ void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t bg_colour) {
     for (uint16_t i = 0; i < a.rows; ++i, row = image_byte(row, im.stride)) {
         const FarPtr p = normalised(row);
         spread_bits(p.offset, p.segment, uint32_t(a.column & 7) << 16 | a.width, one_and_zero);
+        const uint32_t at = im.screen + uint32_t(i) * pitch();
+        if (opaque && uint32_t(uint16_t(at)) + a.width <= 0x10000) {
+            // Stored as they are, in one bank: an odd first byte, aligned words, a last byte.
+            select_bank(uint8_t(at >> 16));
+            uint16_t di = uint16_t(at), si = uint16_t(uintptr_t(row_source)), n = a.width;
+            asm volatile("pushw %%es\n\tmovw %w3, %%es\n\ttestw $1, %%di\n\tjz 1f\n\tmovsb\n\tdecw %%cx\n"
+                         "1:\tshrw $1, %%cx\n\trep movsw\n\tjnc 2f\n\tmovsb\n2:\tpopw %%es"
+                         : "+D"(di), "+S"(si), "+c"(n) : "r"(display_vars.window_segment) : "memory", "cc");
+            continue;
+        }
         run_job.source = uint16_t(uintptr_t(row_source));
-        fill_run(run, im.screen + uint32_t(i) * pitch(), a.width, 1, pitch());
+        fill_run(run, at, a.width, 1, pitch());
     }
 }
 

@@ -189,16 +189,6 @@ spread_bits:
     mov   16(%esp), %bx
     xor   %bl, %bh
     xchg  %bl, %bh                      /* BL: one XOR zero, BH: zero */
-    mov   %ecx, %edx
-    shr   $16, %edx                     /* DL: the first bit */
-    mov   %fs:(%si), %ah
-    inc   %si
-    push  %cx
-    mov   %dl, %cl
-    shl   %cl, %ah
-    pop   %cx                           /* CX: the pixels */
-    mov   $8, %dh
-    sub   %dl, %dh                      /* DH: the bits left in AH */
 /* The pixel of the bit shifted out of AH. */
 .macro PIXEL
     shl   $1, %ah
@@ -207,26 +197,73 @@ spread_bits:
     xor   %bh, %al
     stosb
 .endm
+    /* spread_nibbles for this pair of bytes, unless it holds them. */
+    cmp   spread_pair, %bx
+    jne   7f
+    cmpb  $0, spread_valid
+    jne   8f
+7:  call  build_spread_nibbles
+8:  mov   %ecx, %edx
+    shr   $16, %edx                     /* DL: the first bit */
+    test  %dl, %dl
+    jz    2f                            /* whole bytes from the first */
+    mov   %fs:(%si), %ah
+    inc   %si
+    push  %cx
+    mov   %dl, %cl
+    shl   %cl, %ah
+    pop   %cx                           /* CX: the pixels */
+    mov   $8, %dh
+    sub   %dl, %dh                      /* DH: the bits left in AH */
 1:  PIXEL
     dec   %cx
     jz    9f
     dec   %dh
     jnz   1b
-    /* The next byte: eight pixels at once while eight are left. */
+    /* The next byte: while eight pixels are left, its two nibbles' four bytes each. */
 2:  mov   %fs:(%si), %ah
     inc   %si
     mov   $8, %dh
     cmp   $8, %cx
     jb    1b
-    .rept 8
-    PIXEL
-    .endr
+    movzbl %ah, %edx
+    shr   $4, %dx
+    movl  spread_nibbles(,%edx,4), %eax
+    stosl
+    mov   %fs:-1(%si), %dl
+    and   $0x0F, %dx
+    movl  spread_nibbles(,%edx,4), %eax
+    stosl
     sub   $8, %cx
     jnz   2b
 9:  popl  %edi
     popl  %esi
     popl  %ebx
     retl  $4
+
+/* spread_nibbles: for each nibble value n the four bytes of its pixels (bit 3 the
+   first), each BH (zero) XOR (BL (one XOR zero) where the bit is set); the pair in BX
+   recorded.  Internal call; keeps every register but the flags. */
+build_spread_nibbles:
+    push  %ax
+    push  %dx
+    push  %di
+    mov   %bx, spread_pair
+    movb  $1, spread_valid
+    mov   $spread_nibbles, %di
+    xor   %dl, %dl
+1:  mov   %dl, %ah
+    shl   $4, %ah
+    .rept 4
+    PIXEL
+    .endr
+    inc   %dl
+    cmp   $16, %dl
+    jb    1b
+    pop   %di
+    pop   %dx
+    pop   %ax
+    ret
 
 /* gather_bits(offset, segment, colour bit << 24 | first bit << 16 | count)
    (regparm): bit `colour bit` of each of the first `count` bytes of row_source into the
@@ -272,6 +309,11 @@ gather_bits:
     popl  %ebx
     retl
 
+    .section .bss.spread_nibbles, "aw", @nobits
+    .balign 4
+spread_nibbles: .space 64           /* spread_bits' bytes of each nibble value */
+spread_pair:    .space 2            /* the pair of bytes they were made for */
+spread_valid:   .space 1            /* 1 once made */
     .section .bss.row_flags, "aw", @nobits
 lead:
     .skip 1
