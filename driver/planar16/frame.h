@@ -50,6 +50,18 @@ inline uint8_t pixel_mask(int16_t x) { return uint8_t(0x80 >> (x & 7)); }
 // Masked colour (write mode 3, read mode 1): returns the GC mode found, which the
 // caller writes back when it ends.
 uint8_t gc_setup_masked_colour(uint8_t colour);
+// The masked-colour set-up for the life of a scope: the GC mode found goes back when
+// the scope ends, on every way out of it.
+class MaskedColourScope {
+public:
+    explicit MaskedColourScope(uint8_t colour) : mode_(gc_setup_masked_colour(colour)) {}
+    ~MaskedColourScope() { vga::gc_write(vga::gc::mode, mode_); }
+    MaskedColourScope(const MaskedColourScope&) = delete;
+    MaskedColourScope& operator=(const MaskedColourScope&) = delete;
+
+private:
+    uint8_t mode_;
+};
 // The masked-colour set-up kept through a batch (bk_batch_begin to bk_batch_end):
 // write mode 3, read mode 1, Set/Reset = `colour`, GC 3 = `function`, Enable Set/Reset
 // 0Fh, the Bit Mask FFh, Colour Don't Care 0.  masked_setup makes it or rewrites what

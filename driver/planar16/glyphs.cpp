@@ -142,10 +142,9 @@ void value_pass(uint8_t colour, uint8_t function, uint8_t values) {
 
 // Opaque cell by the general loop: the background pixels, then the foreground pixels.
 void opaque(uint8_t fg, uint8_t bg) {
-    const uint8_t mode = gc_setup_masked_colour(bg);
+    const MaskedColourScope masked_colour{bg};
     value_pass(bg, fn::replace, zero_bits);
     value_pass(fg, fn::replace, one_bits);
-    gc_write(gc::mode, mode);
 }
 
 // The stroke directions, y growing downwards.
@@ -157,7 +156,7 @@ const int8_t step_y[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 uint8_t colours[8];
 void planes_cell() {
     glyph.planes = 3;
-    const uint8_t mode = gc_setup_masked_colour(colours[0]);
+    const MaskedColourScope masked_colour{colours[0]};
     uint8_t done = 0;
     for (uint8_t v = 0; v < 8; ++v) {
         if (done & (1 << v)) continue;
@@ -167,7 +166,6 @@ void planes_cell() {
         done |= values;
         value_pass(colours[v], fn::replace, values);
     }
-    gc_write(gc::mode, mode);
 }
 
 // The planes and the colours of a multi-plane cell: value 0 the background, the
@@ -211,10 +209,9 @@ void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cel
     glyph.plane[0] = definition;
     if (fg.draw && bg.draw && fg.function == fn::replace && bg.function == fn::replace)
         return opaque(fg.colour, bg.colour);
-    const uint8_t mode = gc_setup_masked_colour(bg.colour);
+    const MaskedColourScope masked_colour{bg.colour};
     if (bg.draw) value_pass(bg.colour, bg.function, zero_bits);
     if (fg.draw) value_pass(fg.colour, fg.function, one_bits);
-    gc_write(gc::mode, mode);
 }
 
 // An 8-pixel cell wholly on the screen and in one bank goes straight to glyph8_pass,
@@ -258,7 +255,7 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
                      const Paint*) {
     if (!drawing_enabled) return;
     const ModeRecord& screen = mode_in_force();
-    const uint8_t mode = gc_setup_masked_colour(uint8_t(colour));
+    const MaskedColourScope masked_colour{uint8_t(colour)};
     int32_t px = x, py = baseline;
     for (uint16_t i = 0; i < 0xFFFF; ++i) {
         const uint8_t c = far::read8(commands + i);
@@ -274,7 +271,6 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
             py += step_y[d];
         }
     }
-    gc_write(gc::mode, mode);
 }
 
 // The 16-colour cells go one by one.
