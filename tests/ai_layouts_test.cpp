@@ -6,9 +6,59 @@
 #include <vector>
 
 #include "ai/layouts.h"
+#include "gateway/blocks.h"
 #include "gateway/handlers.h"
 
 namespace {
+
+// The field offsets the driver's handlers use (gateway/blocks.h) against the table.
+struct DriverField {
+    const char* function;
+    const char* field;
+    uint16_t offset;
+};
+const DriverField driver_fields[] = {
+    {"HSCP", "x", param::hscp::x}, {"HSCP", "y", param::hscp::y},
+    {"HQCP", "x", param::hqcp::x}, {"HQCP", "y", param::hqcp::y},
+    {"HSCOL", "colour", param::hscol::colour}, {"HSBCOL", "colour", param::hsbcol::colour},
+    {"HSMX", "foreground_mix", param::hsmx::foreground_mix}, {"HSMX", "background_mix", param::hsmx::background_mix},
+    {"HSCMP", "colour", param::hscmp::colour}, {"HSCMP", "function", param::hscmp::function},
+    {"HSGQ", "quality", param::hsgq::quality},
+    {"HSBP", "update_mask", param::hsbp::update_mask}, {"HSBP", "second_mask", param::hsbp::second_mask},
+    {"HSBP", "display_mask", param::hsbp::display_mask},
+    {"HSHS", "left", param::hshs::left}, {"HSHS", "right", param::hshs::right},
+    {"HSHS", "bottom", param::hshs::bottom}, {"HSHS", "top", param::hshs::top},
+    {"HQCOORD", "format", param::hqcoord::format},
+    {"HQDPS", "task_state_size", param::hqdps::task_state_size},
+    {"HQDPS", "palette_entries", param::hqdps::palette_entries},
+    {"HQDPS", "palette_buffer_size", param::hqdps::palette_buffer_size},
+    {"HOPEN", "flags", param::hopen::flags}, {"HOPEN", "mode", param::hopen::mode},
+    {"HOPEN", "status", param::hopen::status}, {"HSMODE", "mode", param::hsmode::mode},
+    {"HINT", "result", param::hint::result},
+    {"HINIT", "segment", param::hinit::segment}, {"HSYNC", "segment", param::hsync::segment},
+    {"HLDPAL", "source", param::hldpal::source}, {"HLDPAL", "first", param::hldpal::first},
+    {"HLDPAL", "count", param::hldpal::count}, {"HLDPAL", "entries", param::hldpal::entries},
+    {"HSPAL", "display_mask", param::hspal::display_mask}, {"HRPAL", "display_mask", param::hrpal::display_mask},
+    {"HRECT", "x", param::hrect::x}, {"HRECT", "y", param::hrect::y},
+    {"HRECT", "width", param::hrect::width}, {"HRECT", "height", param::hrect::height},
+    {"HSPATT", "width", param::hspatt::width}, {"HSPATT", "height", param::hspatt::height},
+    {"HSPATT", "flags", param::hspatt::flags}, {"HSPATT", "bitmap", param::hspatt::bitmap},
+    {"HSPATTO", "origin_x", param::hspatto::origin_x}, {"HSPATTO", "origin_y", param::hspatto::origin_y},
+    {"HBBC", "format", param::hbbc::format}, {"HBBC", "width", param::hbbc::width},
+    {"HBBC", "height", param::hbbc::height}, {"HBBC", "colour_bit", param::hbbc::colour_bit},
+    {"HBBC", "source_x", param::hbbc::source_x}, {"HBBC", "source_y", param::hbbc::source_y},
+    {"HBBC", "dest_x", param::hbbc::dest_x}, {"HBBC", "dest_y", param::hbbc::dest_y},
+};
+
+TEST(AiLayouts, HoldTheFieldOffsetsTheDriverUses) {
+    for (const DriverField& d : driver_fields) {
+        const ai::Layout* layout = ai::find(d.function);
+        ASSERT_NE(layout, nullptr) << d.function;
+        const ai::Field* field = layout->field(d.field);
+        ASSERT_NE(field, nullptr) << d.function << " " << d.field;
+        EXPECT_EQ(field->offset, d.offset) << d.function << " " << d.field;
+    }
+}
 
 TEST(AiLayouts, FollowTheDriversEntryTableOrder) {
 #define PELVO_NAME(name) #name,

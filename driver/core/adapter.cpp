@@ -4,6 +4,7 @@
 #include "core/modes.h"
 #include "core/task_state.h"
 #include "gateway/backend.h"
+#include "gateway/blocks.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
@@ -14,13 +15,13 @@ constexpr uint8_t open_keep_palette = 0x40;   // HOPEN flags: default palette no
 
 // Takes the display over in the mode asked for (or the one in force) and reports it.
 void HOPEN() {
-    const uint8_t flags = block::read8(2);
-    const uint16_t requested = flags & open_keep_mode ? current_mode : block::read8(3);
+    const uint8_t flags = block::read8(param::hopen::flags);
+    const uint16_t requested = flags & open_keep_mode ? current_mode : block::read8(param::hopen::mode);
     set_mode_in_force(bk_open(requested));
     if (!(flags & open_keep_mode)) bk_erase();
     if (!(flags & open_keep_palette)) bk_default_palette();
-    block::write8(4, 0);
-    block::write8(3, uint8_t(current_mode));
+    block::write8(param::hopen::status, 0);
+    block::write8(param::hopen::mode, uint8_t(current_mode));
 }
 
 void HCLOSE() { bk_close(); }
@@ -28,7 +29,7 @@ void HCLOSE() { bk_close(); }
 // A mode change, open or not: modes above 3 become 0; the screen and the palette stay,
 // the task state is reset to fit the new screen.
 void HSMODE() {
-    uint8_t mode = block::read8(2);
+    uint8_t mode = block::read8(param::hsmode::mode);
     if (mode > 3) mode = 0;
     set_mode_in_force(bk_set_mode(mode));
     reset_task_state();
@@ -48,6 +49,6 @@ void HEGS() { bk_erase(); }
 // After the start of a vertical retrace: the double word at +2 with only its top bit.
 void HINT() {
     bk_wait_retrace();
-    block::write16(2, 0);
-    block::write16(4, 0x8000);
+    block::write16(param::hint::result, 0);
+    block::write16(param::hint::result + 2, 0x8000);
 }

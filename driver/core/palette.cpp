@@ -2,6 +2,7 @@
 // of them needs a task state.
 #include "core/globals.h"
 #include "gateway/backend.h"
+#include "gateway/blocks.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
@@ -20,11 +21,12 @@ uint16_t buffer_entries() {
 // Source 0: count AI palette entries from the block's pointer, from the first index on;
 // any other source: the default palette.
 void HLDPAL() {
-    if (block::read8(2)) {
+    if (block::read8(param::hldpal::source)) {
         bk_default_palette();
         return;
     }
-    bk_load_palette(block::read16(4), block::read16(6), FarPtr{block::read16(8), block::read16(10)});
+    bk_load_palette(block::read16(param::hldpal::first), block::read16(param::hldpal::count),
+                    FarPtr{block::read16(param::hldpal::entries), block::read16(param::hldpal::entries + 2)});
 }
 
 // The default palette's colour indexes 0 to 15, as double words.
@@ -38,11 +40,11 @@ void HQDFPAL() {
 // The DAC from entry 0 into the caller's buffer, with the display mask.
 void HSPAL() {
     bk_read_dac(0, buffer_entries(), param_block + 3);
-    block::write8(2, display_mask);
+    block::write8(param::hspal::display_mask, display_mask);
 }
 
 // The DAC from entry 0 out of the caller's buffer, and its display mask.
 void HRPAL() {
     bk_write_dac(0, buffer_entries(), param_block + 3);
-    display_mask = block::read8(2);
+    display_mask = block::read8(param::hrpal::display_mask);
 }

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/modes.h"
 #include "gateway/backend.h"
+#include "gateway/blocks.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
@@ -67,8 +68,8 @@ void set_scissor(int16_t left, int16_t right, int16_t bottom, int16_t top) {
 }
 
 void HINIT() {
-    task_state = FarPtr{0, block::read16(2)};
+    task_state = FarPtr{0, block::read16(param::hinit::segment)};
     reset_task_state();
 }
 
-void HSYNC() { task_state = FarPtr{0, block::read16(2)}; }
+void HSYNC() { task_state = FarPtr{0, block::read16(param::hsync::segment)}; }

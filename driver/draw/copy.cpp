@@ -6,6 +6,7 @@
 #include "core/task_state.h"
 #include "draw/clip.h"
 #include "gateway/backend.h"
+#include "gateway/blocks.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
@@ -25,16 +26,17 @@ int16_t moved(int16_t source, int16_t clipped_dest, int16_t dest) {
 // it; source pixels off the screen read as colour 0.
 void HBBC() {
     if (!ts::present()) return;
-    const int16_t dx = block::read_signed(14), dy = block::read_signed(16);
-    if (!clip_rect(dx, dy, block::read_signed(4), block::read_signed(6))) return;
+    const int16_t dx = block::read_signed(param::hbbc::dest_x), dy = block::read_signed(param::hbbc::dest_y);
+    if (!clip_rect(dx, dy, block::read_signed(param::hbbc::width), block::read_signed(param::hbbc::height))) return;
     const ClipRect& r = clipped;
     static ScreenCopy copy;   // static: a smaller frame where the back end's rows go deep
-    copy = ScreenCopy{moved(block::read_signed(10), r.x1, dx), moved(block::read_signed(12), r.y1, dy), r.x1, r.y1,
+    copy = ScreenCopy{moved(block::read_signed(param::hbbc::source_x), r.x1, dx),
+                      moved(block::read_signed(param::hbbc::source_y), r.y1, dy), r.x1, r.y1,
                       uint16_t(r.x2 - r.x1 + 1), uint16_t(r.y2 - r.y1 + 1)};
     load_attributes();
     const DrawAttributes& a = attributes;
     const bool mixed = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
-    if (block::read16(2) != 0) return bk_copy_rect(copy, mixed ? &a.paint : nullptr);
+    if (block::read16(param::hbbc::format) != 0) return bk_copy_rect(copy, mixed ? &a.paint : nullptr);
     const bool plain = !mixed && !(draw_flags & draw_flag::bg_mix_not_overpaint);
-    bk_copy_plane(copy, block::read8(8), a.fg_colour, a.bg_colour, plain ? nullptr : &a.paint);
+    bk_copy_plane(copy, block::read8(param::hbbc::colour_bit), a.fg_colour, a.bg_colour, plain ? nullptr : &a.paint);
 }

@@ -8,6 +8,7 @@
 #include "draw/fill_pattern.h"
 #include "core/task_state.h"
 #include "gateway/backend.h"
+#include "gateway/blocks.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 
@@ -24,7 +25,8 @@ PatternRecord pattern;
 // it whole, in one back-end call, with its phases at the clipped top-left pixel.
 void HRECT() {
     if (!ts::present()) return;
-    if (!clip_rect(block::read_signed(2), block::read_signed(4), block::read_signed(6), block::read_signed(8)))
+    if (!clip_rect(block::read_signed(param::hrect::x), block::read_signed(param::hrect::y),
+                   block::read_signed(param::hrect::width), block::read_signed(param::hrect::height)))
         return;
     load_attributes();
     const DrawAttributes& a = attributes;
@@ -53,13 +55,13 @@ void HSPATT() {
     if (!ts::present()) return;
     far_copy(task_state + TS(pattern_record), param_block, 16);
     draw_flags &= uint16_t(~(draw_flag::pattern_has_clear | draw_flag::colour_pattern));
-    const uint16_t w = block::read8(2), h = block::read8(3);
+    const uint16_t w = block::read8(param::hspatt::width), h = block::read8(param::hspatt::height);
     if (w == 0 || h == 0 || (w == 1 && h == 1)) return;
-    if (block::read8(4) & colour_pattern_flag) {
+    if (block::read8(param::hspatt::flags) & colour_pattern_flag) {
         draw_flags |= draw_flag::colour_pattern;
         return;
     }
-    const FarPtr bits{block::read16(8), block::read16(10)};
+    const FarPtr bits{block::read16(param::hspatt::bitmap), block::read16(param::hspatt::bitmap + 2)};
     for (uint16_t i = uint16_t((w + 7) / 8 * h); i--;) {
         if (far::read8(bits + i) != 0xFF) {
             draw_flags |= draw_flag::pattern_has_clear;
@@ -70,6 +72,6 @@ void HSPATT() {
 
 void HSPATTO() {
     if (!ts::present()) return;
-    ts::write16<TS(pattern_origin_x)>(block::read16(2));
-    ts::write16<TS(pattern_origin_y)>(block::read16(4));
+    ts::write16<TS(pattern_origin_x)>(block::read16(param::hspatto::origin_x));
+    ts::write16<TS(pattern_origin_y)>(block::read16(param::hspatto::origin_y));
 }
