@@ -5,7 +5,7 @@
 // and its register rest state stay true.
 #include "scene/capture.h"
 
-#include "core/far_copy.h"
+#include "interface/far_copy.h"
 #include "platform/far.h"
 #include "platform/io.h"
 #include "platform/vbe.h"

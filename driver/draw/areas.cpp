@@ -12,10 +12,10 @@
 // of the row before go out together, as one rectangle.
 #include <cstdint>
 
-#include "core/far_copy.h"
-#include "core/globals.h"
-#include "core/modes.h"
-#include "core/task_state.h"
+#include "interface/far_copy.h"
+#include "interface/globals.h"
+#include "interface/modes.h"
+#include "interface/task_state.h"
 #include "draw/area_buffer.h"
 #include "draw/fill_pattern.h"
 #include "gateway/backend.h"

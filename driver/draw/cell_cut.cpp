@@ -1,7 +1,7 @@
 // Cells cut to the screen.
 #include "draw/cell_cut.h"
 
-#include "core/modes.h"
+#include "interface/modes.h"
 
 CellCut cell;
 

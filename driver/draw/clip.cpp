@@ -1,7 +1,7 @@
 // Clipping to the scissor and the screen.
 #include "draw/clip.h"
 
-#include "core/task_state.h"
+#include "interface/task_state.h"
 
 ClipRect clipped;
 

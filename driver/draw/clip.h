@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/task_state.h"
+#include "interface/task_state.h"
 
 // Inclusive corners, on the screen.
 struct ClipRect {

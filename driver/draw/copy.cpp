@@ -2,8 +2,8 @@
 // colours or one colour bit drawn in the two colours.
 #include <cstdint>
 
-#include "core/globals.h"
-#include "core/task_state.h"
+#include "interface/globals.h"
+#include "interface/task_state.h"
 #include "draw/clip.h"
 #include "gateway/backend.h"
 #include "gateway/blocks.h"

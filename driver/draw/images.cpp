@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/far_copy.h"
-#include "core/globals.h"
-#include "core/modes.h"
-#include "core/task_state.h"
+#include "interface/far_copy.h"
+#include "interface/globals.h"
+#include "interface/modes.h"
+#include "interface/task_state.h"
 #include "gateway/backend.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"

@@ -2,9 +2,9 @@
 // into the driver's line pattern; HSLW, HSLPC and HRLPC move task-state words.
 #include <cstdint>
 
-#include "core/build.h"
-#include "core/globals.h"
-#include "core/task_state.h"
+#include "interface/build.h"
+#include "interface/globals.h"
+#include "interface/task_state.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
 

@@ -1,8 +1,8 @@
 // Markers: HSMARK sets the marker shape (the task state's marker record), HMRK and
 // HCMRK draw one marker cell centred on each point of a list.  Shared by both programs;
 // how a cell's pixels combine with the screen is the back end's.
-#include "core/far_copy.h"
-#include "core/task_state.h"
+#include "interface/far_copy.h"
+#include "interface/task_state.h"
 #include "gateway/backend.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"

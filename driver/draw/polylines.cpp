@@ -3,8 +3,8 @@
 // is open, records the points as a figure of the area.
 #include <cstdint>
 
-#include "core/globals.h"
-#include "core/task_state.h"
+#include "interface/globals.h"
+#include "interface/task_state.h"
 #include "draw/area_buffer.h"
 #include "gateway/backend.h"
 #include "gateway/call.h"

@@ -2,11 +2,11 @@
 // and chooses the fill; HSPATT and HSPATTO set the pattern and its origin.
 #include <cstdint>
 
-#include "core/far_copy.h"
-#include "core/globals.h"
+#include "interface/far_copy.h"
+#include "interface/globals.h"
 #include "draw/clip.h"
 #include "draw/fill_pattern.h"
-#include "core/task_state.h"
+#include "interface/task_state.h"
 #include "gateway/backend.h"
 #include "gateway/blocks.h"
 #include "gateway/call.h"

@@ -11,7 +11,7 @@
 // 0), expanded for a colour-bit copy, and stored as a run (frame.h) under the mix, the
 // comparison and the plane mask.  So does a row whose two sides differ in the parity
 // of their address, so that both sides move aligned words.
-#include "core/modes.h"
+#include "interface/modes.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
 #include "packed256/images.h"

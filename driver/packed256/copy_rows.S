@@ -5,7 +5,7 @@
    right end, each word through its low byte.  Called from compiled code, it keeps EBX,
    ESI, EDI, EBP and ES, and returns with a 32-bit near return and the direction flag
    clear. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "packed256/jobs.h"
     .code16
     .text

@@ -6,7 +6,7 @@
 // that show that pattern row, `height` rows apart, then take it as one run each.  When
 // the two mixes differ, each stretch of equal pattern bits is a run of its own under
 // its mix.  The working state is static: nothing here re-enters.
-#include "core/modes.h"
+#include "interface/modes.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
 
@@ -26,7 +26,7 @@ void run_xor();   // runs.S
 Box fill_box;
 // The box from inclusive corners in either order, kept on the screen (callers pass
 // on-screen boxes; this keeps any other from reaching past video memory or the row
-// buffers); false when nothing is left (fill_entries.S).
+// buffers); false when nothing is left (fill_box.S).
 bool set_fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 }
 

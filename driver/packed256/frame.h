@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "common/display.h"
+#include "backends/display.h"
 #include "install/display_vars.h"
 #include "packed256/jobs.h"
 #include "platform/vga.h"

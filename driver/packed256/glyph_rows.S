@@ -11,9 +11,9 @@
    bytes of every definition byte for one colour pair (2 KB, made again only when a
    long run or two runs in a row ask for another pair), stored the same way. */
 #include "install/display_vars.h"
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "packed256/jobs.h"
-#include "core/modes.h"
+#include "interface/modes.h"
 #include "gateway/char_set.h"
     .code16
     .text

@@ -13,7 +13,7 @@
 // the tables of both mixes' results (frame.h, marker_cells.S), which read each pixel
 // first and so keep the plane mask.  Multi-plane cells are expanded row by row into
 // the colours of their pixels and go out as runs (frame.h).
-#include "core/modes.h"
+#include "interface/modes.h"
 #include "draw/cell_cut.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"

@@ -85,7 +85,7 @@
 #define ROW_MOVE_WIDTH 20
 #define ROW_MOVE_ROWS  22
 
-/* Box (fill.cpp): the box of a fill, kept by set_fill_box (fill_entries.S); each side's
+/* Box (fill.cpp): the box of a fill, kept by set_fill_box (fill_box.S); each side's
    first pixel, then 4 bytes on, its count. */
 #define FILL_BOX_X1    0
 #define FILL_BOX_Y1    2

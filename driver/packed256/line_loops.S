@@ -8,7 +8,7 @@
    leaves the offset and the error term after its last step in line_job.  Called from
    compiled code without arguments, they work on line_job, keep EBX, ESI, EDI, EBP and
    ES, and return with a 32-bit near return. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "packed256/jobs.h"
     .code16
     .text

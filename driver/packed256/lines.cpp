@@ -4,7 +4,7 @@
 // the colour, or lookups in the tables of the mixes' results (frame.h), a patterned
 // line's in the table its pattern entry names.  Solid and mixed horizontal lines are
 // spans.
-#include "draw/line_geometry.h"
+#include "backends/line_geometry.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
 

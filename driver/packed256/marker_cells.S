@@ -3,7 +3,7 @@
    the one holding a row's last bit.  Called from compiled code without arguments, the
    loops work on bit_cell_job (frame.h), keep EBX, ESI, EDI, EBP and ES, and return
    with a 32-bit near return. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "packed256/jobs.h"
     .code16
     .text

@@ -3,7 +3,7 @@
    compiled code, it keeps EBX, ESI, EDI, EBP and ES and returns with a 32-bit near
    return.  The mix routines are internal (16-bit near calls): ES:DI the destination,
    DS:SI the source bytes, CX the words, BL scratch. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "install/display_vars.h"
 #include "packed256/jobs.h"
     .code16

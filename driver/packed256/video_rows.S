@@ -2,7 +2,7 @@
    row_move (video_rows.h) to the other, FS:SI the source, ES:DI the destination.
    Called from compiled code; keeps EBX, ESI, EDI, EBP and ES and returns with a 32-bit
    near return. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "packed256/jobs.h"
     .code16
     .text

@@ -11,8 +11,8 @@
 // screen read as colour 0 (nothing is read outside video memory).  Copies aligned on
 // bytes under replace move all four planes at once through the latches (write mode
 // 1), a bank at a time.
-#include "common/display.h"
-#include "core/modes.h"
+#include "backends/display.h"
+#include "interface/modes.h"
 #include "gateway/backend.h"
 #include "planar16/blocks.h"
 

@@ -1,7 +1,7 @@
 // The 16-colour back end's display control: taking the display over from the text
 // screen and giving it back with the attribute palette, mode changes that keep the
 // palette, the erase, the default palette and the plane mask.
-#include "common/display.h"
+#include "backends/display.h"
 #include "gateway/backend.h"
 #include "install/display_vars.h"
 #include "planar16/blocks.h"

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "common/display.h"
+#include "backends/display.h"
 #include "install/display_vars.h"
 #include "planar16/jobs.h"
 #include "platform/vga.h"

@@ -1,9 +1,9 @@
 /* The 8-pixel-wide opaque bit-map cell of the 16-colour back end, in write mode 3:
    bk_draw_glyph's own path for the cell of most character sets. */
 #include "install/display_vars.h"
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "planar16/jobs.h"
-#include "core/modes.h"
+#include "interface/modes.h"
     .code16
     .text
 

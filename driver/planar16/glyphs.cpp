@@ -9,7 +9,7 @@
 // screen is drawn (draw/cell_cut.h): a cell that reaches past it (a scissor from
 // another mode, a font larger than the mode's cells) shows its on-screen pixels as
 // without the cut.
-#include "core/modes.h"
+#include "interface/modes.h"
 #include "draw/cell_cut.h"
 #include "gateway/backend.h"
 #include "planar16/frame.h"

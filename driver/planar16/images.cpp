@@ -13,7 +13,7 @@
 // rectangle into the off-screen save area, or restores the one saved last.  The area
 // runs from the place the board driver's setup_mode gives (bank 1 from 8000h, or after
 // the screen where there is no bank 1) to the end of that bank.
-#include "core/far_copy.h"
+#include "interface/far_copy.h"
 #include "gateway/backend.h"
 #include "planar16/blocks.h"
 

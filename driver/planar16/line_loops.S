@@ -5,7 +5,7 @@
    adds the pitch and a carry means the next bank.  Called from compiled code with
    EAX = the address of a LineJob (lines.cpp); they keep EBX, ESI, EDI, EBP and ES, and
    return with a 32-bit near return. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "planar16/jobs.h"
     .code16
     .text

@@ -1,8 +1,8 @@
 // Lines of the 16-colour back end: solid and mixed lines through the masked-colour
 // technique (line_loops.S), patterned lines pixel by pixel in two passes.  The pixels
 // and the part on the screen come from the shared line geometry.
-#include "core/far_copy.h"
-#include "draw/line_geometry.h"
+#include "interface/far_copy.h"
+#include "backends/line_geometry.h"
 #include "gateway/backend.h"
 #include "planar16/fill.h"
 #include "planar16/frame.h"

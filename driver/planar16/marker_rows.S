@@ -5,12 +5,12 @@
    with EAX = the address of a MarkerJob (markers.cpp); they keep EBX, ESI, EDI, EBP and
    ES, and return with a 32-bit near return. */
 #include "planar16/jobs.h"
-#include "core/modes.h"
+#include "interface/modes.h"
     .code16
     .text
 
 #include "install/display_vars.h"
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 
 /* MarkerJob fields. */
 #define JOB_OFFSET MARKER_JOB_OFFSET

@@ -2,7 +2,7 @@
    `stride` bytes apart from `offset` in the window, all in one bank.  Called from
    compiled code with EAX = the address of a RowJob (fill.cpp); they keep EBX, ESI,
    EDI, EBP and ES, and return with a 32-bit near return. */
-#include "common/loop_macros.inc"
+#include "backends/loop_macros.inc"
 #include "planar16/jobs.h"
     .code16
     .text

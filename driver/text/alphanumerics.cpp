@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/far_copy.h"
-#include "core/modes.h"
-#include "core/task_state.h"
+#include "interface/far_copy.h"
+#include "interface/modes.h"
+#include "interface/task_state.h"
 #include "draw/cell_cut.h"
 #include "draw/clip.h"
 #include "gateway/backend.h"

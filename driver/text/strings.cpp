@@ -4,9 +4,9 @@
 // inside the scissor.
 #include <cstdint>
 
-#include "core/far_copy.h"
-#include "core/globals.h"
-#include "core/task_state.h"
+#include "interface/far_copy.h"
+#include "interface/globals.h"
+#include "interface/task_state.h"
 #include "draw/clip.h"
 #include "gateway/backend.h"
 #include "gateway/call.h"

@@ -3,7 +3,7 @@
 // touched as it found it.
 #include "install/transient/detect.h"
 
-#include "core/build.h"
+#include "interface/build.h"
 #include "platform/bios.h"
 #include "platform/far.h"
 #include "platform/io.h"

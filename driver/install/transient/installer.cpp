@@ -2,14 +2,14 @@
 // this stays in memory once the driver is resident.
 #include <cstdint>
 
-#include "core/build.h"
+#include "interface/build.h"
 #include "install/display_vars.h"
 #include "install/resident.h"
 #include "install/transient/detect.h"
 #include "install/transient/messages.h"
 #include "platform/dos.h"
 #include "platform/far.h"
-#include "core/far_copy.h"
+#include "interface/far_copy.h"
 #include "platform/io.h"
 
 extern "C" {

@@ -1,6 +1,6 @@
 // Display control that both back ends share: DAC transfers, the default colours, the
 // retrace wait, the text state kept across open and close, the BIOS mode set.
-#include "common/display.h"
+#include "backends/display.h"
 
 #include "gateway/backend.h"
 #include "install/display_vars.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/far_copy.h"
+#include "interface/far_copy.h"
 #include "gateway/paint.h"
 #include "platform/far.h"
 

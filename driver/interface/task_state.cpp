@@ -1,10 +1,10 @@
 // The default task state, the reset, and the two functions that hand the driver a
 // task-state buffer: HINIT (and reset it) and HSYNC (switch to it as it is).
-#include "core/task_state.h"
+#include "interface/task_state.h"
 
-#include "core/far_copy.h"
-#include "core/globals.h"
-#include "core/modes.h"
+#include "interface/far_copy.h"
+#include "interface/globals.h"
+#include "interface/modes.h"
 #include "gateway/backend.h"
 #include "gateway/blocks.h"
 #include "gateway/call.h"

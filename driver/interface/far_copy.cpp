@@ -1,7 +1,7 @@
 // Byte copies between two far addresses, and between far memory and the program's own,
 // by the string instruction with the segment registers it needs loaded for its
 // duration (the compiled code needs DS and ES back).
-#include "core/far_copy.h"
+#include "interface/far_copy.h"
 
 extern "C" void far_copy(FarPtr dst, FarPtr src, uint16_t count) {
     uint16_t si = src.offset, di = dst.offset, cx = count;

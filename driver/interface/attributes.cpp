@@ -3,8 +3,8 @@
 // while none has been supplied.
 #include <cstdint>
 
-#include "core/globals.h"
-#include "core/task_state.h"
+#include "interface/globals.h"
+#include "interface/task_state.h"
 #include "gateway/backend.h"
 #include "gateway/blocks.h"
 #include "gateway/call.h"

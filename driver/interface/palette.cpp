@@ -1,6 +1,6 @@
 // The palette functions: thin calls of the back end's palette and DAC transfers.  None
 // of them needs a task state.
-#include "core/globals.h"
+#include "interface/globals.h"
 #include "gateway/backend.h"
 #include "gateway/blocks.h"
 #include "gateway/call.h"

@@ -1,8 +1,8 @@
 // Adapter open, close and modes: thin calls of the back end's display control, the
 // mode in force, and the answers from the mode table.  None of them needs a task state.
-#include "core/far_copy.h"
-#include "core/modes.h"
-#include "core/task_state.h"
+#include "interface/far_copy.h"
+#include "interface/modes.h"
+#include "interface/task_state.h"
 #include "gateway/backend.h"
 #include "gateway/blocks.h"
 #include "gateway/call.h"

@@ -1,10 +1,10 @@
 // The interface layer's driver globals: derived flags, mix tables, the mode table, the
 // line pattern and the image-transfer state.
-#include "core/globals.h"
+#include "interface/globals.h"
 
-#include "core/build.h"
-#include "core/modes.h"
-#include "core/task_state.h"
+#include "interface/build.h"
+#include "interface/modes.h"
+#include "interface/task_state.h"
 
 extern "C" {
 FarPtr task_state = {};

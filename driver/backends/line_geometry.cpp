@@ -5,9 +5,9 @@
 // the step after it e(k) = 2 minor (k + 1) - major - 2 major m(k) - bias.  Bias 0 is the
 // line as drawn from its start (ties round towards the end point); a line walked from
 // its end point keeps the same pixels with bias 1 (ties round towards the walk's end).
-#include "draw/line_geometry.h"
+#include "backends/line_geometry.h"
 
-#include "core/modes.h"
+#include "interface/modes.h"
 
 LineSteps line;
 
