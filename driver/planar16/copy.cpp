@@ -194,51 +194,59 @@ void copy_row(int16_t sy, int16_t dy) {
 // Row i of the copy in its order: the source and destination rows.
 int16_t nth(int16_t top, uint16_t i) { return int16_t(copy.backward ? top + copy.height - 1 - i : top + i); }
 
-// Byte-aligned rows under replace with the source on the screen: all planes at once in
-// write mode 1, whole rows as one run per bank; rows whose source and destination lie
-// in different banks go plane by plane through row_buffer.
-void latch_copy() {
-    const uint8_t mode = gc_read(gc::mode);
-    const uint8_t latch_mode = uint8_t((mode & 0xFC) | 1);
-    gc_data(latch_mode);
-    const uint16_t bytes = uint16_t(copy.width >> 3);
-    const bool whole_rows = bytes == pitch();
-    const bool same_row_right = copy.dy == copy.sy && copy.dx > copy.sx;
+// The copy's rows in runs that lie in one bank for both source and destination, in
+// the copy's order: `same_bank` moves a run whose source and destination lie in the
+// same bank (from the linear addresses of its first source and destination bytes);
+// rows whose source and destination lie in different banks go one by one through
+// copy_row, under the rest state's GC mode.
+using RunMove = void (*)(uint32_t source, uint32_t dest, uint16_t rows);
+void walk_runs(int16_t source_byte, RunMove same_bank) {
     for (uint16_t done = 0; done < copy.height;) {
         const int16_t sy = nth(copy.sy, done), dy = nth(copy.dy, done);
-        const uint32_t source = row_linear(sy, int16_t(copy.sx >> 3)), dest = row_linear(dy, copy.first_byte);
+        const uint32_t source = row_linear(sy, source_byte), dest = row_linear(dy, copy.first_byte);
         uint16_t run = uint16_t(copy.height - done);
         const uint16_t source_rows = rows_in_bank(source, copy.backward), dest_rows = rows_in_bank(dest, copy.backward);
         if (run > source_rows) run = source_rows;
         if (run > dest_rows) run = dest_rows;
+        if (run > 0xFFFF / copy.bytes) run = uint16_t(0xFFFF / copy.bytes);   // a run's bytes are counted in 16 bits
         if (uint8_t(source >> 16) != uint8_t(dest >> 16)) {
-            gc_write(gc::mode, mode);
             for (uint16_t i = 0; i < run; ++i) copy_row(nth(copy.sy, done + i), nth(copy.dy, done + i));
-            gc_write(gc::mode, latch_mode);
         } else {
             select_bank(uint8_t(source >> 16));
-            if (whole_rows && run > 0xFFFF / bytes) run = uint16_t(0xFFFF / bytes);
-            block_job.segment = display_vars.window_segment;
-            block_job.flag = copy.backward || same_row_right;
-            const uint16_t moves = whole_rows ? 1 : run;
-            const uint16_t count = whole_rows ? uint16_t(run * bytes) : bytes;
-            int16_t step = int16_t(copy.backward ? -pitch() : pitch());
-            uint16_t s = uint16_t(source), d = uint16_t(dest);
-            if (whole_rows && copy.backward) {
-                s = uint16_t(s - (run - 1) * bytes);
-                d = uint16_t(d - (run - 1) * bytes);
-            }
-            for (uint16_t i = 0; i < moves; ++i, s = uint16_t(s + step), d = uint16_t(d + step)) {
-                block_job.source = s;
-                block_job.dest = d;
-                block_job.count = count;
-                block_move(&block_job);
-            }
+            same_bank(source, dest, run);
         }
         done = uint16_t(done + run);
     }
+}
+
+// A run of byte-aligned rows, all planes at once in write mode 1; whole rows as one move.
+void latch_run(uint32_t source, uint32_t dest, uint16_t run) {
+    const uint8_t mode = gc_read(gc::mode);
+    gc_data(uint8_t((mode & 0xFC) | 1));
+    const uint16_t bytes = uint16_t(copy.width >> 3);
+    const bool whole_rows = bytes == pitch();
+    block_job.segment = display_vars.window_segment;
+    block_job.flag = copy.backward || (copy.dy == copy.sy && copy.dx > copy.sx);
+    const uint16_t moves = whole_rows ? 1 : run;
+    const uint16_t count = whole_rows ? uint16_t(run * bytes) : bytes;
+    const int16_t step = int16_t(copy.backward ? -pitch() : pitch());
+    uint16_t s = uint16_t(source), d = uint16_t(dest);
+    if (whole_rows && copy.backward) {
+        s = uint16_t(s - (run - 1) * bytes);
+        d = uint16_t(d - (run - 1) * bytes);
+    }
+    for (uint16_t i = 0; i < moves; ++i, s = uint16_t(s + step), d = uint16_t(d + step)) {
+        block_job.source = s;
+        block_job.dest = d;
+        block_job.count = count;
+        block_move(&block_job);
+    }
     gc_write(gc::mode, mode);
 }
+
+// Byte-aligned rows under replace with the source on the screen: all planes at once
+// through the latches, a bank at a time.
+void latch_copy() { walk_runs(int16_t(copy.sx >> 3), latch_run); }
 
 bool source_on_screen() {
     const ModeRecord& mode = mode_in_force();
@@ -246,15 +254,79 @@ bool source_on_screen() {
            int32_t(copy.sy) + copy.height <= mode.height;
 }
 
+// The rows of the copy one by one, every plane of each.
+__attribute__((noinline)) void plane_rows_copy() {
+    set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);
+    for (uint16_t i = 0; i < copy.height; ++i) copy_row(nth(copy.sy, i), nth(copy.dy, i));
+}
+
+// Whether the copy (replace, source on the screen, source and destination at the same
+// bit of their bytes) may go as three copies one after another: the columns of the
+// partial first byte, the whole bytes, the columns of the partial last byte.  So it
+// may when no part's destination meets another part's source: the rectangles do not
+// meet, or the copy moves along the columns only.
+bool splits() {
+    if ((copy.sx ^ copy.dx) & 7) return false;
+    if (copy.sx == copy.dx) return true;
+    const int32_t right = int32_t(copy.sx) + copy.width, dest_right = int32_t(copy.dx) + copy.width;
+    const int32_t bottom = int32_t(copy.sy) + copy.height, dest_bottom = int32_t(copy.dy) + copy.height;
+    return copy.dx >= right || copy.sx >= dest_right || copy.dy >= bottom || copy.sy >= dest_bottom;
+}
+
+// A run of the copy's single byte column (copy.bytes == 1) plane by plane down the
+// column: for each plane its source byte read, the destination byte read (loading the
+// latches) and written under the Bit Mask, the Map Mask and Read Map Select set once.
+void column_run(uint32_t source, uint32_t dest, uint16_t run) {
+    const int16_t step = int16_t(copy.backward ? -int16_t(pitch()) : int16_t(pitch()));
+    gc_write(gc::bit_mask, copy.first_mask);
+    for (uint8_t p = 0; p < 4; ++p) {
+        if (!(plane_mask & (1 << p))) continue;
+        seq_write(seq::map_mask, uint8_t(1 << p));
+        gc_write(gc::read_map, p);
+        uint16_t si = uint16_t(source), di = uint16_t(dest), n = run, scratch;
+        asm volatile("pushw %%es\n\tmovw %w4, %%es\n"
+                     "1:\tmovb %%es:(%%si), %%al\n\tmovb %%es:(%%di), %%ah\n\tmovb %%al, %%es:(%%di)\n"
+                     "\taddw %w5, %%si\n\taddw %w5, %%di\n\tloop 1b\n\tpopw %%es"
+                     : "+S"(si), "+D"(di), "+c"(n), "=&a"(scratch) : "r"(display_vars.window_segment), "r"(step)
+                     : "memory", "cc");
+    }
+    seq_write(seq::map_mask, plane_mask);
+    gc_write(gc::read_map, 0);
+}
+
+// The copy by those parts: the whole bytes of all four planes through the latches, the
+// partial bytes at either end plane by plane.
+__attribute__((noinline)) void split_copy() {
+    static ScreenCopy whole;   // static: the driver's stack stays shallow
+    whole = copy;
+    // More than 16 pixels: the partial first byte's `lead` pixels, the whole bytes, the
+    // partial last byte's; the whole bytes first.
+    const uint16_t lead = uint16_t((8 - (whole.dx & 7)) & 7), inner = uint16_t((whole.width - lead) & ~7u);
+    const uint16_t left[3] = {lead, 0, uint16_t(lead + inner)};
+    const uint16_t widths[3] = {inner, lead, uint16_t(whole.width - lead - inner)};
+    for (uint8_t k = 0; k < 3; ++k) {
+        if (!widths[k]) continue;
+        set_copy(ScreenCopy{int16_t(whole.sx + left[k]), whole.sy, int16_t(whole.dx + left[k]), whole.dy, widths[k],
+                            whole.height},
+                 fn::replace, 0);
+        set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);
+        walk_runs(int16_t(copy.source_bit >> 3), k == 0 ? latch_run : column_run);
+    }
+}
+
 // Every colour bit of the rectangle under the copy's function and inversion.
 void copy_colours() {
     gc_reset_plain();
     gc_write(gc::rotate, copy.function);
-    set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);
-    if (copy.function == fn::replace && !copy.invert && !((copy.sx | copy.dx | copy.width) & 7) && source_on_screen())
+    const bool plain = copy.function == fn::replace && !copy.invert && source_on_screen();
+    if (plain && !((copy.sx | copy.dx | copy.width) & 7)) {
+        set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);
         latch_copy();
-    else
-        for (uint16_t i = 0; i < copy.height; ++i) copy_row(nth(copy.sy, i), nth(copy.dy, i));
+    } else if (plain && copy.width > 16 && splits()) {
+        split_copy();
+    } else {
+        plane_rows_copy();
+    }
     gc_reset_plain();
 }
 
