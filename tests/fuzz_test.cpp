@@ -9,12 +9,22 @@
 
 namespace {
 
-// Calls per seed: a few thousand per program over its two boards, a few seconds each.
+// Calls per seed: a few thousand per program over its boards (the family's two, two VESA
+// layouts), a few seconds each.
 constexpr uint64_t short_run_calls = 1500;
 
 std::string test_name(const fuzz::Target& t) {
-    return (t.program == "PELVO256" ? std::string("Pelvo256") : std::string("Pelvo16")) + "Board" +
-           std::to_string(t.board_kb) + "K";
+    return (t.program == "PELVO256" ? std::string("Pelvo256") : std::string("Pelvo16")) + (t.vesa ? "Vesa" : "") +
+           "Board" + std::to_string(t.board_kb) + "K" +
+           (t.vesa ? "_" + std::to_string(t.windows) + "Windows" + std::to_string(t.granularity_kb) + "K" : "");
+}
+
+// A VESA board in DOSBox's layout (2 MB, one window, 64 KB granularity) and one with two
+// windows of 4 KB granularity and 1 MB.
+fuzz::Target vesa(const char* program, unsigned board_kb, unsigned windows, unsigned granularity_kb) {
+    fuzz::Target t{program, board_kb};
+    t.vesa = true, t.windows = windows, t.granularity_kb = granularity_kb;
+    return t;
 }
 
 class ShortRun : public testing::TestWithParam<fuzz::Target> {};
@@ -37,7 +47,9 @@ TEST_P(ShortRun, NoCallFails) {
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, ShortRun,
                          testing::Values(fuzz::Target{"PELVO-16", 1024}, fuzz::Target{"PELVO-16", 512},
-                                         fuzz::Target{"PELVO256", 1024}, fuzz::Target{"PELVO256", 512}),
+                                         fuzz::Target{"PELVO256", 1024}, fuzz::Target{"PELVO256", 512},
+                                         vesa("PELVO-16", 2048, 1, 64), vesa("PELVO-16", 1024, 2, 4),
+                                         vesa("PELVO256", 2048, 1, 64), vesa("PELVO256", 1024, 2, 4)),
                          [](const auto& info) { return test_name(info.param); });
 
 // A failure's sequence is printed as a scene script; the scene compiler must take it

@@ -144,10 +144,10 @@ void write_script_file(const CompiledScene& scene, const fs::path& folder) {
     out.write(reinterpret_cast<const char*>(scene.script.data()), std::streamsize(scene.script.size()));
 }
 
-std::vector<scene::Dump> SceneFixture::run_in_pcsim(const CompiledScene& scene,
+std::vector<scene::Dump> SceneRunner::run_in_pcsim(const CompiledScene& scene,
                                                     const std::function<void(const pcsim::RunResult&)>& installed) {
     write_script_file(scene, drive());
-    const pcsim::RunResult driver = run_ok(dos_program(scene.program), "");
+    const pcsim::RunResult driver = run_ok(dos_program(scene.program), driver_switches);
     if (installed) installed(driver);
     const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
     EXPECT_TRUE(r.ok() && r.exit_code == 0) << pcsim::run_end_name(r.end) << " " << r.message << "\n" << r.console;
@@ -179,8 +179,13 @@ std::string read_text(const fs::path& path) {
     return s.str();
 }
 
-// Writes the run's reference anew; when dumps changed, the dump file and pictures of
-// the changed screens go into `folder`.
+}  // namespace
+
+std::string renewal_folder() {
+    const char* folder = std::getenv("PELVO_RENEW_REFERENCE");
+    return folder ? folder : "";
+}
+
 void renew_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps, const fs::path& folder) {
     const std::vector<std::string> old = scene::reference_lines(read_text(reference_file(run)));
     std::string text = "# SHA-256 of each dump of " + run.scene + ".scene under " +
@@ -207,13 +212,7 @@ void renew_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps,
     }
 }
 
-}  // namespace
-
 std::string compare_with_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps) {
-    if (const char* folder = std::getenv("PELVO_RENEW_REFERENCE")) {
-        renew_reference(run, dumps, folder);
-        return "";
-    }
     if (!fs::exists(reference_file(run)))
         return reference_file(run).string() + " is missing (sh scripts/scene-reference.sh makes it)\n";
     return scene::reference_difference(dumps, scene::reference_lines(read_text(reference_file(run))));

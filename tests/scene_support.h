@@ -71,21 +71,30 @@ std::vector<bool> confirmable_dumps(const CompiledScene& scene);
 // for the run's name, one line per dump (see scene/reference.h).
 std::filesystem::path reference_file(const SceneRun& run);
 // Where the run's dumps differ from its stored reference, one fault a line, "" when they
-// are the reference.  With the environment variable PELVO_RENEW_REFERENCE naming a
-// folder, the reference file is written anew from the dumps instead (and "" returned);
-// when any dump changed, the dump file goes into that folder as NAME.DMP and every
-// changed screen as NAME_line<N>.png, for a person to look at.
+// are the reference.
 std::string compare_with_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps);
+// The folder named by the environment variable PELVO_RENEW_REFERENCE, "" without it:
+// the reference runs then write the reference anew (scripts/scene-reference.sh).
+std::string renewal_folder();
+// Writes the run's reference file anew from the dumps; when any dump changed, the dump
+// file goes into `folder` as NAME.DMP and every changed screen as NAME_line<N>.png, for
+// a person to look at.
+void renew_reference(const SceneRun& run, const std::vector<scene::Dump>& dumps, const std::filesystem::path& folder);
 
-// One test per scene, named by it.
-class SceneFixture : public PcFixture, public testing::WithParamInterface<SceneRun> {
+// Runs scenes in pcsim.
+class SceneRunner : public PcFixture {
 protected:
-    // Writes the scene's script onto pcsim's drive, installs its program and runs SCENE;
-    // returns the dumps (failing the test when the run does not end as it should or its
-    // dumps are not one for each dump step, with its line and kind).  `installed`, if
-    // given, is called with the driver's run before SCENE starts.
+    // Writes the scene's script onto pcsim's drive, installs its program (with
+    // `driver_switches`) and runs SCENE; returns the dumps (failing the test when the run
+    // does not end as it should or its dumps are not one for each dump step, with its
+    // line and kind).  `installed`, if given, is called with the driver's run before
+    // SCENE starts.
     std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene,
                                           const std::function<void(const pcsim::RunResult&)>& installed = {});
+    std::string driver_switches;
 };
+
+// One test per scene, named by it.
+class SceneFixture : public SceneRunner, public testing::WithParamInterface<SceneRun> {};
 
 }  // namespace scene_test

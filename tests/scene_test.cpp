@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "board_variants.h"
 #include "pcsim/vga/vga.h"
 #include "driver_image.h"
 #include "driver_stack.h"
@@ -22,6 +23,7 @@ class SceneReference : public SceneFixture {};
 // scripts/scene-reference.sh, after a person looked at the pictures of what changed).
 TEST_P(SceneReference, SameDumpsAsTheStoredReference) {
     const std::vector<scene::Dump> dumps = run_in_pcsim(compile_run(GetParam()));
+    if (!renewal_folder().empty()) return renew_reference(GetParam(), dumps, renewal_folder());
     EXPECT_EQ(compare_with_reference(GetParam(), dumps), "") << "in " << reference_file(GetParam());
 }
 
@@ -62,17 +64,79 @@ TEST_P(Scene, SameDumpsUnderTheTimer) {
     for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(scene::difference(timed[i], plain[i]), "") << "dump " << i;
 }
 
-// SCENE reads the screen through the read map, read mode 0 and the read bank, and must
-// leave them and the bank register as it found them: the driver keeps a record of the
-// bank and relies on its rest state.  After a dump, an exclusive-or fill (which reads
-// the latches) and the registers must be what they are without the dump.
-class SceneDump : public SceneFixture {
+// On pcsim's VESA board every reference run gives the dumps of the family's 1 MB board
+// (its stored reference): on one window with 64 KB granularity (DOSBox's layout) and on
+// two windows with 4 KB granularity; a few scenes on the other variants.  PELVO256 on a
+// 512 KB board serves AI mode 1 at 640 x 480 as on the family's 512 KB board, so there
+// its dumps are compared with that board's.  Without a window function SCENE moves the
+// window through INT 10h 4F05h, which the guard swallows while the adapter is open: the
+// driver is installed without it there (/I).
+struct VesaRun {
+    SceneRun run;
+    BoardVariant board;
+    std::string name() const { return run.name() + "_" + board.name; }
+};
+void PrintTo(const VesaRun& r, std::ostream* os) { *os << r.name(); }
+
+std::vector<VesaRun> vesa_runs() {
+    std::vector<VesaRun> runs;
+    for (const BoardVariant& board : {vesa_dosbox, vesa_two_windows_4kb})
+        for (const SceneRun& run : reference_runs()) runs.push_back({run, board});
+    const std::vector<std::string> scenes = {"copy",    "images",   "images0", "lines",  "reopen",
+                                             "text16", "copy256", "image256", "text256", "open256"};
+    for (const BoardVariant& board : vesa_variants()) {
+        if (board.name == std::string(vesa_dosbox.name) || board.name == std::string(vesa_two_windows_4kb.name)) continue;
+        for (const SceneRun& run : reference_runs())
+            if (std::find(scenes.begin(), scenes.end(), run.scene) != scenes.end()) runs.push_back({run, board});
+    }
+    return runs;
+}
+
+class SceneOnVesa : public SceneRunner, public testing::WithParamInterface<VesaRun> {
 protected:
-    // The registers the driver keeps at rest, the bank register and all four planes of
-    // the 1024 x 768 screen.
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = GetParam().board.board;
+        return c;
+    }
+};
+
+TEST_P(SceneOnVesa, SameDumpsAsTheFamilyBoard) {
+    const VesaRun& v = GetParam();
+    if (!v.board.board.vesa.window_function) driver_switches = "/I";
+    const CompiledScene scene = compile_run(v.run);
+    const std::vector<scene::Dump> dumps = run_in_pcsim(scene, [](const pcsim::RunResult& driver) {
+        EXPECT_NE(driver.console.find("VESA BIOS"), std::string::npos) << driver.console;
+    });
+    if (v.run.packed && v.board.board.memory_kb < 1024) {
+        boot({.board = family_512kb.board});
+        const std::vector<scene::Dump> family = run_in_pcsim(scene);
+        ASSERT_EQ(dumps.size(), family.size());
+        for (size_t i = 0; i < dumps.size(); ++i)
+            EXPECT_EQ(scene::difference(dumps[i], family[i]), "") << "dump " << i << " differs from the 512 KB family board";
+        return;
+    }
+    EXPECT_EQ(compare_with_reference(v.run, dumps), "") << "in " << reference_file(v.run);
+}
+
+// SCENE reads the screen through the read map, read mode 0 and the read bank, and must
+// leave them and the bank register (the window positions of a VESA board) as it found
+// them: the driver keeps a record of the bank and relies on its rest state.  After a
+// dump, an exclusive-or fill (which reads the latches) and the registers must be what
+// they are without the dump.
+class SceneDump : public SceneRunner, public testing::WithParamInterface<BoardVariant> {
+protected:
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = GetParam().board;
+        return c;
+    }
+    // The registers the driver keeps at rest, the bank register, the window positions
+    // and all four planes of the 1024 x 768 screen.
     std::vector<uint8_t> display_state() {
         const pcsim::vga::Vga& vga = pc().vga();
         std::vector<uint8_t> state{vga.bank_register()};
+        for (int w = 0; w < 2; ++w) state.push_back(uint8_t(vga.window_position(w))), state.push_back(uint8_t(vga.window_position(w) >> 8));
         for (uint8_t i = 0; i <= 8; ++i) state.push_back(vga.gc(i));
         for (uint8_t i = 0; i <= 4; ++i) state.push_back(vga.seq(i));
         for (int p = 0; p < 4; ++p)
@@ -81,7 +145,7 @@ protected:
     }
 };
 
-TEST_F(SceneDump, HoldsThePlanesOfTheVisibleScreen) {
+TEST_P(SceneDump, HoldsThePlanesOfTheVisibleScreen) {
     const std::vector<scene::Dump> dumps = run_in_pcsim(compile_text(
         "planes", "buffer ts size=183\ncall HOPEN flags=0 mode=0\ncall HINIT segment=@ts\n"
                   "call HSCOL colour=5\ncall HRECT x=3 y=500 width=300 height=30\n"
@@ -94,7 +158,7 @@ TEST_F(SceneDump, HoldsThePlanesOfTheVisibleScreen) {
     EXPECT_TRUE(std::equal(dumps[0].bytes.begin(), dumps[0].bytes.end(), state.end() - 4 * 128 * 768));
 }
 
-TEST_F(SceneDump, LeavesTheDriversRegistersAndBankAsTheyWere) {
+TEST_P(SceneDump, LeavesTheDriversRegistersAndBankAsTheyWere) {
     const std::string start =
         "buffer ts size=183\n"
         "call HOPEN flags=0 mode=0\n"
@@ -163,16 +227,62 @@ TEST_F(PcFixture, SnapDumpsModeDacAndScreenWithoutADriver) {
     EXPECT_EQ(dumps[2].kind, scene::dump_screen);
 }
 
-TEST_F(SceneDump, ModeShowsTheGraphicsModeInForce) {
+TEST_P(SceneDump, ModeShowsTheGraphicsModeInForce) {
     const std::vector<scene::Dump> dumps = run_in_pcsim(compile_text("mode", "call HOPEN flags=0 mode=1\ndump mode\n"));
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0].bytes, (std::vector<uint8_t>{machine().read8(0x449), pc().vga().gc(6)}));
     EXPECT_EQ(dumps[0].bytes[1] & 1, 1);
 }
 
+// On a VESA board without a window function SCENE would move the window through INT 10h
+// 4F05h, which the guard swallows while the adapter is open: a dump of a VESA mode ends
+// the run there, one of BIOS mode 12h (no window) does not.  SCENE started while the
+// adapter is open cannot ask the VBE for the windows at all: it refuses a screen past
+// the first 64 KB rather than dump one 64 KB over and over.
+class SceneWithoutWindowFunction : public SceneRunner {
+protected:
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = vesa_variant(1, 4, 1024, 0x0200, false);
+        return c;
+    }
+};
+
+class SceneUnderAnOpenAdapter : public SceneRunner {
+protected:
+    pcsim::PcConfig config() override { return {.board = vesa_dosbox.board}; }
+};
+
+TEST_F(SceneUnderAnOpenAdapter, RefusesAScreenPastTheFirst64KB) {
+    const CompiledScene open = compile_text("open", "call HOPEN flags=0 mode=0\n");
+    write_script_file(open, drive());
+    run_ok(dos_program("PELVO256.COM"), "");
+    EXPECT_EQ(run(dos_program("SCENE.COM"), open.command_tail()).console, open.summary());
+    const CompiledScene dump = compile_text("dump", "dump screen\n");
+    write_script_file(dump, drive());
+    const pcsim::RunResult r = run(dos_program("SCENE.COM"), dump.command_tail());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.console, "SCENE: line 1: no video window known for the screen\r\n");
+}
+
+TEST_F(SceneWithoutWindowFunction, RefusesADumpItCannotReadUnderTheGuard) {
+    const CompiledScene scene = compile_text("nowin", "buffer ts size=183\ncall HOPEN flags=0 mode=1\ncall HINIT segment=@ts\n"
+                                                      "dump screen\ncall HOPEN flags=0 mode=0\ndump screen\n");
+    write_script_file(scene, drive());
+    run_ok(dos_program("PELVO-16.COM"), "");
+    const pcsim::RunResult r = run(dos_program("SCENE.COM"), scene.command_tail());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.console, "SCENE: line 6: cannot move the video window (no window function, 4F05h refused)\r\n");
+    EXPECT_EQ(scene::read_dumps(read_drive_file(scene.dump_file)).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Refusals, SceneRefusal, testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.label); });
 
+INSTANTIATE_TEST_SUITE_P(Boards, SceneDump, testing::Values(family_1mb, vesa_dosbox, vesa_two_windows_4kb),
+                         BoardVariantName());
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneOnVesa, testing::ValuesIn(vesa_runs()),
+                         [](const auto& info) { return info.param.name(); });
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneReference, testing::ValuesIn(reference_runs()),
                          [](const auto& info) { return info.param.name(); });
 INSTANTIATE_TEST_SUITE_P(Scenes, Scene, testing::ValuesIn(scene_runs()),

@@ -94,10 +94,23 @@ void find_vbe_windows() {
     }
 }
 
-bool window_movable(const ScreenGeometry& g) {
-    const VbeWindow* w = vbe_window(g);
-    uint16_t position = 0;
-    return !w || vbe::window_control(w->function, 1, w->window, position) == vbe::ok;
+// Whether port 3CDh is a bank register: it takes another value and gives it back.
+bool has_bank_register() {
+    const uint8_t kept = io::in8(vga::bank_port);
+    io::out8(vga::bank_port, uint8_t(kept ^ 0x11));
+    const bool answers = io::in8(vga::bank_port) == uint8_t(kept ^ 0x11);
+    io::out8(vga::bank_port, kept);
+    return answers;
+}
+
+const char* unreadable(const ScreenGeometry& g) {
+    if (const VbeWindow* w = vbe_window(g)) {
+        uint16_t position = 0;
+        return vbe::window_control(w->function, 1, w->window, position) == vbe::ok
+                   ? nullptr
+                   : "cannot move the video window (no window function, 4F05h refused)";
+    }
+    return g.plane_bytes() <= 0x10000 || has_bank_register() ? nullptr : "no video window known for the screen";
 }
 
 bool screen(const ScreenGeometry& g, Sink sink) {

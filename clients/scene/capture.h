@@ -22,9 +22,11 @@ ScreenGeometry screen_geometry();
 // Asked for once before the first AI call, since the driver's video BIOS guard swallows
 // INT 10h while the adapter is open.  Without a VBE the board's bank register serves.
 void find_vbe_windows();
-// Whether the screen's window can be moved: false on a VESA mode without a window
-// function when INT 10h refuses AX = 4F05h (the guard of an open adapter).
-bool window_movable(const ScreenGeometry& g);
+// Why the screen cannot be read past its first 64 KB, null when it can: in a VESA mode
+// without a window function INT 10h refuses AX = 4F05h (the guard of an open adapter);
+// on a board without a bank register find_vbe_windows() found no window for the mode
+// (the VBE was not asked, or a guard swallowed the question).
+const char* unreadable(const ScreenGeometry& g);
 
 // Plane after plane, through the read map in read mode 0 and the read bank: the bank
 // register, or in a VESA mode the reading window, put back where it was afterwards.

@@ -128,7 +128,7 @@ void run_dump(uint8_t kind, uint16_t payload) {
     switch (kind) {
     case dump_screen: {
         const capture::ScreenGeometry g = capture::screen_geometry();
-        if (!capture::window_movable(g)) fail("cannot move the video window (no window function, 4F05h refused)");
+        if (const char* why = capture::unreadable(g)) fail(why);
         ok = write_head(dump_screen, g.plane_bytes() * g.planes, 0, &g) && capture::screen(g, to_dump);
         break;
     }

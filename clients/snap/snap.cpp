@@ -40,9 +40,19 @@ extern "C" int main(uint16_t psp) {
         name[n++] = c;
     }
     if (n) name[n] = 0;
+    // On a VESA board the screen is read through the mode's window; the BIOS answers
+    // for it unless a driver's guard holds INT 10h (the adapter left open), and then a
+    // screen past 64 KB cannot be read.
+    capture::find_vbe_windows();
+    const capture::ScreenGeometry g = capture::screen_geometry();
+    if (const char* why = capture::unreadable(g)) {
+        out::text("SNAP: ");
+        out::text(why);
+        out::text("\r\n");
+        return 1;
+    }
     dump = files::create(name);
     const DumpFileHeader header{{dump_magic[0], dump_magic[1], dump_magic[2], dump_magic[3]}};
-    const capture::ScreenGeometry g = capture::screen_geometry();
     const bool ok = dump != files::no_handle && to_dump(&header, sizeof header) && record(dump_mode, 2) &&
                     capture::mode(to_dump) && record(dump_dac, 768) && capture::dac(to_dump) &&
                     record(dump_screen, g.plane_bytes() * g.planes, &g) && capture::screen(g, to_dump);

@@ -1,9 +1,12 @@
 // pelvo-fuzz: random AI calls against a driver program in pcsim, checked after every
 // call; a failure is shrunk and printed as a scene script.
 //
-//   pelvo-fuzz [--program PELVO-16|PELVO256] [--board 512|1024] [--seed N] [--calls N]
-//              [--minutes M] [--dos DIR] [--scene FILE]
+//   pelvo-fuzz [--program PELVO-16|PELVO256] [--board 512|1024|2048] [--vesa W:G]
+//              [--seed N] [--calls N] [--minutes M] [--dos DIR] [--scene FILE]
 //              [--budget INSTRUCTIONS]
+//
+// --vesa W:G puts a VESA board with W windows (1 or 2) of granularity G KB (4, 16 or
+// 64) in place of the family's, with the memory of --board (2048 for a VESA board only).
 //
 // With --minutes the run goes on from seed N to N + 1, ... (each seed a fresh PC and
 // --calls calls) until the time is up; without, it runs the one seed.  The last line
@@ -26,8 +29,8 @@
 namespace {
 
 int usage(std::ostream& to = std::cerr) {
-    to << "usage: pelvo-fuzz [--program PELVO-16|PELVO256] [--board 512|1024] [--seed N] [--calls N]"
-                 " [--minutes M] [--dos DIR] [--scene FILE]\n";
+    to << "usage: pelvo-fuzz [--program PELVO-16|PELVO256] [--board 512|1024|2048] [--vesa WINDOWS:GRANULARITY_KB]\n"
+          "                  [--seed N] [--calls N] [--minutes M] [--dos DIR] [--scene FILE] [--budget N]\n";
     return 2;
 }
 
@@ -51,10 +54,15 @@ int main(int argc, char** argv) {
         else if (arg == "--dos") dos_dir = v;
         else if (arg == "--scene") scene_file = v;
         else if (arg == "--budget") target.budget = std::stoull(v);
+        else if (arg == "--vesa" && std::sscanf(v.c_str(), "%u:%u", &target.windows, &target.granularity_kb) == 2)
+            target.vesa = true;
         else return usage();
     }
+    const bool vesa_layout = (target.windows == 1 || target.windows == 2) &&
+                             (target.granularity_kb == 4 || target.granularity_kb == 16 || target.granularity_kb == 64);
     if ((target.program != "PELVO-16" && target.program != "PELVO256") ||
-        (target.board_kb != 512 && target.board_kb != 1024))
+        (target.board_kb != 512 && target.board_kb != 1024 && !(target.vesa && target.board_kb == 2048)) ||
+        (target.vesa && !vesa_layout))
         return usage();
 
     using clock = std::chrono::steady_clock;

@@ -54,14 +54,9 @@ std::vector<pcsim::Range> read_constants(const std::string& path, uint16_t resid
     return ranges;
 }
 
-pcsim::vga::BoardConfig board_of(const Target& t) {
-    pcsim::vga::BoardConfig b;
-    if (t.board_kb == 512) {
-        b.crtc37_reset = 0x0A;
-        b.memory_kb = 512;
-    }
-    return b;
-}
+// Fields of the driver's display variables: the last bank the 256-colour record uses, and
+// the 16-colour image save area's bank and first offset.
+constexpr uint16_t dv_save_bank = 3, dv_save_area_bank = 30, dv_save_area_offset = 32;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -113,6 +108,21 @@ uint16_t code_padding(const pcsim::PcConfig& config, const Target& target) {
 
 }  // namespace
 
+pcsim::vga::BoardConfig Target::board() const {
+    pcsim::vga::BoardConfig b;
+    if (vesa) {
+        pcsim::vga::VesaConfig v;
+        v.windows = uint8_t(windows);
+        v.granularity_kb = uint16_t(granularity_kb);
+        return pcsim::vga::vesa_board(v, board_kb);
+    }
+    if (board_kb == 512) {
+        b.crtc37_reset = 0x0A;
+        b.memory_kb = 512;
+    }
+    return b;
+}
+
 struct Harness::Symbols {
     std::map<std::string, uint16_t> names;
     std::vector<pcsim::Range> constants;  // offsets in the data segment
@@ -126,7 +136,7 @@ struct Harness::Symbols {
 Harness::Harness(const std::string& dos_dir, const Target& target) : target_(target) {
     pcsim::PcConfig config;
     config.drive = dos_dir;
-    config.board = board_of(target);
+    config.board = target.board();
     const uint16_t padding = code_padding(config, target);
     pc_ = pcsim::make_pc(config);
     if (padding) pc_->dos().allocate(uint16_t(padding - 1));  // the block and its header
@@ -401,9 +411,10 @@ std::optional<Failure> Harness::call(const Call& call) {
 
     // Video memory past the visible screen: changed only by the erase, opening, closing
     // and mode changes (font area, erase), and by HBBCHN with a buffer in the video
-    // window in the video-memory image buffers (16 colours: bank 1 from 8000h on, in
-    // every plane; 256 colours: past the screen, up to the saved font area at E000h of
-    // the last bank).
+    // window in the video-memory image buffers (16 colours: the mode's image save area,
+    // in every plane; 256 colours: past the screen, up to the saved font area at E000h of
+    // the last bank the driver uses).  The rest of the board's memory, also past what
+    // the driver uses of a larger board, stays as it is.
     const auto& words = pc_->vga().memory_words();
     const uint32_t visible = visible_plane_bytes();
     const uint16_t chunk_segment = uint16_t(call.block[4] | call.block[5] << 8);
@@ -412,8 +423,15 @@ std::optional<Failure> Harness::call(const Call& call) {
     uint32_t saves_begin = visible, saves_end = visible;
     if (call.function == HBBCHN && (chunk_segment & 0xF000) == 0xA000) {
         const uint32_t all = uint32_t(words.size());
-        if (target_.program == "PELVO256") saves_end = std::max(visible, (all * 4 - 0x2000) / 4);
-        else saves_begin = std::max(visible, 0x18000u), saves_end = std::max(saves_begin, std::min(all, 0x20000u));
+        const uint32_t vars = data(s["display_vars"]);
+        if (target_.program == "PELVO256") {
+            const uint32_t banks = m.read16(vars + dv_save_bank) + 1u;
+            saves_end = std::max(visible, (banks * 0x10000 - 0x2000) / 4);
+        } else {
+            const uint32_t bank = m.read16(vars + dv_save_area_bank) * 0x10000u;
+            saves_begin = std::max(visible, bank + m.read16(vars + dv_save_area_offset));
+            saves_end = std::max(saves_begin, std::min(all, bank + 0x10000));
+        }
     }
     if (reopened) {
         off_screen_.assign(words.begin() + visible, words.end());

@@ -98,7 +98,7 @@ std::string to_scene(const std::string& dos_dir, const Target& target, uint64_t 
     const Generator generator(seed, target, places);
     std::ostringstream out;
     out << "# " << target.name() << ", seed " << seed << ": " << failure.kind << ": " << failure.message << "\n";
-    if (target.board_kb != 1024) out << "# (found on the " << target.board_kb << " KB board)\n";
+    if (target.vesa || target.board_kb != 1024) out << "# (found on the " << target.name() << " board)\n";
     // Declared first, filled after, so that its own far pointers can name it.
     out << "buffer sandbox size=" << sandbox_bytes << "\nfill sandbox bytes=";
     const std::vector<uint8_t>& bytes = generator.sandbox();

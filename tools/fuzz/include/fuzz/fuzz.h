@@ -17,12 +17,21 @@
 
 namespace fuzz {
 
-// Which program runs on which board.
+// Which program runs on which board: the family's board of 512 KB or 1 MB, or a VESA
+// board of 512 KB to 2 MB with one window or two and a granularity.
 struct Target {
     std::string program = "PELVO-16";  // or "PELVO256"
-    unsigned board_kb = 1024;          // 512 or 1024
+    unsigned board_kb = 1024;          // 512 or 1024; on a VESA board also 2048
     uint64_t budget = 100'000'000;     // instructions per call (HINT included; HEAR gets more)
-    std::string name() const { return program + "/" + std::to_string(board_kb) + "K"; }
+    bool vesa = false;
+    unsigned windows = 1;              // VESA board: 1 (A reads and writes) or 2 (A reads, B writes)
+    unsigned granularity_kb = 64;      // VESA board: 4, 16 or 64
+    // "PELVO-16/1024K", "PELVO-16/VESA-2048K-1x64K"
+    std::string name() const {
+        return program + "/" + (vesa ? "VESA-" : "") + std::to_string(board_kb) + "K" +
+               (vesa ? "-" + std::to_string(windows) + "x" + std::to_string(granularity_kb) + "K" : "");
+    }
+    pcsim::vga::BoardConfig board() const;
 };
 inline void PrintTo(const Target& t, std::ostream* os) { *os << t.name(); }
 
