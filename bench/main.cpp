@@ -1047,6 +1047,130 @@ void workloads() {
     }
     std::printf("\n");
 }
+// ---- The VESA board beside the family's ----
+
+// pcsim's VESA board in each layout the drivers serve.
+struct VesaBoard {
+    const char* name;
+    unsigned windows, granularity_kb, memory_kb;
+    uint16_t version = 0x0200;
+    bool window_function = true;
+    BoardConfig config() const {
+        pcsim::vga::VesaConfig v;
+        v.windows = uint8_t(windows);
+        v.granularity_kb = uint16_t(granularity_kb);
+        v.version = version;
+        v.window_function = window_function;
+        return pcsim::vga::vesa_board(v, memory_kb);
+    }
+};
+
+const VesaBoard vesa_boards[] = {
+    {"1 × 64 KB, 2 MB", 1, 64, 2048},
+    {"VBE 1.2, 1 × 64 KB, 2 MB", 1, 64, 2048, 0x0102},
+    {"2 × 4 KB, 1 MB", 2, 4, 1024},
+    {"1 × 16 KB, 1 MB", 1, 16, 1024},
+    {"2 × 64 KB, 2 MB", 2, 64, 2048},
+    {"2 × 16 KB, 512 KB", 2, 16, 512},
+    {"1 × 64 KB, 512 KB", 1, 64, 512},
+    {"1 × 4 KB, 1 MB, 4F05h", 1, 4, 1024, 0x0200, false},
+};
+
+// The program installed on a VESA board, which must have taken the VBE record.
+InstalledDriver install_on_vesa(const char* program, const VesaBoard& board) {
+    InstalledDriver driver(dos_dir, program, board.config());
+    if (driver.installed_display_line().rfind("VESA BIOS", 0) != 0)
+        throw std::runtime_error(std::string(program) + " on the VESA board (" + board.name +
+                                 ") did not install the VBE record but \"" + driver.installed_display_line() + "\"");
+    return driver;
+}
+
+// A measured call of the comparison: a fill row's call after its attributes, or a copy.
+struct VesaRow {
+    const char* name;
+    Attributes attributes;
+    AiCall call;
+    bool copy;  // held to 1.05 on two windows, reported on one
+    bool only_256 = false;
+};
+
+std::vector<VesaRow> vesa_rows() {
+    std::vector<VesaRow> rows;
+    for (const FillRow& row : fill_rows) rows.push_back({row.name, row.attributes, row.call, false, row.only_256});
+    const std::pair<const char*, AiCall> copies[] = {
+        {"HBBC 200 x 200 from (3, 20) to (403, 300)", hbbc(3, 20, 403, 300, 200, 200)},
+        {"HBBC 200 x 200 from (4, 20) to (404, 300)", hbbc(4, 20, 404, 300, 200, 200)},
+        {"HBBC rows 100 to 199 up by 10, whole rows", hbbc(0, 100, 0, 90, 1024, 100)},
+        {"HBBC 1000 x 300 from (3, 20) down to (11, 420), across banks", hbbc(3, 20, 11, 420, 1000, 300)},
+    };
+    for (const auto& [name, call] : copies) rows.push_back({name, Attributes::overpaint, call, true});
+    return rows;
+}
+
+// The modelled time of the row's call in AI mode 0 with the fills' set-up.
+double modelled_us(InstalledDriver d, const VesaRow& row) {
+    set_up_fill(d, row.attributes);
+    return d.ai_call(row.call.function, block_bytes(row.call.block), true).model->time_us;
+}
+
+void vesa_beside_family(const std::vector<const VesaBoard*>& boards) {
+    std::printf("### The VESA board beside the family's\n\n");
+    std::printf("The fills' set-up and cost model in AI mode 0 (1024 x 768) on pcsim's VESA board in each\n");
+    std::printf("layout (W × G: W windows at A000h, one for reading and writing or one for each, moving in\n");
+    std::printf("steps of G; 4F05h: no window function, the window moved through INT 10h; the first is\n");
+    std::printf("DOSBox's default machine's layout), as the ratio of its modelled time to the same call's\n");
+    std::printf("on the family's 1 MB board (PELVO256 on 512 KB: to the family's 512 KB board, as both\n");
+    std::printf("serve AI mode 0 at 640 x 480 there). The window function is ROM code whose instructions\n");
+    std::printf("and port write count like the driver's. Fills and erases are held to 1.05 on every\n");
+    std::printf("layout; copies to 1.05 on two windows and reported on one, where rows between banks go\n");
+    std::printf("through the row buffer.\n\n");
+    std::printf("| Program | Call | Family ms |");
+    for (const VesaBoard* board : boards) std::printf(" %s |", board->name);
+    std::printf(" Target | Met |\n|---|---|---:|");
+    for (size_t i = 0; i < boards.size(); ++i) std::printf("---:|");
+    std::printf("---:|---|\n");
+    for (const FillProgram& p : fill_programs) {
+        const bool packed = p.layout == Layout::packed256;
+        for (const VesaRow& row : vesa_rows()) {
+            if (row.only_256 && !packed) continue;
+            const double family = modelled_us(install(p.c), row);
+            const Case small{p.c.program, &board_512kb, "b512"};
+            const double family_512 = packed ? modelled_us(install(small), row) : family;
+            std::printf("| %s | %s | %s |", p.c.program, row.name, milliseconds(family).c_str());
+            bool met = true;
+            for (const VesaBoard* board : boards) {
+                const double ratio =
+                    modelled_us(install_on_vesa(p.c.program, *board), row) / (board->memory_kb < 1024 ? family_512 : family);
+                const bool held = !row.copy || board->windows == 2;
+                if (held) met = met && ratio <= 1.05;
+                std::printf(" %.3f%s |", ratio, held ? "" : " (one window)");
+            }
+            std::printf(" 1.05 | %s |\n", met ? "yes" : "no");
+        }
+    }
+    std::printf("\n");
+    std::printf("### A change of bank on each board\n\n");
+    std::printf("select_bank to another bank through the relocated table, after setup_mode (mode 0).\n\n");
+    std::printf("| Program | Board | Instructions | Port writes |\n");
+    std::printf("|---|---|---:|---:|\n");
+    for (const FillProgram& p : fill_programs) {
+        auto bank_change = [&](InstalledDriver d) {
+            d.board_call(setup_mode, 0);
+            d.board_call(select_bank, 0);
+            return d.board_call(select_bank, 1);
+        };
+        const Counts family = bank_change(install(p.c));
+        std::printf("| %s | family, 1 MB | %llu | %llu |\n", p.c.program, (unsigned long long)family.instructions,
+                    (unsigned long long)family.port_writes);
+        for (const VesaBoard* board : boards) {
+            const Counts n = bank_change(install_on_vesa(p.c.program, *board));
+            std::printf("| %s | VESA, %s | %llu | %llu |\n", p.c.program, board->name,
+                        (unsigned long long)n.instructions, (unsigned long long)n.port_writes);
+        }
+    }
+    std::printf("\n");
+}
+
 // PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
 // polyline, text, text-transparent, alpha1, alpha0, icon, hear, hear-pattern, hear-xor).
 int profile(const std::string& what) {
@@ -1115,20 +1239,31 @@ int profile(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: pelvo-bench [folder with PELVO-16.COM, PELVO256.COM and their .sym files]\n"
+    const char* usage = "usage: pelvo-bench [--vesa] [folder with PELVO-16.COM, PELVO256.COM and their .sym files]\n"
                         "Writes the tables of exact counts (instructions, port and video memory accesses, stack use,\n"
-                        "sizes, modelled fill times) of both driver programs in pcsim to stdout, in Markdown.\n";
+                        "sizes, modelled fill times) of both driver programs in pcsim to stdout, in Markdown.\n"
+                        "The last tables: the fills, erases and copies on pcsim's VESA board in each layout beside the\n"
+                        "family's board, and the cost of a bank change on each; --vesa prints them alone.\n";
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(usage, stdout);
         return 0;
     }
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool vesa_only = false;
+    if (!args.empty() && args[0] == "--vesa") vesa_only = true, args.erase(args.begin());
+    if (args.size() > 1 || (args.size() == 1 && args[0][0] == '-')) {
         std::fputs(usage, stderr);
         return 2;
     }
-    if (argc == 2) dos_dir = argv[1];
+    if (args.size() == 1) dos_dir = args[0];
     if (const char* what = std::getenv("PELVO_PROFILE")) return profile(what);
+    std::vector<const VesaBoard*> boards;
+    for (const VesaBoard& b : vesa_boards) boards.push_back(&b);
     try {
+        if (vesa_only) {
+            vesa_beside_family(boards);
+            return 0;
+        }
         sizes();
         installation();
         query_and_ai_calls();
@@ -1140,6 +1275,7 @@ int main(int argc, char** argv) {
         alphanumerics();
         blocks();
         workloads();
+        vesa_beside_family(boards);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());
