@@ -132,36 +132,10 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
     }
 }
 
-// A short line in one bank, stored as it is: one piece without cutting, false when the
-// line may leave the bank.  Its pixels lie in rows y to y + count - 1 and columns
-// x - count to x + count, so between those linear addresses.
-bool store_in_one_bank(uint8_t colour) {
-    const uint16_t n = line.count, x = uint16_t(line.x), p = pitch();
-    const uint32_t first = linear_address(int16_t(x > n ? x - n : 0), line.y);
-    const uint32_t last = uint32_t(uint16_t(line.y) + n - 1) * p + x + n;
-    if ((first ^ last) >> 16) return false;
-    LineJob& job = line_job;
-    job.error = line.error;
-    job.straight = line.straight_increment;
-    job.diagonal = line.diagonal_increment;
-    job.pitch = p;
-    job.segment = display_vars.window_segment;
-    job.colour = colour;
-    job.leftward = line.step_x < 0;
-    const uint32_t linear = linear_address(line.x, line.y);
-    job.offset = uint16_t(linear);
-    job.count = n;
-    select_bank(uint8_t(linear >> 16));
-    piece_loops[0][line.x_major ? 0 : line.step_x > 0 ? 1 : 2]();
-    return true;
-}
-
-// Draws `line` in `colour` under the mix and comparison.  A short overpainted line in
-// one bank is one piece of direct stores (a horizontal one too); a longer horizontal
-// line is a span; a pixel of the other lines is a direct store where the mix and plane
-// mask allow it, else a lookup in the table of the mix's results.
+// Draws `line` in `colour` under the mix and comparison.  A horizontal line is a span;
+// a pixel of the other lines is a direct store where the mix and plane mask allow it,
+// else a lookup in the table of the mix's results.
 void draw_line(uint8_t colour, const Paint* paint) {
-    if (!paint && plane_mask == 0xFF && line.count <= 32 && store_in_one_bank(colour)) return;
     if (line.x_major && line.straight_increment == 0) {
         const int16_t last = int16_t(line.x + line.step_x * int16_t(line.count - 1));
         return bk_fill_rect(line.x, line.y, last, line.y, colour, paint);

@@ -149,11 +149,10 @@ void write_cells(uint8_t cell_size) {
     font_slot = 0xFF;
     toggle_cursor();
     // Plain cells (attributes 0) of a slot-0 bit-map font that covers the cell are one
-    // opaque glyph each, drawn straight from the loop.
-    // Those of a smaller one are the cell's background as one fill and the glyph over it.
+    // opaque glyph each, drawn straight from the loop; the others (of a smaller font:
+    // the cell's background as one fill and the glyph over it) by draw_cell.
     const Font& f = font_in(0);
-    const bool bitmap = f.kind == Kind::bitmap, covers = bitmap && f.width == cw && f.height == ch;
-    const bool inside = bitmap && f.width <= cw && f.height <= ch;
+    const bool covers = f.kind == Kind::bitmap && f.width == cw && f.height == ch;
     bk_batch_begin();
     static uint8_t i, j;   // static: smaller code
     for (i = 0; i < cells.height; ++i) {
@@ -167,11 +166,6 @@ void write_cells(uint8_t cell_size) {
             const uint8_t code = far::read8(at), colours = far::read8(at + 1);
             if (attributes == 0 && covers) {
                 bk_draw_glyph(x, y, definition(font_in(0), code), cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]);
-            } else if (attributes == 0 && inside) {
-                bk_fill_rect(x, y, int16_t(x + cw - 1), int16_t(y + ch - 1), xlate[16 + (colours >> 4)], nullptr);
-                const Font& plain = font_in(0);   // another cell's attributes may have read another slot
-                bk_draw_glyph_transparent(x, y, definition(plain, code), plain.width, plain.height,
-                                          xlate[colours & 0x0F]);
             } else {
                 draw_cell(x, y, code, colours, attributes);
             }
