@@ -145,6 +145,8 @@ TEST_P(PcsimCliBoard, OptionsSetTheBoard) {
     EXPECT_EQ(b.vesa.windows, e.vesa.windows);
     EXPECT_EQ(b.vesa.granularity_kb, e.vesa.granularity_kb);
     EXPECT_EQ(b.vesa.window_function, e.vesa.window_function);
+    EXPECT_EQ(b.vesa.reads_through_b, e.vesa.reads_through_b);
+    EXPECT_EQ(b.vesa.window_b_elsewhere, e.vesa.window_b_elsewhere);
     EXPECT_EQ(b.vesa.missing_mode, e.vesa.missing_mode);
     EXPECT_EQ(b.vesa.fault, e.vesa.fault);
     EXPECT_EQ(b.vesa.fault_mode, e.vesa.fault_mode);
@@ -165,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PcsimCliBoard, ::testing::Values(
     BoardOptionsCase{"Vbe12TwoWindows4KB", {"--board", "vesa", "--vesa-version", "0x0102", "--vesa-windows", "2",
                                             "--vesa-granularity", "4"},
                      vesa(2048, [](pcsim::vga::VesaConfig& v) { v.version = 0x0102, v.windows = 2, v.granularity_kb = 4; })},
+    BoardOptionsCase{"SwappedAndElsewhere", {"--board", "vesa", "--vesa-reads-through-b", "--vesa-window-b-elsewhere"},
+                     vesa(2048, [](pcsim::vga::VesaConfig& v) { v.reads_through_b = true, v.window_b_elsewhere = true; })},
     BoardOptionsCase{"NoFunctionDrop104h", {"--board", "vesa", "--vesa-no-window-function", "--vesa-drop-mode", "0x104"},
                      vesa(2048, [](pcsim::vga::VesaConfig& v) { v.window_function = false, v.missing_mode = 0x104; })},
     BoardOptionsCase{"FaultOf105h", {"--board", "vesa", "--vesa-fault", "window-not-writable", "--vesa-fault-mode", "0x105"},

@@ -153,6 +153,22 @@ TEST_F(ObserveTest, LowestStackInsideACodeRange) {
     machine().stop_probing_stack();
 }
 
+// Code that already ran before the probe started (and was translated then) is probed too.
+TEST_F(ObserveTest, LowestStackOfCodeThatRanBeforeTheProbe) {
+    pcsim::Registers in = stack_registers();
+    write(in.ss, 0, {0x50, 0x53, 0x5B, 0x58, 0xCB});  // push ax; push bx; pop bx; pop ax; retf
+    const uint32_t base = pcsim::PhysicalMemory::linear(in.ss, 0);
+    call_far(in.ss, 0, in);
+    for (int run = 0; run < 2; ++run) {
+        machine().probe_stack(base, base + 5);
+        call_far(in.ss, 0, in);
+        machine().stop_probing_stack();
+        auto low = machine().lowest_stack();
+        ASSERT_TRUE(low.has_value()) << "run " << run;
+        EXPECT_EQ(low->sp, in.sp() - 8) << "the return address and two words";
+    }
+}
+
 // Writes outside the allowed ranges are reported with their address, size and CS:IP;
 // DOS and the video BIOS doing their work for the program are not the program's writes.
 TEST_F(ObserveTest, WriteWatchReportsStrayWrites) {

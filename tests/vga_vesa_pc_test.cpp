@@ -141,7 +141,9 @@ TEST_P(VesaWindowFunction, CostsElevenInstructionsAndItsReturnAddress) {
     EXPECT_EQ(get.out.dx(), 3);
     // BH or BL out of range: refused, nothing written, DX as it was.
     machine().clear_port_log();
-    for (uint16_t bx : {0x0002, 0x0200, 0x0102, 0xFF00}) {
+    std::vector<uint16_t> refused{0x0002, 0x0200, 0x0102, 0xFF00, 0x0080};
+    if (GetParam().windows == 1) refused.push_back(0x0001);  // no window B
+    for (uint16_t bx : refused) {
         Call bad = call(f, bx, 7);
         EXPECT_EQ(bad.out.ax(), 0x014F) << bx;
         EXPECT_EQ(bad.out.dx(), 7);
@@ -149,6 +151,37 @@ TEST_P(VesaWindowFunction, CostsElevenInstructionsAndItsReturnAddress) {
     }
     EXPECT_TRUE(machine().port_log().empty());
     EXPECT_EQ(pc().vga().window_position(0), 3);
+}
+
+// INT 10h AX = 4F05h runs in ROM through the window function: its instructions count
+// (the INT, the entry's four, the function's eleven, the IRET), it takes 10 bytes of
+// stack, and the host's video BIOS never sees it.
+TEST_P(VesaWindowFunction, Int10hWindowControlRunsInRom) {
+    EXPECT_EQ(machine().vector(0x10), machine().vesa_video_entry());
+    Registers in = stack_registers(0x100);
+    in.set_ax(0x4F05);
+    in.set_bx(0x0000);
+    in.set_dx(5);
+    pc().video_bios().enable_call_log(true);
+    machine().probe_stack(0xF0000, 0x100000);
+    uint64_t before = machine().instructions();
+    Registers out = interrupt(0x10, in);
+    uint64_t ran = machine().instructions() - before;
+    machine().stop_probing_stack();
+    EXPECT_EQ(out.ax(), 0x004F);
+    EXPECT_EQ(pc().vga().window_position(0), 5);
+    EXPECT_EQ(ran, 17u);
+    ASSERT_TRUE(machine().lowest_stack().has_value());
+    EXPECT_EQ(in.sp() - machine().lowest_stack()->sp, 10);
+    in.set_bx(0x0100);
+    out = interrupt(0x10, in);
+    EXPECT_EQ(out.dx(), 5);
+    in.set_bx(0x0300);
+    EXPECT_EQ(interrupt(0x10, in).ax(), 0x014F);
+    EXPECT_TRUE(pc().video_bios().call_log().empty());
+    in.set_ax(0x4F03);
+    EXPECT_EQ(interrupt(0x10, in).ax(), 0x004F) << "other functions reach the video BIOS";
+    EXPECT_EQ(pc().video_bios().call_log().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, VesaWindowFunction,

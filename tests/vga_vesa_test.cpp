@@ -32,6 +32,16 @@ VesaConfig with(uint8_t windows, uint16_t granularity, uint16_t version = 0x0200
     v.window_function = function;
     return v;
 }
+VesaConfig swapped(uint16_t granularity) {
+    VesaConfig v = with(2, granularity);
+    v.reads_through_b = true;
+    return v;
+}
+VesaConfig b_elsewhere() {
+    VesaConfig v;
+    v.window_b_elsewhere = true;
+    return v;
+}
 VesaConfig faulty(VesaFault f, uint8_t windows = 1, uint16_t mode = 0) {
     VesaConfig v = with(windows, 64);
     v.fault = f;
@@ -218,6 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, VesaModeInfo, testing::Values(
     // 512 KB: 105h does not fit (supported bit clear), 104h does.
     ModeInfoCase{"Memory512KB104h", vesa_board(with(1, 16), 512), 0x104, 0x1F, 0x07, 0x00, 16, 0xA000, 0, true, 128, 1024, 768, 4, 4, 3, 0},
     ModeInfoCase{"Memory512KB105h", vesa_board(with(1, 16), 512), 0x105, 0x1E, 0x07, 0x00, 16, 0xA000, 0, true, 1024, 1024, 768, 1, 8, 4, 0},
+    // Two windows the other way round; one window with a window B reported at B000h.
+    ModeInfoCase{"Swapped104h", vesa_board(swapped(16), 1024), 0x104, 0x1F, 0x05, 0x03, 16, 0xA000, 0xA000, true, 128, 1024, 768, 4, 4, 3, 1},
+    ModeInfoCase{"WindowBElsewhere105h", vesa_board(b_elsewhere()), 0x105, 0x1F, 0x07, 0x07, 64, 0xA000, 0xB000, true, 1024, 1024, 768, 1, 8, 4, 1},
     ModeInfoCase{"NoWindowFunction", vesa_board(with(1, 64, 0x0200, false)), 0x104, 0x1F, 0x07, 0x00, 64, 0xA000, 0, false, 128, 1024, 768, 4, 4, 3, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -441,6 +454,30 @@ TEST_F(Windows, TwoWindowsReadThroughAAndWriteThroughB) {
         EXPECT_EQ(b.vga.plane(p, 4096 + 0x30), 0x10 + p) << "plane " << p;
         EXPECT_EQ(b.vga.plane(p, 17 * 4096 + 0x30), 0x00) << "plane " << p;
     }
+}
+
+// Swapped, B reads and A writes; the faults then change B's read bit and A's write bit.
+TEST_F(Windows, SwappedWindowsReadThroughBAndWriteThroughA) {
+    VesaBios b(vesa_board(swapped(16)));
+    b.call(0x4F02, 0x105);
+    b.call(0x4F05, 0x0000, 0, 4);   // A: 64 KB
+    b.call(0x4F05, 0x0001, 0, 12);  // B: 192 KB
+    b.vga.write(0xA0000 + 0x20, 1, 0x77);
+    EXPECT_EQ(chain4_read(b.vga, 0x10000 + 0x20), 0x77u);
+    b.vga.set_plane(int(0x30021 & 3), 0x30021 >> 2, 0x66);
+    EXPECT_EQ(b.vga.read(0xA0000 + 0x21, 1), 0x66u);
+
+    VesaConfig v = swapped(16);
+    v.fault = VesaFault::window_not_readable;
+    VesaBios not_readable(vesa_board(v));
+    not_readable.call(0x4F01, 0, 0x101);
+    EXPECT_EQ(not_readable.u8(0x02), 0x05);
+    EXPECT_EQ(not_readable.u8(0x03), 0x01);
+    v.fault = VesaFault::window_not_writable;
+    VesaBios not_writable(vesa_board(v));
+    not_writable.call(0x4F01, 0, 0x101);
+    EXPECT_EQ(not_writable.u8(0x02), 0x01);
+    EXPECT_EQ(not_writable.u8(0x03), 0x03);
 }
 
 // In BIOS mode 12h the windows have no effect: every plane is the 64 KB at A000h.

@@ -17,6 +17,7 @@ rom_table:
         .word service_stubs
         .word timer_handler
         .word window_function
+        .word vesa_video_entry
 
 # INT 21h. The host runs the DOS function at the trap with the caller's registers and
 # flags image. Console output is left as a far pointer and a count in the DOS data
@@ -83,12 +84,17 @@ timer_handler:
 # The VESA board's window function, whose far address the VBE mode information gives:
 # BH = 0 sets window BL (0 = A, 1 = B) to position DX, BH = 1 returns window BL's
 # position in DX. AX = 004Fh, or 014Fh for a BH or BL other than 0 or 1 (then DX is as
-# it was). Only AX, DX and the flags change, and the stack holds nothing but the
-# caller's return address. The positions are pcsim's own ports 3DCh (A) and 3DEh (B),
-# one word each, in units of the window granularity.
+# it was; BL = 1 is refused too on a board with one window). Only AX, DX and the flags
+# change, and the stack holds nothing but the caller's return address. The positions
+# are pcsim's own ports 3DCh (A) and 3DEh (B), one word each, in units of the window
+# granularity.
         .set WINDOW_PORT_A, 0x3DC
+        # The BX bits that must be clear, a word the video BIOS writes into its ROM
+        # tables (rom_vbe_window_mask in pcsim/vga/include/pcsim/vga/video_bios.h):
+        # FEFEh with two windows, FEFFh with one, FFFFh (no window) on other boards.
+        .set VBE_WINDOW_MASK, 0xC7C0
 window_function:
-        test    $0xFEFE, %bx       # BH and BL each 0 or 1
+        test    %cs:VBE_WINDOW_MASK, %bx
         jnz     2f
         xchg    %ax, %dx           # AX = the position to set
         mov     $WINDOW_PORT_A, %dx
@@ -105,6 +111,17 @@ window_function:
         lret
 2:      mov     $0x014F, %ax
         lret
+
+# INT 10h on the VESA board: AX = 4F05h (window control, BH and BL as for the window
+# function) runs here through the window function, as a real BIOS's dispatcher would,
+# so its instructions count; every other function goes on to the host's video BIOS at
+# INT 10h's service stub. 10 bytes of stack with the INT's frame.
+vesa_video_entry:
+        cmp     $0x4F05, %ax
+        jne     service_stubs + 2 * 0x10
+        push    %cs
+        call    window_function
+        iret
 
 # Return address of the host's far calls and software interrupts: reaching it ends the call.
 call_return:

@@ -144,6 +144,7 @@ Machine::Machine()
     service_stubs_ = word(3);
     timer_handler_ = word(4);
     window_function_ = word(5);
+    vesa_video_entry_ = word(6);
     ports_.push_back(pic_.get());
     traps_[return_stub_] = trap_return;
     for (int n = 0; n < 256; ++n) traps_[int_stubs_ + 3 * n + 2] = trap_return;

@@ -92,6 +92,9 @@ void Machine::probe_stack(uint32_t begin, uint32_t end) {
     stop_probing_stack();
     stack_low_.reset();
     stack_hook_ = add_hook(UC_HOOK_CODE, (void*)on_stack_probe, this, begin, end - 1);
+    // A code hook reaches only code translated after it was added: drop what the range
+    // already has, or code that ran before the probe would go unprobed.
+    invalidate_code(begin, end - begin);
 }
 
 void Machine::stop_probing_stack() {

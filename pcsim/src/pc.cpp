@@ -32,7 +32,11 @@ Pc::Pc(const PcConfig& config) : config_(config), machine_(std::make_unique<Mach
     machine_->map_memory_device(Machine::video_base, Machine::video_size, *vga_);
     machine_->add_port_device(*vga_);
     machine_->set_interrupt_service(0x10, video_bios_->service());
-    machine_->add_reset_hook([this](Machine& m) { video_bios_->install(m); });
+    machine_->add_reset_hook([this](Machine& m) {
+        video_bios_->install(m);
+        // The VESA board's window control runs in ROM (its instructions count).
+        if (config_.board.is_vesa()) m.set_vector(0x10, m.vesa_video_entry());
+    });
     dos_ = std::make_unique<Dos>(*machine_, config_.drive);
     machine_->enable_timer(config_.timer_period);
     machine_->boot();

@@ -79,6 +79,7 @@ void VideoBios::install_vbe_tables(PhysicalMemory& mem) {
         at += 2;
     }
     mem.write16(PhysicalMemory::linear(rom_segment, at), 0xFFFF);
+    mem.write16(PhysicalMemory::linear(rom_segment, rom_vbe_window_mask), vga_.board().vesa.windows == 2 ? 0xFEFE : 0xFEFF);
 }
 
 void VideoBios::vbe(Registers& r, PhysicalMemory& mem) {
@@ -131,19 +132,28 @@ void VideoBios::vbe_mode_info(Registers& r, PhysicalMemory& mem) {
     bool two = v.windows == 2;
     uint16_t attributes = mode_attributes;
     if (m->bytes() > board.memory_kb * 1024) attributes &= ~attribute_supported;
-    uint8_t window_a = two ? window_exists | window_readable : window_exists | window_readable | window_writable;
-    uint8_t window_b = two ? window_exists | window_writable : 0;
-    uint16_t segment_a = a000, segment_b = two ? a000 : 0;
+    // window[0] is A, window[1] B.
+    uint8_t window[2] = {window_exists, 0};
+    uint16_t segment[2] = {a000, 0};
+    if (two) {
+        window[1] = window_exists;
+        segment[1] = a000;
+    } else if (v.window_b_elsewhere) {
+        window[1] = window_exists | window_readable | window_writable;
+        segment[1] = b000;
+    }
+    window[board.read_window()] |= window_readable;
+    window[board.write_window()] |= window_writable;
     uint16_t window_kb = 64;
     uint16_t pitch = m->pitch;
     uint8_t model = m->kind == ModeKind::planar ? model_planar : model_packed;
 
     VesaFault fault = (v.fault_mode == 0 || v.fault_mode == m->number) ? v.fault : VesaFault::none;
     switch (fault) {
-    case VesaFault::window_segment: (two ? segment_b : segment_a) = b000; break;
+    case VesaFault::window_segment: segment[board.write_window()] = b000; break;
     case VesaFault::window_size: window_kb = 32; break;
-    case VesaFault::window_not_readable: window_a &= ~window_readable; break;
-    case VesaFault::window_not_writable: (two ? window_b : window_a) &= ~window_writable; break;
+    case VesaFault::window_not_readable: window[board.read_window()] &= ~window_readable; break;
+    case VesaFault::window_not_writable: window[board.write_window()] &= ~window_writable; break;
     case VesaFault::pitch: pitch = uint16_t(pitch * 2); break;
     case VesaFault::not_supported: attributes &= ~attribute_supported; break;
     case VesaFault::monochrome: attributes &= ~attribute_colour; break;
@@ -156,12 +166,12 @@ void VideoBios::vbe_mode_info(Registers& r, PhysicalMemory& mem) {
 
     Block b(256);
     b.u16(0x00, attributes);
-    b.u8(0x02, window_a);
-    b.u8(0x03, window_b);
+    b.u8(0x02, window[0]);
+    b.u8(0x03, window[1]);
     b.u16(0x04, v.granularity_kb);
     b.u16(0x06, window_kb);
-    b.u16(0x08, segment_a);
-    b.u16(0x0A, segment_b);
+    b.u16(0x08, segment[0]);
+    b.u16(0x0A, segment[1]);
     b.u32(0x0C, v.window_function ? window_function_ : 0);
     b.u16(0x10, pitch);
     b.u16(0x12, m->width);
@@ -196,7 +206,9 @@ void VideoBios::vbe_set_mode(Registers& r, PhysicalMemory& mem) {
     r.set_ax(done ? vbe_done : vbe_failed);
 }
 
-// 4F05h: BH = 0 sets window BL to position DX, BH = 1 returns its position in DX.
+// 4F05h: BH = 0 sets window BL to position DX, BH = 1 returns its position in DX.  (In
+// the PC the VESA board's INT 10h entry runs 4F05h in ROM through the window function;
+// this serves callers of the service itself.)
 void VideoBios::vbe_window(Registers& r) {
     if (r.bh() > 1 || r.bl() >= vga_.board().vesa.windows) return r.set_ax(vbe_failed);
     if (r.bh() == 0) vga_.set_window_position(r.bl(), r.dx());

@@ -19,8 +19,8 @@
 //  beyond the installed plane size reaches nothing: writes are lost and reads give FFh.
 //
 // A VESA board has no bank register: in its VESA modes the window base (position x
-// granularity) takes the place of bank * 64 KB, window A's for reads and, with two
-// windows, window B's for writes; in the standard modes (12h, 03h) the windows are
+// granularity) takes the place of bank * 64 KB: with one window A's, with two the
+// reading window's for reads and the writing window's for writes; in the standard modes (12h, 03h) the windows are
 // ignored, so every plane shows its first 64 KB at A000h.  Its plane offsets wrap at
 // 512 KB (a 2 MB board).
 #include <array>
@@ -64,7 +64,7 @@ Vga::Target Vga::decode(uint32_t address, bool for_write) const {
     if (map > 1) {
         // the text maps have no banks
     } else if (board_.is_vesa()) {
-        if (windows_enabled_) window_start = window_base(for_write && board_.vesa.windows == 2 ? 1 : 0);
+        if (windows_enabled_) window_start = window_base(for_write ? board_.write_window() : board_.read_window());
     } else {
         window_start = uint32_t(for_write ? (bank_ & 0x0F) : (bank_ >> 4)) << 16;
     }

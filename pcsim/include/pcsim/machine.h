@@ -215,6 +215,9 @@ public:
     FarPtr window_function() const { return {rom_segment, window_function_}; }
     // Stack bytes the window function uses: its caller's far return address, nothing more.
     static constexpr unsigned window_function_stack_bytes = 4;
+    // The VESA board's INT 10h entry: AX = 4F05h through the window function in ROM,
+    // everything else to INT 10h's service.
+    FarPtr vesa_video_entry() const { return {rom_segment, vesa_video_entry_}; }
 
 private:
     struct Mapping;
@@ -257,7 +260,7 @@ private:
     std::vector<int16_t> traps_;  // per stub-area byte: -1, a service vector, or trap_return
     std::vector<uint8_t> rom_;
     uint16_t int21_entry_ = 0, return_stub_ = 0, int_stubs_ = 0, service_stubs_ = 0, timer_handler_ = 0;
-    uint16_t window_function_ = 0;
+    uint16_t window_function_ = 0, vesa_video_entry_ = 0;
     bool booted_ = false;
 
     uint64_t count_ = 0, limit_ = 0;

@@ -19,7 +19,7 @@ enum class VesaFault {
     none,
     bad_signature,        // 4F00h leaves the first four bytes of the buffer as they were
     bad_status,           // 4F00h returns AX = 014Fh (failed), the block filled as usual
-    window_segment,       // the window's segment is B000h (two windows: window B's)
+    window_segment,       // the window's segment is B000h (two windows: the writing one's)
     window_size,          // the window size is given as 32 KB
     window_not_readable,  // one window: A writable only; two windows: neither readable
     window_not_writable,  // one window: A readable only; two windows: neither writable
@@ -67,6 +67,11 @@ struct VesaConfig {
     // 1: window A at A000h, read and write; 2: window A (readable) and window B
     // (writable) both at A000h, reads through A and writes through B.
     uint8_t windows = 1;
+    // Two windows the other way round: B readable, A writable.
+    bool reads_through_b = false;
+    // One window: the mode information also reports a window B at B000h (readable and
+    // writable), which callers that use window A must ignore; the model has no such window.
+    bool window_b_elsewhere = false;
     // Window granularity in KB: a window at position n starts at n x granularity of
     // video memory.  4, 16 or 64 on the boards callers serve; 1 to 64 accepted.
     uint16_t granularity_kb = 64;
@@ -99,6 +104,9 @@ struct BoardConfig {
     bool is_vesa() const { return kind == BoardKind::vesa; }
     uint32_t plane_bytes() const { return memory_kb * 1024 / 4; }
     uint32_t max_memory_kb() const { return is_vesa() ? 2048 : 1024; }
+    // The VESA board's windows for reads and for writes (0 = A, 1 = B).
+    int read_window() const { return vesa.windows == 2 && vesa.reads_through_b ? 1 : 0; }
+    int write_window() const { return vesa.windows == 2 && !vesa.reads_through_b ? 1 : 0; }
     bool valid() const {
         bool memory = memory_kb >= 256 && memory_kb <= max_memory_kb() && memory_kb % 64 == 0;
         bool vesa_ok = !is_vesa() || ((vesa.windows == 1 || vesa.windows == 2) && vesa.granularity_kb >= 1 &&

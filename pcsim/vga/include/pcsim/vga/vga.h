@@ -55,7 +55,7 @@ public:
     // ---- VESA board windows (window 0 = A, 1 = B) ----
     // Position of a window in granularity units (ports 3DCh and 3DEh), and the byte of
     // video memory it starts at.  On one window, A serves reads and writes; on two, A
-    // reads and B writes.
+    // reads and B writes (or the other way round, VesaConfig::reads_through_b).
     uint16_t window_position(int window) const { return window_position_[window & 1]; }
     void set_window_position(int window, uint16_t position) { window_position_[window & 1] = position; }
     uint32_t window_base(int window) const { return uint32_t(window_position(window)) * board_.vesa.granularity_kb * 1024; }

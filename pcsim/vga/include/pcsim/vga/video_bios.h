@@ -26,7 +26,9 @@ inline constexpr uint16_t rom_vbe_vendor = 0xC720;
 inline constexpr uint16_t rom_vbe_product = 0xC740;
 inline constexpr uint16_t rom_vbe_revision = 0xC760;
 inline constexpr uint16_t rom_vbe_mode_list = 0xC780;  // words, ending with FFFFh
-inline constexpr uint16_t rom_vbe_end = 0xC7C0;
+// The BX bits the ROM window function refuses (FEFEh: BH and BL 0 or 1; FEFFh: BL 0).
+inline constexpr uint16_t rom_vbe_window_mask = 0xC7C0;
+inline constexpr uint16_t rom_vbe_end = 0xC7C2;
 
 // BIOS data area bytes (segment 0040h) kept by the video BIOS.
 inline constexpr uint32_t bda = 0x400;
