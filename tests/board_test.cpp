@@ -424,19 +424,22 @@ TEST_P(VesaRoutines, ReadAndWriteBanksApartOnTwoWindows) {
         EXPECT_EQ(dv8(dv_write_bank_cache), 6);
         return;
     }
-    EXPECT_EQ(vga().window_position(0), position(5)) << "window A reads";
-    EXPECT_EQ(vga().window_position(1), position(3)) << "window B kept";
+    // Window A reads and B writes, or the other way round.
+    const int reading = vesa().reads_through_b ? 1 : 0, writing = 1 - reading;
+    EXPECT_EQ(vga().window_position(reading), position(5)) << "the reading window moves";
+    EXPECT_EQ(vga().window_position(writing), position(3)) << "the writing window kept";
     const auto write = window_writes([&] { call(select_write_bank, 7); });
-    EXPECT_EQ(vga().window_position(0), position(5));
-    EXPECT_EQ(vga().window_position(1), position(7)) << "window B writes";
+    EXPECT_EQ(vga().window_position(reading), position(5));
+    EXPECT_EQ(vga().window_position(writing), position(7)) << "the writing window moves";
     EXPECT_EQ(dv8(dv_write_bank_cache), 7);
     if (vesa().window_function) {
-        EXPECT_EQ(read, (std::pair<int, int>{1, 0}));
-        EXPECT_EQ(write, (std::pair<int, int>{0, 1}));
+        const std::pair<int, int> a{1, 0}, b{0, 1};
+        EXPECT_EQ(read, reading == 0 ? a : b);
+        EXPECT_EQ(write, writing == 0 ? a : b);
     }
     // No bank recorded: the next select_bank moves both windows.
     call(select_bank, 5);
-    EXPECT_EQ(vga().window_position(1), position(5));
+    EXPECT_EQ(vga().window_position(writing), position(5));
     EXPECT_EQ(dv8(dv_read_bank_cache), 0xFF);
     EXPECT_EQ(dv8(dv_write_bank_cache), 0xFF);
 }

@@ -257,8 +257,8 @@ TEST_P(VesaDetection, PicksTheVbeRecordOrRefuses) {
     int shift = 0;
     while ((b.vesa.granularity_kb << shift) < 64) ++shift;
     EXPECT_EQ(byte(vbe_record::position_shift), shift);
-    EXPECT_EQ(byte(vbe_record::read_window), 0);
-    EXPECT_EQ(byte(vbe_record::write_window), b.vesa.windows == 2 ? 1 : 0);
+    EXPECT_EQ(byte(vbe_record::read_window), b.read_window());
+    EXPECT_EQ(byte(vbe_record::write_window), b.write_window());
     EXPECT_EQ(byte(vbe_record::wide_mode), outcome == Outcome::installed ? 1 : 0);
     EXPECT_EQ(word(vbe_record::memory), b.memory_kb / 64);
 }
