@@ -20,6 +20,40 @@ constexpr uint16_t bios_data = 0x0040;
 constexpr uint16_t video_window = 0xA000;
 constexpr uint16_t text_buffer = 0xB800;
 
+// The offset goes in BX, SI or DI, one of the registers a 16-bit address can be based
+// on (the three alternatives of each constraint): the 16-bit form needs neither the
+// widening of the offset to 32 bits nor an address-size prefix.
+inline uint8_t read8(uint16_t seg, uint16_t off) {
+    uint8_t v;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %b0"
+                 : "=q,q,q"(v) : "r,r,r"(seg), "b,S,D"(off) : "memory");
+    return v;
+}
+inline uint16_t read16(uint16_t seg, uint16_t off) {
+    uint16_t v;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %w0"
+                 : "=r,r,r"(v) : "r,r,r"(seg), "b,S,D"(off) : "memory");
+    return v;
+}
+inline void write8(uint16_t seg, uint16_t off, uint8_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovb %b2, %%fs:(%w1)"
+                 : : "r,r,r"(seg), "b,S,D"(off), "q,q,q"(v) : "memory");
+}
+inline void write16(uint16_t seg, uint16_t off, uint16_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%w1)"
+                 : : "r,r,r"(seg), "b,S,D"(off), "r,r,r"(v) : "memory");
+}
+// One read and one write of the same byte, the value written being the byte read AND
+// v (for video memory: the read loads the latches).
+inline void and8(uint16_t seg, uint16_t off, uint8_t v) {
+    asm volatile("movw %w0, %%fs\n\tandb %b2, %%fs:(%w1)"
+                 : : "r,r,r"(seg), "b,S,D"(off), "q,q,q"(v) : "memory", "cc");
+}
+
+// The same accesses with the offset widened into any register, for small functions
+// that use no BX, SI or DI otherwise: there the save and restore of one of them (the
+// calling convention keeps them) would cost more than the widening.
+namespace any_register {
 inline uint8_t read8(uint16_t seg, uint16_t off) {
     uint8_t v;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %b0" : "=q"(v) : "r"(seg), "r"(uint32_t(off)) : "memory");
@@ -36,11 +70,7 @@ inline void write8(uint16_t seg, uint16_t off, uint8_t v) {
 inline void write16(uint16_t seg, uint16_t off, uint16_t v) {
     asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%k1)" : : "r"(seg), "r"(uint32_t(off)), "r"(v) : "memory");
 }
-// One read and one write of the same byte, the value written being the byte read AND
-// v (for video memory: the read loads the latches).
-inline void and8(uint16_t seg, uint16_t off, uint8_t v) {
-    asm volatile("movw %w0, %%fs\n\tandb %b2, %%fs:(%k1)" : : "r"(seg), "r"(uint32_t(off)), "q"(v) : "memory", "cc");
-}
+}  // namespace any_register
 
 inline uint8_t read8(FarPtr p) { return read8(p.segment, p.offset); }
 inline uint16_t read16(FarPtr p) { return read16(p.segment, p.offset); }
