@@ -22,8 +22,7 @@ MarkerRecord marker;
 
 // What every marker of a call is drawn with.
 struct Painter {
-    void (*paint)(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, uint16_t, uint16_t,
-                  uint16_t, uint16_t);
+    void (*paint)(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, const Paint&);
     uint16_t half_width, half_height;
 };
 Painter painter;
@@ -33,8 +32,7 @@ Painter painter;
 void draw_marker(int16_t x, int16_t y) {
     const DrawAttributes& a = attributes;
     painter.paint(int16_t(x - painter.half_width), int16_t(y - painter.half_height), marker.width, marker.height,
-                  marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix, a.paint.cmp_colour,
-                  a.paint.cmp_function);
+                  marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.paint);
 }
 
 // A marker on each point of the block (L / 4 of them: a partial last point does not

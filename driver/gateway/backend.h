@@ -39,12 +39,13 @@ struct LinePattern {
 };
 void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel,
                        const LinePattern& pattern, const Paint& paint);
+// One marker cell with its top-left pixel at (x, y): shape bits set take the
+// foreground colour (multicolour: their byte of `colours`, one per cell position),
+// clear bits the background colour, under the paint's mixes.
 void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-               uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t cmp_colour,
-               uint16_t cmp_function);
+               uint16_t fg_colour, uint16_t bg_colour, const Paint& paint);
 void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
-                           FarPtr colours, uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix,
-                           uint16_t bg_mix, uint16_t cmp_colour, uint16_t cmp_function);
+                           FarPtr colours, uint16_t fg_colour, uint16_t bg_colour, const Paint& paint);
 
 // Rectangles with inclusive corners in either order (a span: a rectangle of one row),
 // in `colour` under the paint's foreground mix and comparison.

@@ -108,14 +108,13 @@ void draw_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr s
 extern "C" {
 
 void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr, uint16_t fg_colour,
-               uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t, uint16_t) {
-    draw_marker(x, y, width, height, shape, FarPtr{0, 0}, false, fg_colour, bg_colour, uint8_t(fg_mix), bg_mix);
+               uint16_t bg_colour, const Paint& paint) {
+    draw_marker(x, y, width, height, shape, FarPtr{0, 0}, false, fg_colour, bg_colour, paint.fg_mix, paint.bg_mix);
 }
 
 // The foreground colour and mix play no part: set bits overpaint their entries.
 void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
-                           FarPtr colours, uint16_t, uint16_t bg_colour, uint16_t, uint16_t bg_mix, uint16_t,
-                           uint16_t) {
-    draw_marker(x, y, width, height, shape, colours, true, 0, bg_colour, 2, bg_mix);
+                           FarPtr colours, uint16_t, uint16_t bg_colour, const Paint& paint) {
+    draw_marker(x, y, width, height, shape, colours, true, 0, bg_colour, mix_code::overpaint, paint.bg_mix);
 }
 }

@@ -183,7 +183,7 @@ cell_done:
    job set up here and the cell drawn by marker_cell; any other cell (and a call while
    no graphics mode is in force) goes to marker_general with the same arguments.
    EAX = x, EDX = y, ECX = width; on the stack height, shape, colours, foreground and
-   background colour, the mixes and the comparison (popped on return). */
+   background colour and the paint (popped on return). */
 #define SCREEN_WIDTH  MODE_RECORD_WIDTH
 #define SCREEN_HEIGHT MODE_RECORD_HEIGHT
 #define MODE_RECORD   MODE_RECORD_SIZE
@@ -285,7 +285,7 @@ bk_marker:
     popl  %edi
     popl  %esi
     popl  %ebx
-    retl  $36
+    retl  $24
 9:  popl  %edi
     popl  %esi
     popl  %ebx

@@ -197,7 +197,7 @@ bool multicolour_cell;
 // cells: those and single-colour cells that reach off the screen or have rows of more
 // than 9 pixels are drawn in C.
 void marker_general(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-                    uint16_t fg_colour, uint16_t bg_colour, uint16_t, uint16_t, uint16_t, uint16_t) {
+                    uint16_t fg_colour, uint16_t bg_colour, const Paint&) {
     const bool multicolour = multicolour_cell;
     multicolour_cell = false;
     width &= 0xFF;
