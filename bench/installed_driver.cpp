@@ -39,6 +39,7 @@ InstalledDriver::InstalledDriver(const std::string& dos_dir, const std::string& 
     pcsim::PcConfig config;
     config.drive = dos_dir;
     config.board = board;
+    config.upper_memory_kb = 0;  // resident low, where its block and PSP are the run's
     pc_ = pcsim::make_pc(config);
 
     pcsim::RunResult run;

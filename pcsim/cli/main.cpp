@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         size_t done = 0;
         for (const Command& command : options.commands) {
             auto start = std::chrono::steady_clock::now();
-            RunResult r = pc->run(command.program, command.args);
+            RunResult r = pc->run(command.program, command.args, command.high);
             if (trace) trace->finish();
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::fwrite(r.console.data(), 1, r.console.size(), stdout);

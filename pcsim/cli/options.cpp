@@ -1,6 +1,7 @@
 // The pcsim command line: the option table, the parser and the --help text.
 #include "options.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace pcsim::cli {
@@ -124,6 +125,12 @@ const std::vector<OptionSpec>& option_table() {
          [](CliOptions& o, const std::string& v) { o.pc.board.vesa.fault = parse_fault(v); }},
         {"--vesa-fault-mode", "MODE", "the mode whose information a mode fault changes (default: every mode)",
          [](CliOptions& o, const std::string& v) { o.pc.board.vesa.fault_mode = parse_word(v); }},
+        {"--upper-memory", "KB", "upper memory from D0000h, 0 to 192 in steps of 4 (default 64; 0: none)",
+         [](CliOptions& o, const std::string& v) {
+             const uint64_t kb = parse_count(v);
+             if (kb > 192 || kb % 4) throw std::invalid_argument("upper memory must be 0 to 192 KB in steps of 4: " + v);
+             o.pc.upper_memory_kb = uint16_t(kb);
+         }},
         {"--help", "", "show this help",
          [](CliOptions& o, const std::string&) { o.help = true; }},
     };
@@ -139,7 +146,8 @@ std::string usage() {
         "commands typed at a DOS prompt: a program that stays resident stays in memory\n"
         "for the ones after it.  PROGRAM is a file on the drive (case-insensitive, .COM\n"
         "optional) or a host path; ARGS become its command tail.  Separate commands with\n"
-        "a ';' argument (quote it for the shell) or give each with -c.\n"
+        "a ';' argument (quote it for the shell) or give each with -c.  LH PROGRAM (or\n"
+        "LOADHIGH) loads the program into upper memory where it fits.\n"
         "\n"
         "Each program's console output is written to standard output.  pcsim exits with\n"
         "status 0 when every program ended by exiting or staying resident, 1 when a\n"
@@ -210,6 +218,14 @@ CliOptions parse_command_line(int argc, char** argv) {
         throw std::invalid_argument("video memory must be 256 to " + std::to_string(b.max_memory_kb()) +
                                     " KB in steps of 64: " + std::to_string(b.memory_kb));
     if (!b.valid()) throw std::invalid_argument("VESA windows must be 1 or 2 and the granularity 1 to 64 KB");
+    // "LH PROGRAM ARGS" (or LOADHIGH) loads the program high.
+    for (Command& c : o.commands) {
+        std::string word = c.program;
+        for (char& ch : word) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        if ((word != "LH" && word != "LOADHIGH") || c.args.empty()) continue;
+        const Command rest = split_command(c.args);
+        c = Command{rest.program, rest.args, true};
+    }
     if (o.commands.empty() && !o.help) throw std::invalid_argument("no program to run");
     return o;
 }

@@ -38,7 +38,8 @@ uint32_t lin(uint16_t segment, uint16_t offset = 0) { return PhysicalMemory::lin
 
 }  // namespace
 
-Dos::Dos(Machine& machine, std::filesystem::path drive) : m_(machine), drive_(std::move(drive)) {
+Dos::Dos(Machine& machine, std::filesystem::path drive, uint16_t upper_kb)
+    : m_(machine), drive_(std::move(drive)), upper_end_(upper_kb ? uint16_t(upper_start + upper_kb * 64u) : 0) {
     m_.add_reset_hook([this](Machine&) { reset(); });
     m_.set_interrupt_service(0x21, [this](Registers& r, PhysicalMemory& m) { int21(r, m); });
     m_.set_interrupt_service(0x20, [this](Registers&, PhysicalMemory&) { terminate(Stop::exited, 0, 0); });
@@ -64,12 +65,24 @@ void Dos::reset() {
     m_.write16(lin(first_mcb, 3), psp_paragraphs);
     const char name[8] = {'C', 'O', 'M', 'M', 'A', 'N', 'D', 0};
     m_.write(lin(first_mcb, 8), name, 8);
-    m_.write8(lin(free_mcb), 'Z');
+    const uint16_t low_end = upper_end_ ? link_mcb : memory_end;
+    m_.write8(lin(free_mcb), upper_end_ ? 'M' : 'Z');
     m_.write16(lin(free_mcb, 1), 0);
-    m_.write16(lin(free_mcb, 3), uint16_t(memory_end - free_mcb - 1));
+    m_.write16(lin(free_mcb, 3), uint16_t(low_end - free_mcb - 1));
+    if (upper_end_) {  // the link MCB (not linked), then one free block of upper memory
+        const char system[8] = {'S', 'C', 0, 0, 0, 0, 0, 0};
+        m_.write8(lin(link_mcb), 'Z');
+        m_.write16(lin(link_mcb, 1), system_owner);
+        m_.write16(lin(link_mcb, 3), uint16_t(upper_start - link_mcb - 1));
+        m_.write(lin(link_mcb, 8), system, 8);
+        m_.write8(lin(upper_start), 'Z');
+        m_.write16(lin(upper_start, 1), 0);
+        m_.write16(lin(upper_start, 3), uint16_t(upper_end_ - upper_start - 1));
+    }
+    strategy_ = 0;
 
     m_.write16(lin(shell_psp_, 0), 0x20CD);
-    m_.write16(lin(shell_psp_, 2), memory_end);
+    m_.write16(lin(shell_psp_, 2), low_end);
     m_.write16(lin(shell_psp_, 0x16), shell_psp_);
     m_.write16(lin(shell_psp_, 0x2C), 0);
     current_psp_ = shell_psp_;
@@ -90,11 +103,11 @@ std::filesystem::path Dos::find_program(const std::string& program) {
     return drive_ / program;
 }
 
-RunResult Dos::run(const std::string& program, const std::string& args, uint64_t budget) {
-    return run_with_tail(program, args.empty() ? "" : " " + args, budget);
+RunResult Dos::run(const std::string& program, const std::string& args, uint64_t budget, bool high) {
+    return run_with_tail(program, args.empty() ? "" : " " + args, budget, high);
 }
 
-RunResult Dos::run_with_tail(const std::string& program, const std::string& tail, uint64_t budget) {
+RunResult Dos::run_with_tail(const std::string& program, const std::string& tail, uint64_t budget, bool high) {
     RunResult result;
     result.program = program;
     std::filesystem::path path = find_program(program);
@@ -117,17 +130,23 @@ RunResult Dos::run_with_tail(const std::string& program, const std::string& tail
     std::string dos_name = "C:\\" + upper(path.filename().string());
     std::string env = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
     env += std::string("\x01\x00", 2) + dos_name + '\0';
-    uint16_t env_segment = 0, psp = 0, max = 0;
-    if (mcb_allocate(uint16_t((env.size() + 15) / 16), shell_psp_, false, env_segment, max) ||
-        mcb_allocate(0xFFFF, shell_psp_, true, psp, max)) {
+    // Environment, then the largest block for the program: in upper memory first when
+    // loading high and the program fits there, otherwise in conventional memory.
+    uint16_t env_segment = 0, psp = 0, paragraphs = 0;
+    for (bool upper : {true, false}) {
+        if (upper && (!high || !upper_end_)) continue;
+        uint16_t max = 0;
+        env_segment = psp = 0;
+        if (!mcb_allocate_in(uint16_t((env.size() + 15) / 16), shell_psp_, upper, 0, false, env_segment, max) &&
+            !mcb_allocate_in(0xFFFF, shell_psp_, upper, 0, true, psp, max)) {
+            paragraphs = m_.read16(lin(psp - 1, 3));
+            if (uint32_t(paragraphs) * 16 >= image.size() + 0x200) break;
+        }
+        if (psp) mcb_free(psp);
         if (env_segment) mcb_free(env_segment);
-        result.message = "not enough memory to load " + program;
-        return result;
+        env_segment = psp = 0;
     }
-    uint16_t paragraphs = m_.read16(lin(psp - 1, 3));
-    if (uint32_t(paragraphs) * 16 < image.size() + 0x200) {
-        mcb_free(psp);
-        mcb_free(env_segment);
+    if (!psp) {
         result.message = "not enough memory to load " + program;
         return result;
     }
@@ -293,7 +312,11 @@ void Dos::int21(Registers& r, PhysicalMemory& m) {
     }
     case 0x48: {
         uint16_t segment = 0, max = 0;
-        int error = mcb_allocate(r.bx(), current_psp_, false, segment, max);
+        const Area area = !upper_linked() ? Area::low
+                          : strategy_ & 0x40 ? Area::upper
+                          : strategy_ & 0x80 ? Area::upper_then_low
+                                             : Area::low;
+        int error = mcb_allocate(r.bx(), current_psp_, area, strategy_ & 3, false, segment, max);
         if (error) r.set_carry(true), r.set_ax(uint16_t(error)), r.set_bx(max);
         else r.set_ax(segment);
         break;
@@ -312,6 +335,7 @@ void Dos::int21(Registers& r, PhysicalMemory& m) {
     case 0x4C: terminate(Stop::exited, r.al(), 0); break;
     case 0x4D: r.set_ax(last_exit_code_); break;
     case 0x50: current_psp_ = r.bx(); break;
+    case 0x58: memory_strategy(r); break;
     case 0x51: case 0x62: r.set_bx(current_psp_); break;
     default:
         if (file_function(r)) break;

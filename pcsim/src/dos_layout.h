@@ -17,4 +17,12 @@ inline constexpr uint16_t idle_stack_top = 0x0A00;  // DOS's stack between progr
 inline constexpr uint16_t first_mcb = 0x0100;
 inline constexpr uint16_t memory_end = 0xA000;  // first paragraph after conventional memory
 
+// Upper memory, when there is some: as DOS 5 keeps it, the last paragraph of
+// conventional memory holds the link MCB ('M' while upper memory is linked into the
+// chain, 'Z' while not; owner 0008h, name "SC"), whose block spans the adapter area up
+// to the first upper-memory MCB.
+inline constexpr uint16_t link_mcb = 0x9FFF;
+inline constexpr uint16_t upper_start = 0xD000;  // the first upper-memory MCB
+inline constexpr uint16_t system_owner = 0x0008;
+
 }  // namespace pcsim::dos_layout

@@ -173,6 +173,15 @@ void Machine::map_memory_device(uint32_t base, uint32_t size, MemoryDevice& devi
     check(uc_mmio_map(uc_, base, size, Mapping::read, m, Mapping::write, m), "map device");
 }
 
+void Machine::add_upper_ram(uint32_t base, uint32_t size) {
+    if (base % 0x1000 || size % 0x1000 || base < rom_base || base + size > stub_area || upper_ram_size_)
+        throw std::invalid_argument("upper RAM is one 4 KB-aligned range inside C0000h-EFFFFh");
+    if (size == 0) return;
+    check(uc_mem_protect(uc_, base, size, UC_PROT_ALL), "map upper RAM");
+    upper_ram_base_ = base;
+    upper_ram_size_ = size;
+}
+
 void Machine::add_port_device(PortDevice& device) { ports_.push_back(&device); }
 
 FarPtr Machine::rom_stub(uint8_t vector) const {
@@ -198,6 +207,7 @@ void Machine::boot() {
     }
     std::vector<uint8_t> rom(0x100000 - rom_base, 0xFF);
     std::memcpy(&rom[stub_area - rom_base], rom_.data(), rom_.size());
+    std::fill_n(rom.begin() + (upper_ram_base_ - rom_base) * (upper_ram_size_ != 0), upper_ram_size_, 0);
     write(rom_base, rom.data(), rom.size());  // (each write drops the code translated from it)
     apply_vectors();
     booted_ = true;

@@ -37,21 +37,22 @@ Pc::Pc(const PcConfig& config) : config_(config), machine_(std::make_unique<Mach
         // The VESA board's window control runs in ROM (its instructions count).
         if (config_.board.is_vesa()) m.set_vector(0x10, m.vesa_video_entry());
     });
-    dos_ = std::make_unique<Dos>(*machine_, config_.drive);
+    machine_->add_upper_ram(0xD0000, uint32_t(config_.upper_memory_kb) * 1024);
+    dos_ = std::make_unique<Dos>(*machine_, config_.drive, config_.upper_memory_kb);
     machine_->enable_timer(config_.timer_period);
     machine_->boot();
 }
 
 Pc::~Pc() = default;
 
-RunResult Pc::run(const std::string& program, const std::string& args) {
-    return dos_->run(program, args, config_.budget);
+RunResult Pc::run(const std::string& program, const std::string& args, bool high) {
+    return dos_->run(program, args, config_.budget, high);
 }
 
 std::vector<RunResult> Pc::run_batch(const std::vector<Command>& commands, bool stop_on_fault) {
     std::vector<RunResult> results;
     for (const Command& c : commands) {
-        results.push_back(run(c.program, c.args));
+        results.push_back(run(c.program, c.args, c.high));
         if (stop_on_fault && !results.back().ok()) break;
     }
     return results;

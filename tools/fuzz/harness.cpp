@@ -89,15 +89,15 @@ uint32_t readable_bytes(const Call& call) {
     return std::max<uint32_t>(layout.fixed_size(0xFFFF), layout.block_size(length));
 }
 
-// Paragraphs of padding to allocate before the program so that its resident code begins
-// a 4 KB page (found by installing it once in a PC of its own).  The CPU emulator checks
+// Paragraphs of padding to allocate before the program (in the memory its resident part
+// goes to) so that its resident code begins a 4 KB page (found by installing it once in
+// a PC of its own).  The CPU emulator checks
 // every write to a page that holds translated code against that code, and the driver's
 // stack and last variables lie just below its code.
 uint16_t code_padding(const pcsim::PcConfig& config, const Target& target) {
     const auto pc = pcsim::make_pc(config);
     const pcsim::RunResult run = pc->run(target.program + ".COM", "/I");
-    if (run.end != pcsim::RunEnd::resident)
-        throw std::runtime_error(target.program + " did not stay resident: " + run.message + run.console);
+    if (!run.ok()) throw std::runtime_error(target.program + " did not install: " + run.message + run.console);
     pcsim::Registers in;
     in.ss = pc->dos().allocate(0x100);
     in.esp = 0xFFE;
@@ -137,17 +137,17 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
     pcsim::PcConfig config;
     config.drive = dos_dir;
     config.board = target.board();
+    config.upper_memory_kb = target.upper_memory ? 64 : 0;
     const uint16_t padding = code_padding(config, target);
     pc_ = pcsim::make_pc(config);
-    if (padding) pc_->dos().allocate(uint16_t(padding - 1));  // the block and its header
+    if (padding) pc_->dos().allocate(uint16_t(padding - 1), target.upper_memory);  // the block and its header
     symbols_ = std::make_unique<Symbols>();
     symbols_->names = symbols::read(dos_dir + "/" + target.program + ".sym");
     symbols_->constants = read_constants(dos_dir + "/" + target.program + ".map", (*symbols_)["resident_data_end"]);
 
+    // Resident low, or moved to upper memory (the program itself then exits).
     const pcsim::RunResult run = pc_->run(target.program + ".COM", "/I");
-    if (run.end != pcsim::RunEnd::resident)
-        throw std::runtime_error(target.program + " did not stay resident: " + run.message + run.console);
-    data_segment_ = uint16_t(run.psp + 0x10);
+    if (!run.ok()) throw std::runtime_error(target.program + " did not install: " + run.message + run.console);
     pcsim::Dos& dos = pc_->dos();
     caller_stack_ = dos.allocate(0x1000);
     for (uint16_t& ts : places_.task_state) ts = dos.allocate(12);
@@ -169,6 +169,7 @@ Harness::Harness(const std::string& dos_dir, const Target& target) : target_(tar
     if (out.carry() || entry_table_.offset != (*symbols_)["entry_table"])
         throw std::runtime_error(target.program + ": INT 7Fh did not return the entry table");
     stack_top_ = m.read16(code(uint16_t((*symbols_)["driver_stack"] + 2)));
+    data_segment_ = m.read16(code((*symbols_)["driver_data"]));
     hash_ = protected_hash();
     m.enable_timer(timer_period);
     const auto& words = pc_->vga().memory_words();

@@ -74,6 +74,9 @@ public:
     // ---- assembly of the PC (before or after boot) ----
     // Maps a device over [base, base + size) (4 KB aligned), replacing the RAM there.
     void map_memory_device(uint32_t base, uint32_t size, MemoryDevice& device);
+    // Makes [base, base + size) of the ROM area (4 KB-aligned, inside C0000h-EFFFFh)
+    // RAM that programs can write: upper memory.  Cleared at every boot.
+    void add_upper_ram(uint32_t base, uint32_t size);
     // IN and OUT go to the first device that claims the port; others read FFh.
     void add_port_device(PortDevice& device);
     // Installs a ROM service for a vector: the vector points at a ROM stub that runs the
@@ -262,6 +265,7 @@ private:
     uint16_t int21_entry_ = 0, return_stub_ = 0, int_stubs_ = 0, service_stubs_ = 0, timer_handler_ = 0;
     uint16_t window_function_ = 0, vesa_video_entry_ = 0;
     bool booted_ = false;
+    uint32_t upper_ram_base_ = 0, upper_ram_size_ = 0;
 
     uint64_t count_ = 0, limit_ = 0;
     uint32_t last_pc_ = 0;  // linear address of the instruction the code hook saw last

@@ -19,12 +19,14 @@ struct PcConfig {
     uint64_t budget = Machine::default_budget;  // instructions per program run
     vga::BoardConfig board;                     // identity and memory of the SuperVGA board
     uint64_t timer_period = 0;                  // IRQ 0 every so many instructions; 0: off
+    uint16_t upper_memory_kb = 64;              // upper memory from D0000h (at most 192); 0: none
 };
 
 // One command of a batch: a program on the drive (or a host path) and its arguments.
 struct Command {
     std::string program;
     std::string args;
+    bool high = false;  // LOADHIGH: into upper memory where the program fits
 };
 
 class Pc {
@@ -39,7 +41,8 @@ public:
     const PcConfig& config() const { return config_; }
 
     // Runs one program to its end (exit, residency, fault or budget).
-    RunResult run(const std::string& program, const std::string& args = "");
+    // With `high` it is loaded into upper memory where it fits (LOADHIGH).
+    RunResult run(const std::string& program, const std::string& args = "", bool high = false);
     // Runs the commands one after another in this machine; resident programs stay.
     // With stop_on_fault the batch ends after the first run that did not end normally.
     std::vector<RunResult> run_batch(const std::vector<Command>& commands, bool stop_on_fault = true);

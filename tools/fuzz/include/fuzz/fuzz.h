@@ -26,10 +26,12 @@ struct Target {
     bool vesa = false;
     unsigned windows = 1;              // VESA board: 1 (A reads and writes) or 2 (A reads, B writes)
     unsigned granularity_kb = 64;      // VESA board: 4, 16 or 64
-    // "PELVO-16/1024K", "PELVO-16/VESA-2048K-1x64K"
+    bool upper_memory = false;         // the PC has upper memory, the driver moves there
+    // "PELVO-16/1024K", "PELVO-16/VESA-2048K-1x64K", "PELVO-16/1024K/high"
     std::string name() const {
         return program + "/" + (vesa ? "VESA-" : "") + std::to_string(board_kb) + "K" +
-               (vesa ? "-" + std::to_string(windows) + "x" + std::to_string(granularity_kb) + "K" : "");
+               (vesa ? "-" + std::to_string(windows) + "x" + std::to_string(granularity_kb) + "K" : "") +
+               (upper_memory ? "/high" : "");
     }
     pcsim::vga::BoardConfig board() const;
 };
