@@ -25,11 +25,20 @@ std::vector<uint8_t> quiet_block() {
     return block;
 }
 
-class Gateway : public AiFixture, public ::testing::WithParamInterface<const char*> {
+// A program, resident low or in upper memory.
+struct Placement {
+    const char* program;
+    bool upper;
+};
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.program << (p.upper ? " in upper memory" : ""); }
+
+class Gateway : public AiFixture, public ::testing::WithParamInterface<Placement> {
 protected:
+    uint16_t upper_memory_kb() const override { return GetParam().upper ? 64 : 0; }
     void SetUp() override {
         AiFixture::SetUp();
-        install(GetParam());
+        install(GetParam().program);
+        EXPECT_EQ(code_segment() >= 0xA000, GetParam().upper);
     }
 };
 
@@ -125,6 +134,12 @@ TEST_P(Gateway, QueryAnswersOnlyAx0105) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Gateway, ::testing::Values("PELVO-16", "PELVO256"));
+INSTANTIATE_TEST_SUITE_P(Both, Gateway,
+                         ::testing::Values(Placement{"PELVO-16", false}, Placement{"PELVO256", false},
+                                           Placement{"PELVO-16", true}, Placement{"PELVO256", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.program[5] == '-' ? "Pelvo16" : "Pelvo256") +
+                                    (info.param.upper ? "InUpperMemory" : "");
+                         });
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr uint64_t short_run_calls = 1500;
 std::string test_name(const fuzz::Target& t) {
     return (t.program == "PELVO256" ? std::string("Pelvo256") : std::string("Pelvo16")) + (t.vesa ? "Vesa" : "") +
            "Board" + std::to_string(t.board_kb) + "K" +
-           (t.vesa ? "_" + std::to_string(t.windows) + "Windows" + std::to_string(t.granularity_kb) + "K" : "");
+           (t.vesa ? "_" + std::to_string(t.windows) + "Windows" + std::to_string(t.granularity_kb) + "K" : "") +
+           (t.upper_memory ? "InUpperMemory" : "");
 }
 
 // A VESA board in DOSBox's layout (2 MB, one window, 64 KB granularity) and one with two
@@ -24,6 +25,13 @@ std::string test_name(const fuzz::Target& t) {
 fuzz::Target vesa(const char* program, unsigned board_kb, unsigned windows, unsigned granularity_kb) {
     fuzz::Target t{program, board_kb};
     t.vesa = true, t.windows = windows, t.granularity_kb = granularity_kb;
+    return t;
+}
+
+// The family's 1 MB board, the driver in upper memory.
+fuzz::Target in_upper_memory(const char* program) {
+    fuzz::Target t{program, 1024};
+    t.upper_memory = true;
     return t;
 }
 
@@ -49,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, ShortRun,
                          testing::Values(fuzz::Target{"PELVO-16", 1024}, fuzz::Target{"PELVO-16", 512},
                                          fuzz::Target{"PELVO256", 1024}, fuzz::Target{"PELVO256", 512},
                                          vesa("PELVO-16", 2048, 1, 64), vesa("PELVO-16", 1024, 2, 4),
-                                         vesa("PELVO256", 2048, 1, 64), vesa("PELVO256", 1024, 2, 4)),
+                                         vesa("PELVO256", 2048, 1, 64), vesa("PELVO256", 1024, 2, 4),
+                                         in_upper_memory("PELVO-16"), in_upper_memory("PELVO256")),
                          [](const auto& info) { return test_name(info.param); });
 
 // A failure's sequence is printed as a scene script; the scene compiler must take it

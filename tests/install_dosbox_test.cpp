@@ -4,6 +4,7 @@
 // and the same CALLCONV.DAT.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,76 @@ TEST_P(Dosbox, SameOutputAndCallingConventionAsPcsim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Dosbox, testing::Values(&pelvo16(), &pelvo256()),
+                         ProgramTestName());
+
+// Upper memory, on in DOSBox by default: started plainly and with LOADHIGH the program
+// costs no conventional memory (MEMFREE reports the largest free block of each kind),
+// and removal gives back all of both; the same in pcsim with upper memory, and the same
+// console output of the driver on both.
+class DosboxUpperMemory : public Dosbox {
+protected:
+    uint16_t upper_memory_kb() const override { return 64; }
+};
+
+struct Free {
+    long low = -1, upper = -1;  // paragraphs
+};
+Free parse_free(const std::string& line) {
+    Free f;
+    std::sscanf(line.c_str(), "Largest free block: conventional %ld paragraphs, upper %ld", &f.low, &f.upper);
+    return f;
+}
+
+TEST_P(DosboxUpperMemory, ProgramCostsNoConventionalMemory) {
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"MEMFREE.COM", ""}, {self().com(), ""}, {"MEMFREE.COM", ""}, {self().com(), "/U"}, {"MEMFREE.COM", ""},
+        {"LH " + self().com(), ""}, {"MEMFREE.COM", ""}, {self().com(), "/U"}, {"MEMFREE.COM", ""},
+    };
+    put_file(dos_program("MEMFREE.COM"));
+    dosbox::Batch batch;
+    batch.files.push_back({self().path(), ""});
+    batch.files.push_back({dos_program("MEMFREE.COM"), ""});
+    for (const auto& [program, args] : commands) batch.commands.push_back({args.empty() ? program : program + " " + args, true});
+    const dosbox::Result box = dosbox::run(batch);
+    ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
+
+    for (const bool in_dosbox : {true, false}) {
+        SCOPED_TRACE(in_dosbox ? "DOSBox" : "pcsim");
+        std::vector<std::string> console;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const bool high = commands[i].first.rfind("LH ", 0) == 0;
+            if (in_dosbox) {
+                ASSERT_TRUE(box.commands[i].console.has_value());
+                console.push_back(*box.commands[i].console);
+            } else {
+                console.push_back(pc().run(high ? self().com() : commands[i].first, commands[i].second, high).console);
+            }
+        }
+        const Free start = parse_free(console[0]);
+        ASSERT_GT(start.low, 0) << console[0];
+        ASSERT_GT(start.upper, 0) << console[0];
+        for (const size_t after_install : {2u, 6u}) {
+            const Free f = parse_free(console[after_install]);
+            EXPECT_GE(f.low + 64, start.low) << console[after_install];
+            EXPECT_LT(f.upper, start.upper) << console[after_install];
+        }
+        const Free installed_plain = parse_free(console[2]), installed_high = parse_free(console[6]);
+        std::printf("%s, %s: largest free conventional/upper block %ld/%ld paragraphs, installed %ld/%ld, "
+                    "installed with LH %ld/%ld\n",
+                    in_dosbox ? "DOSBox" : "pcsim", self().name().c_str(), start.low, start.upper,
+                    installed_plain.low, installed_plain.upper, installed_high.low, installed_high.upper);
+        for (const size_t after_removal : {4u, 8u}) {
+            const Free f = parse_free(console[after_removal]);
+            EXPECT_EQ(f.low, start.low) << console[after_removal];
+            EXPECT_EQ(f.upper, start.upper) << console[after_removal];
+        }
+        for (const size_t removal : {3u, 7u}) EXPECT_EQ(split_banner(self(), console[removal]).second, text::removed);
+        const std::string installed = text::installed + self().display_line(self().records().back());
+        for (const size_t install : {1u, 5u}) EXPECT_EQ(split_banner(self(), console[install]).second, installed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, DosboxUpperMemory, testing::Values(&pelvo16(), &pelvo256()),
                          ProgramTestName());
 
 }  // namespace

@@ -19,12 +19,24 @@ void DriverFixture::SetUp() {
     for (const char* client : {"HOOKTSR.COM", "CALLCONV.COM"}) put_file(dos_program(client));
 }
 
-Resident DriverFixture::install(const DriverImage& image, const std::string& args, const std::string& record) {
-    const pcsim::RunResult r = run_ok(image.com(), args);
-    EXPECT_EQ(r.end, pcsim::RunEnd::resident) << r.console;
-    const uint16_t data = uint16_t(r.psp + 0x10);
-    Resident copy{&image, record, r.psp, data, uint16_t(data + image.code_paragraphs())};
-    return copy;
+Resident DriverFixture::install(const DriverImage& image, const std::string& args, const std::string& record,
+                                bool high) {
+    const pcsim::RunResult r = pc().run(image.com(), args, high);
+    EXPECT_TRUE(r.ok()) << pcsim::run_end_name(r.end) << ": " << r.message;
+    if (upper_memory_kb() == 0) EXPECT_EQ(r.end, pcsim::RunEnd::resident) << r.console;
+    return resident_copy(image, record);
+}
+
+Resident DriverFixture::resident_copy(const DriverImage& image, const std::string& record) {
+    pcsim::Registers in = stack_registers(0x100);
+    in.set_ax(0x0105);
+    const pcsim::Registers out = interrupt(0x7F, in);
+    EXPECT_FALSE(out.carry()) << "no copy answers on INT 7Fh";
+    const uint16_t code = out.cx();
+    const uint16_t psp = machine().read16(pcsim::PhysicalMemory::linear(code, uint16_t(out.dx() - 2)));
+    const uint16_t data = machine().read16(pcsim::PhysicalMemory::linear(code, uint16_t(out.dx() - 4)));
+    dos().free(in.ss);
+    return Resident{&image, record, psp, data, code};
 }
 
 namespace {

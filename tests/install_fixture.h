@@ -31,8 +31,12 @@ protected:
 
     pcsim::vga::Vga& vga() { return pc().vga(); }
 
-    // Runs the program with `args` and expects it to stay resident with `record`.
-    Resident install(const DriverImage& image, const std::string& args, const std::string& record);
+    // Runs the program with `args` (loaded high with `high`) and expects it to stay
+    // resident with `record`, low or, when the PC has upper memory, moved there.
+    Resident install(const DriverImage& image, const std::string& args, const std::string& record,
+                     bool high = false);
+    // The copy that answers on INT 7Fh.
+    Resident resident_copy(const DriverImage& image, const std::string& record);
 
     // Memory of the resident copy, addressed by symbol: data symbols.
     uint8_t get8(const Resident& r, const std::string& symbol, uint16_t offset = 0);

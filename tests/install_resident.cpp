@@ -60,8 +60,8 @@ void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& ima
     const pcsim::IvtSnapshot ivt = m.ivt();
     EXPECT_TRUE(ivt == expected) << differing_vectors(ivt, expected);
 
-    // Memory: the program's block cut to the resident size, its environment kept, the
-    // blocks of others untouched.
+    // Memory: the program's block cut to the resident size (or one of that size in upper
+    // memory), its environment kept, the blocks of others untouched.
     const pcsim::McbSnapshot chain = dos.mcb_chain();
     const uint16_t environment = m.read16(linear(psp, 0x2C));
     std::set<uint16_t> own;
@@ -72,7 +72,10 @@ void expect_installed(pcsim::Machine& m, pcsim::Dos& dos, const DriverImage& ima
             EXPECT_EQ(e.size, image.resident_paragraphs(record)) << describe(chain);
         }
     }
-    EXPECT_EQ(own, (std::set<uint16_t>{psp, environment})) << describe(chain);
+    // (A copy that moved itself into upper memory has no environment.)
+    const std::set<uint16_t> expected_own =
+        environment ? std::set<uint16_t>{psp, environment} : std::set<uint16_t>{psp};
+    EXPECT_EQ(own, expected_own) << describe(chain);
     for (const pcsim::McbEntry& e : chain_before)
         if (e.owner != 0) {
             bool kept = false;

@@ -265,3 +265,116 @@ TEST_F(DosTest, DeviceInformationTellsDevicesFromFiles) {
     }
     EXPECT_TRUE(dos().unknown_calls().empty());
 }
+
+namespace {
+
+// Upper memory: 64 KB at D0000h behind the link MCB at 9FFFh.
+class UpperMemoryTest : public DosTest {
+protected:
+    uint16_t upper_memory_kb() const override { return 64; }
+};
+
+TEST_F(UpperMemoryTest, ChainEndsInTheLinkMcbAndUpperMemoryFollows) {
+    const auto chain = dos().mcb_chain();
+    ASSERT_EQ(chain.size(), 4u);
+    EXPECT_EQ(chain[1], (McbEntry{0x0111, 'M', 0, 0x9FFF - 0x0112}));
+    EXPECT_EQ(chain[2], (McbEntry{0x9FFF, 'Z', 0x0008, 0xD000 - 0xA000}));  // not linked at boot
+    EXPECT_EQ(machine().read_string(PhysicalMemory::linear(0x9FFF, 8), 8), "SC");
+    EXPECT_EQ(chain[3], (McbEntry{0xD000, 'Z', 0, 0x0FFF}));
+    machine().write8(0xD0010, 0x5A);  // RAM that programs can write
+    EXPECT_EQ(machine().read8(0xD0010), 0x5A);
+
+    auto link_type = [&] { return char(machine().read8(0x9FFF0)); };
+
+    EXPECT_EQ(dos_call(0x5802).al(), 0);
+    EXPECT_FALSE(dos_call(0x5803, 1).carry());
+    EXPECT_EQ(dos_call(0x5802).al(), 1);
+    EXPECT_EQ(link_type(), 'M');
+    EXPECT_TRUE(dos_call(0x5803, 2).carry());
+    EXPECT_FALSE(dos_call(0x5803, 0).carry());
+    EXPECT_EQ(link_type(), 'Z');
+}
+
+// Each strategy with the link on and off: where 48h puts a block of 10h paragraphs.
+TEST_F(UpperMemoryTest, AllocationFollowsStrategyAndLink) {
+    struct Case {
+        uint16_t strategy;
+        bool linked;
+        uint16_t expected;  // segment of the block; 0: error 8
+    };
+    stack();
+    // Two free upper blocks, 20h and the rest, and one low hole of 10h after a stack.
+    const uint16_t small = dos().allocate(0x20, true);
+    dos().allocate(1, true);
+    dos().free(small);
+    const uint16_t low_rest = uint16_t(dos().mcb_chain()[2].segment + 1);  // after the stack block
+    const uint16_t low_top = uint16_t(0x9FFF - 0x10);                      // last fit in conventional memory
+    const Case cases[] = {
+        {0x00, true, low_rest},  {0x01, true, low_rest},   {0x02, true, low_top},
+        {0x40, true, small},     {0x41, true, small},      {0x42, true, uint16_t(0xE000 - 0x10)},
+        {0x80, true, small},     {0x81, true, small},      {0x40, false, low_rest},
+        {0x80, false, low_rest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strategy " << std::hex << c.strategy << " linked " << c.linked);
+        const auto before = dos().mcb_chain();
+        ASSERT_FALSE(dos_call(0x5801, c.strategy).carry());
+        EXPECT_EQ(dos_call(0x5800).ax(), c.strategy);
+        dos_call(0x5803, c.linked);
+        const Registers r = dos_call(0x4800, 0x10);
+        ASSERT_FALSE(r.carry());
+        EXPECT_EQ(r.ax(), c.expected);
+        EXPECT_EQ(block_of(r.ax()).size, 0x10);
+        EXPECT_FALSE(dos_call(0x4900, 0, r.ax()).carry());
+        dos_call(0x5803, 0);
+        EXPECT_EQ(dos().mcb_chain(), before);
+    }
+    // Upper memory only fails when no upper block is large enough; 80h then takes low memory.
+    dos_call(0x5803, 1);
+    dos_call(0x5801, 0x41);
+    const Registers none = dos_call(0x4800, 0x1000);
+    EXPECT_TRUE(none.carry());
+    EXPECT_EQ(none.ax(), 8);
+    EXPECT_EQ(none.bx(), dos().largest_free(true));
+    dos_call(0x5801, 0x80);
+    const Registers low = dos_call(0x4800, 0x1000);
+    ASSERT_FALSE(low.carry());
+    EXPECT_LT(low.ax(), 0xA000);
+    EXPECT_TRUE(dos_call(0x5801, 0x03).carry());  // no such strategy
+    EXPECT_EQ(dos_call(0x5800).ax(), 0x80);
+}
+
+TEST(UpperMemoryAbsent, LinkCannotBeSetAndTheChainIsAsBefore) {
+    pcsim::PcConfig c;
+    c.upper_memory_kb = 0;
+    const auto pc = pcsim::make_pc(c);
+    const auto chain = pc->dos().mcb_chain();
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[1], (McbEntry{0x0111, 'Z', 0, 0xA000 - 0x0112}));
+    Registers r;
+    r.ss = pc->dos().allocate(0x80);
+    r.esp = 0x7FE;
+    r.set_ax(0x5803), r.set_bx(1);
+    const Registers out = pc->machine().interrupt(0x21, r);
+    EXPECT_TRUE(out.carry());
+    EXPECT_EQ(out.ax(), 1);
+}
+
+// A program run high gets the largest upper block with its environment there too; one
+// that does not fit there loads low; its blocks are freed at its end.
+TEST_F(UpperMemoryTest, ProgramsLoadHighOnlyWhenAskedAndWhereTheyFit) {
+    uint16_t at_start = 0;
+    dos().set_start_hook([&](uint16_t psp) { at_start = psp; });
+    const auto before = dos().mcb_chain();
+    run_ok(test_program("hello"));
+    EXPECT_LT(at_start, 0xA000);
+    EXPECT_TRUE(pc().run(test_program("hello"), "", true).ok());
+    EXPECT_GT(at_start, 0xD000);
+    EXPECT_GT(machine().read16(PhysicalMemory::linear(at_start, 0x2C)), 0xD000);
+    EXPECT_EQ(dos().mcb_chain(), before);
+    dos().allocate(0x0FF0, true);  // leaves too little for a program and its stack
+    EXPECT_TRUE(pc().run(test_program("hello"), "", true).ok());
+    EXPECT_LT(at_start, 0xA000);
+}
+
+}  // namespace

@@ -92,6 +92,11 @@ protected:
     std::vector<scene::Dump> run_in_pcsim(const CompiledScene& scene,
                                           const std::function<void(const pcsim::RunResult&)>& installed = {});
     std::string driver_switches;
+
+    // Upper memory of the PC (the driver then moves its resident part there); takes
+    // effect at the next SetUp.
+    uint16_t upper_memory_kb() const override { return upper_kb_; }
+    uint16_t upper_kb_ = 0;
 };
 
 // One test per scene, named by it.

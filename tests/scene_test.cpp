@@ -27,6 +27,18 @@ TEST_P(SceneReference, SameDumpsAsTheStoredReference) {
     EXPECT_EQ(compare_with_reference(GetParam(), dumps), "") << "in " << reference_file(GetParam());
 }
 
+// The same dumps from the copy that moved itself into upper memory.
+TEST_P(SceneReference, SameDumpsFromTheCopyInUpperMemory) {
+    if (!renewal_folder().empty()) return;
+    upper_kb_ = 64;
+    TearDown();
+    SetUp();
+    const std::vector<scene::Dump> dumps = run_in_pcsim(compile_run(GetParam()), [](const pcsim::RunResult& driver) {
+        EXPECT_EQ(driver.end, pcsim::RunEnd::exited) << "the driver did not move into upper memory";
+    });
+    EXPECT_EQ(compare_with_reference(GetParam(), dumps), "") << "in " << reference_file(GetParam());
+}
+
 // A reference file for every run and none for a run that is no more.
 TEST(SceneReferenceFiles, OneForEachRun) {
     std::set<std::filesystem::path> wanted, found;

@@ -37,6 +37,53 @@ inline void free_block(uint16_t segment) {
                  : : "a"(uint16_t(0x4900)), "r"(segment) : "memory", "cc");
 }
 
+// Function 48h: allocate a memory block of `paragraphs`; its segment, 0 when there is
+// no block that large.
+inline uint16_t allocate(uint16_t paragraphs) {
+    uint16_t ax = 0x4800, bx = paragraphs;
+    uint8_t carry;
+    asm volatile("int $0x21\n\tsetc %b0" : "=q"(carry), "+a"(ax), "+b"(bx) : : "memory", "cc");
+    return carry ? 0 : ax;
+}
+
+// Function 4Ah: resize the memory block at `segment`; the result is not examined.
+inline void resize_block(uint16_t segment, uint16_t paragraphs) {
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
+                 : : "a"(uint16_t(0x4A00)), "r"(segment), "b"(paragraphs) : "memory", "cc");
+}
+
+// Function 48h asked for more than there can be: the size of the largest free block
+// that the current strategy would hand out, in paragraphs.
+inline uint16_t largest_free_block() {
+    uint16_t ax = 0x4800, bx = 0xFFFF;
+    asm volatile("int $0x21" : "+a"(ax), "+b"(bx) : : "memory", "cc");
+    return bx;
+}
+
+// Function 58h: the allocation strategy (00h first fit, 01h best fit, 02h last fit; 40h
+// added: upper memory only, 80h: upper memory first) and the upper-memory link.
+inline uint16_t allocation_strategy() {
+    uint16_t ax = 0x5800;
+    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
+    return ax;
+}
+inline void set_allocation_strategy(uint16_t strategy) {
+    asm volatile("int $0x21" : : "a"(uint16_t(0x5801)), "b"(strategy) : "memory", "cc");
+}
+inline uint8_t upper_memory_link() {
+    uint16_t ax = 0x5802;
+    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
+    return uint8_t(ax);
+}
+// Links upper memory into the chain (1) or unlinks it (0); false when the system has no
+// upper memory.
+inline bool set_upper_memory_link(uint16_t linked) {
+    uint16_t ax = 0x5803;
+    uint8_t carry;
+    asm volatile("int $0x21\n\tsetc %b0" : "=q"(carry), "+a"(ax) : "b"(linked) : "memory", "cc");
+    return !carry;
+}
+
 // Function 31h: terminate, keeping `paragraphs` of the program's block resident.
 [[noreturn]] inline void keep(uint16_t paragraphs, uint8_t code) {
     asm volatile("int $0x21" : : "a"(uint16_t(0x3100 | code)), "d"(paragraphs) : "memory");

@@ -112,10 +112,16 @@ uint16_t offset_of(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(
 // A variable or routine of the code segment, which the installer runs in.
 FarPtr in_code(const void* p) { return FarPtr{offset_of(p), far::code_segment()}; }
 
-// Where the driver lies once resident: the data segment up to the end of the resident
-// data, the 512-byte stack after it, then the code segment.
+// Where a resident copy whose PSP is at `psp` lies: the data segment after the PSP up
+// to the end of the resident data, the 512-byte stack after it, then the code segment.
+struct Placement {
+    uint16_t psp, data, code;
+};
 uint16_t driver_stack_top() { return uint16_t(offset_of(resident_data_end) + 0x200); }
-uint16_t resident_code_segment() { return uint16_t(far::own_segment() + driver_stack_top() / 16); }
+Placement placement_at(uint16_t psp) {
+    const uint16_t data = uint16_t(psp + 0x10);
+    return Placement{psp, data, uint16_t(data + driver_stack_top() / 16)};
+}
 
 // The records by detection result: one 16-colour record for both family boards, or
 // the 512 KB and 1 MB records of the 256-colour program; then the VBE record.
@@ -186,12 +192,58 @@ void fill_vbe_block(FarPtr copy, const VbeLayout& vbe) {
     far_copy(copy + VB_MODES, far::own(vbe_modes), sizeof vbe_modes);
 }
 
-// A .COM carries no relocations: put the resident code segment into the far pointers
-// that are built into the code.
-void fill_in_segments() {
-    const uint16_t code = resident_code_segment();
-    for (FarPtr& entry : entry_table) far::write16(in_code(&entry.segment), code);
-    for (char* record : board_table) far::write16(in_code(record + 2), code);
+// A .COM carries no relocations: put the segments of the copy that stays resident into
+// the resident data and the far pointers built into the code.
+void fill_in_segments(const Placement& at) {
+    for (FarPtr& entry : entry_table) far::write16(in_code(&entry.segment), at.code);
+    far::write16(in_code(board_space + 2), at.code);  // the copied record's end pointer
+    far::write16(in_code(&driver_stack[0]), at.data);
+    far::write16(in_code(&driver_stack[1]), driver_stack_top());
+    far::write16(in_code(&driver_data), at.data);
+    far::write16(in_code(&resident_psp), at.psp);
+    display_vars.bounce_buffer = FarPtr{offset_of(dac_save_mode), at.data};
+}
+
+// An upper memory block of `paragraphs` (best fit, upper memory only), with DOS's
+// allocation strategy and upper-memory link put back as they were; 0 when there is no
+// upper memory or no block large enough.
+uint16_t upper_memory_block(uint16_t paragraphs) {
+    const uint16_t strategy = dos::allocation_strategy();
+    const uint8_t linked = dos::upper_memory_link();
+    if (!dos::set_upper_memory_link(1)) return 0;
+    dos::set_allocation_strategy(0x41);
+    uint16_t block = dos::allocate(paragraphs);
+    dos::set_allocation_strategy(strategy);
+    dos::set_upper_memory_link(linked);
+    if (block && block < 0xA000) {  // a DOS that handed out conventional memory after all
+        dos::free_block(block);
+        block = 0;
+    }
+    return block;
+}
+
+// Copies the resident part (PSP, data, stack, code with the copied record) from the
+// program at `psp` into the upper memory block, points the vectors at the copy, gives
+// the block to the copy itself and ends, so that DOS frees the program and its
+// environment.  Every write to the resident data is done before.
+[[noreturn]] void move_to_upper_memory(uint16_t block, uint16_t psp, uint16_t code_bytes) {
+    const Placement to = placement_at(block), from = placement_at(psp);
+    far_copy(FarPtr{0, block}, FarPtr{0, psp}, 0x100);
+    far_copy(FarPtr{0, to.data}, FarPtr{0, from.data}, driver_stack_top());
+    far_copy(FarPtr{0, to.code}, FarPtr{0, far::code_segment()}, code_bytes);
+    // The copy's PSP: no environment, its own parent, its own handle table, all closed.
+    far::write16(block, 0x16, block);
+    far::fill16(FarPtr{0x18, block}, 0xFFFF, 10);
+    far::write16(block, 0x2C, 0);
+    far::write_ptr(FarPtr{0x34, block}, FarPtr{0x18, block});
+    // The block owned by the copy, under the program's name (MCB bytes 1 and 8 to 15).
+    const uint16_t mcb = uint16_t(block - 1);
+    far::write16(mcb, 1, block);
+    far_copy(FarPtr{8, mcb}, FarPtr{8, uint16_t(psp - 1)}, 8);
+
+    dos::set_vector(0x7F, FarPtr{offset_of(reinterpret_cast<const void*>(&ai_query)), to.code});
+    if (guard_wanted) dos::set_vector(0x10, FarPtr{offset_of(reinterpret_cast<const void*>(&int10_guard)), to.code});
+    dos::exit(0);
 }
 
 // Copies the record into the board space, its first word becoming the offset of the
@@ -214,7 +266,6 @@ uint16_t install_board_driver(const char* record) {
 // which the video BIOS guard passes requests on to.
 void install_back_end(bool guard) {
     display_vars.window_segment = far::video_window;
-    display_vars.bounce_buffer = far::own(dac_save_mode);
 #if PELVO_COLOURS == 256
     text_buffer_segment = far::text_buffer;
 #endif
@@ -241,7 +292,7 @@ char resident_build_digit(const dos::AiQuery& query) {
     return char(far::read8(their_data, uint16_t(offset_of(signature) + build_digit_at)));
 }
 
-[[noreturn]] void install(const Switches& sw) {
+[[noreturn]] void install(const Switches& sw, uint16_t psp) {
     force_flag = sw.force;
     no_guard_flag = sw.no_guard;
     if (!force_flag && !far::vector(0x7F).is_null()) {
@@ -259,20 +310,22 @@ char resident_build_digit(const dos::AiQuery& query) {
     if (length == 0) fail(msg::no_board);
     if (board == vbe_board) fill_vbe_block(in_code(board_space), vbe);
 
+    // The PSP, the resident data, the 512-byte stack and the resident code with the
+    // copied record go into an upper memory block when there is one, unless the program
+    // already runs in upper memory; otherwise they stay here.
+    const uint16_t code_bytes = uint16_t(offset_of(board_space) + length);
+    const uint16_t paragraphs = uint16_t(0x10 + driver_stack_top() / 16 + (code_bytes + 15) / 16);
+    const uint16_t block = psp >= 0xA000 ? 0 : upper_memory_block(paragraphs);
+    fill_in_segments(placement_at(block ? block : psp));
     install_back_end(!no_guard_flag);
     old_ai_vector = dos::get_vector(0x7F);
-    far::write16(in_code(&driver_stack[0]), far::own_segment());
-    far::write16(in_code(&driver_stack[1]), driver_stack_top());
-    far::write16(in_code(&driver_data), far::own_segment());
 
     dos::print(msg::installed);
     dos::print(in_code(board_space + BD_DISPLAY_LINE));
 
-    // Keep the PSP, the resident data, the 512-byte stack over the dropped installer
-    // data, and the resident code with the copied record, moved down after the stack.
-    const uint16_t code_bytes = uint16_t(offset_of(board_space) + length);
-    finish_installation(resident_code_segment(), code_bytes,
-                        uint16_t(0x10 + driver_stack_top() / 16 + (code_bytes + 15) / 16));
+    if (block) move_to_upper_memory(block, psp, code_bytes);
+    // Here: the resident code moved down after the stack, over the dropped installer data.
+    finish_installation(placement_at(psp).code, code_bytes, paragraphs);
 }
 
 // Removal of a resident copy of this very program, only when both of its vectors
@@ -293,9 +346,9 @@ char resident_build_digit(const dos::AiQuery& query) {
 
     if (hooked) dos::set_vector(0x10, far::read_ptr(their_data, offset_of(&display_vars.old_video_vector)));
     dos::set_vector(0x7F, far::read_ptr(their_data, offset_of(&old_ai_vector)));
-    const uint16_t environment = far::read16(their_psp, 0x2C);
+    const uint16_t environment = far::read16(their_psp, 0x2C);  // 0: a copy in upper memory
     dos::free_block(their_psp);
-    dos::free_block(environment);
+    if (environment) dos::free_block(environment);
     dos::print(msg::removed);
     dos::exit(0);
 }
@@ -304,14 +357,13 @@ char resident_build_digit(const dos::AiQuery& query) {
 
 extern "C" [[noreturn]] void installer_main(uint16_t psp) {
     far::write16(in_code(&resident_psp), psp);
-    fill_in_segments();
     signature[build_digit_at] = PELVO_BUILD_DIGIT;
     print_banner();
     Switches sw;
     switch (parse_command_tail(psp, sw)) {
         case Request::bad: fail(msg::bad_command_line);
         case Request::remove: remove();
-        case Request::install: install(sw);
+        case Request::install: install(sw, psp);
     }
     __builtin_unreachable();
 }
