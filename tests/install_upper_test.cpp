@@ -1,5 +1,5 @@
 // The resident part in upper memory, in pcsim: each program started plainly and with
-// LOADHIGH ends up in an upper memory block and costs no conventional memory; removal
+// LOADHIGH, on the family's 1 MB board and on a VESA board, ends up in an upper memory block and costs no conventional memory; removal
 // gives both kinds of memory back; with upper memory too small or absent the program
 // stays low exactly as without this; a second start while a copy is resident high.
 #include <gtest/gtest.h>
@@ -27,13 +27,42 @@ pcsim::McbSnapshot part_of(const pcsim::McbSnapshot& chain, bool upper) {
 struct Start {
     const DriverImage* image;
     bool high;  // LOADHIGH
+    bool vesa;  // a 2 MB VESA board instead of the family's 1 MB board
 };
 
 class UpperMemory : public DriverFixture, public testing::WithParamInterface<Start> {
 protected:
     uint16_t upper_memory_kb() const override { return upper_kb_; }
+    pcsim::vga::BoardConfig board() const override {
+        return GetParam().vesa ? pcsim::vga::vesa_board() : pcsim::vga::BoardConfig{};
+    }
     const DriverImage& image() const { return *GetParam().image; }
-    std::string record() const { return image().records().back(); }  // the 1 MB board's
+    bool vesa() const { return GetParam().vesa; }
+    // The record the board gets: the VBE record, or the 1 MB family board's.
+    std::string record() const {
+        return vesa() ? (image().name() == "PELVO-16" ? "v16" : "bvbe") : image().records().back();
+    }
+    std::string installed() const {
+        return text::installed + (vesa() ? "VESA BIOS, 2 MB, " + std::string(image().name() == "PELVO-16" ? "16" : "256") +
+                                               " colours\r\n"
+                                         : image().display_line(record()));
+    }
+    // As installation leaves the copy (the VBE record's copy holds what detection found,
+    // so only its vectors and block are compared there).
+    void expect_resident(uint16_t psp, const pcsim::IvtSnapshot& ivt_before, const pcsim::McbSnapshot& chain_before) {
+        if (!vesa()) return expect_installed(machine(), dos(), image(), record(), psp, true, ivt_before, chain_before);
+        const uint16_t code = uint16_t(psp + 0x10 + image().code_paragraphs());
+        EXPECT_EQ(machine().vector(0x7F), (pcsim::FarPtr{code, image().symbol("ai_query")}));
+        EXPECT_EQ(machine().vector(0x10), (pcsim::FarPtr{code, image().symbol("int10_guard")}));
+        bool found = false;
+        for (const pcsim::McbEntry& e : dos().mcb_chain())
+            if (e.segment + 1 == psp) {
+                found = true;
+                EXPECT_EQ(e.owner, psp);
+                EXPECT_EQ(e.size, image().resident_paragraphs(record()));
+            }
+        EXPECT_TRUE(found) << describe(dos().mcb_chain());
+    }
 
     // INT 21h from the host with the shell as the current program.
     pcsim::Registers dos_call(uint16_t ax, uint16_t bx = 0) {
@@ -59,7 +88,7 @@ TEST_P(UpperMemory, ResidentPartMovesHighAndRemovalGivesBothBack) {
     const pcsim::RunResult r = pc().run(image().com(), "", GetParam().high);
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(message(r), text::installed + image().display_line(record()));
+    EXPECT_EQ(message(r), installed());
     EXPECT_EQ(dos_call(0x5800).ax(), 0x82);
     EXPECT_EQ(dos_call(0x5802).al(), 1);
     dos_call(0x5801, 0);
@@ -69,7 +98,7 @@ TEST_P(UpperMemory, ResidentPartMovesHighAndRemovalGivesBothBack) {
     EXPECT_GT(copy.psp, 0xD000);
     EXPECT_GE(dos().largest_free(false) + one_kb, low_before);
     EXPECT_EQ(part_of(dos().mcb_chain(), false), part_of(chain_before, false)) << describe(dos().mcb_chain());
-    expect_installed(machine(), dos(), image(), record(), copy.psp, true, ivt_before, chain_before);
+    expect_resident(copy.psp, ivt_before, chain_before);
     if (!GetParam().high) {
         // The copy's own PSP: no environment, its own parent, its own closed handles, and
         // its block under the program's name.
@@ -102,9 +131,9 @@ TEST_P(UpperMemory, TooLittleOrNoUpperMemoryKeepsTheCopyLow) {
         const pcsim::IvtSnapshot ivt_before = machine().ivt();
         const pcsim::RunResult r = pc().run(image().com(), "", GetParam().high);
         ASSERT_EQ(r.end, pcsim::RunEnd::resident) << r.message;
-        EXPECT_EQ(message(r), text::installed + image().display_line(record()));
+        EXPECT_EQ(message(r), installed());
         EXPECT_EQ(resident_copy(image(), record()).psp, r.psp);
-        expect_installed(machine(), dos(), image(), record(), r.psp, true, ivt_before, chain_before);
+        expect_resident(r.psp, ivt_before, chain_before);
         EXPECT_EQ(part_of(dos().mcb_chain(), true), part_of(chain_before, true));
         if (kb) {
             EXPECT_EQ(dos_call(0x5800).ax(), 0);
@@ -142,10 +171,13 @@ TEST_P(UpperMemory, SecondStartWhileResidentHigh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, UpperMemory,
-                         testing::Values(Start{&pelvo16(), false}, Start{&pelvo16(), true}, Start{&pelvo256(), false},
-                                         Start{&pelvo256(), true}),
+                         testing::Values(Start{&pelvo16(), false, false}, Start{&pelvo16(), true, false},
+                                         Start{&pelvo256(), false, false}, Start{&pelvo256(), true, false},
+                                         Start{&pelvo16(), false, true}, Start{&pelvo16(), true, true},
+                                         Start{&pelvo256(), false, true}, Start{&pelvo256(), true, true}),
                          [](const auto& info) {
-                             return test_name(*info.param.image) + (info.param.high ? "LoadedHigh" : "");
+                             return test_name(*info.param.image) + (info.param.vesa ? "VesaBoard" : "") +
+                                    (info.param.high ? "LoadedHigh" : "");
                          });
 
 }  // namespace
