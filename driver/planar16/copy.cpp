@@ -294,10 +294,49 @@ void column_run(uint32_t source, uint32_t dest, uint16_t run) {
     gc_write(gc::read_map, 0);
 }
 
+// With separate read and write banks, a run of the copy's single byte column whose
+// source and destination lie in different banks, plane by plane: up to a row_buffer of
+// source bytes read under the source's read bank, then each destination byte read
+// (loading the latches) under the destination's and written under the Bit Mask.
+void split_column_run(uint32_t source, uint32_t dest, uint16_t run) {
+    const int16_t step = int16_t(copy.backward ? -int16_t(pitch()) : int16_t(pitch()));
+    const uint8_t source_bank = uint8_t(source >> 16), dest_bank = uint8_t(dest >> 16);
+    gc_write(gc::bit_mask, copy.first_mask);
+    for (uint8_t p = 0; p < 4; ++p) {
+        if (!(plane_mask & (1 << p))) continue;
+        seq_write(seq::map_mask, uint8_t(1 << p));
+        gc_write(gc::read_map, p);
+        uint16_t si = uint16_t(source), di = uint16_t(dest);
+        for (uint16_t left = run; left;) {
+            uint16_t n = left > sizeof row_buffer ? uint16_t(sizeof row_buffer) : left, count = n, scratch;
+            left = uint16_t(left - n);
+            uint8_t* bx = row_buffer;
+            select_read_bank(source_bank);
+            asm volatile("pushw %%es\n\tmovw %w4, %%es\n"
+                         "1:\tmovb %%es:(%%si), %%al\n\tmovb %%al, (%%bx)\n\tincw %%bx\n"
+                         "\taddw %w5, %%si\n\tloop 1b\n\tpopw %%es"
+                         : "+S"(si), "+b"(bx), "+c"(count), "=&a"(scratch) : "r"(display_vars.window_segment), "r"(step)
+                         : "memory", "cc");
+            bx = row_buffer;
+            count = n;
+            select_read_bank(dest_bank);
+            asm volatile("pushw %%es\n\tmovw %w4, %%es\n"
+                         "1:\tmovb %%es:(%%di), %%ah\n\tmovb (%%bx), %%al\n\tmovb %%al, %%es:(%%di)\n\tincw %%bx\n"
+                         "\taddw %w5, %%di\n\tloop 1b\n\tpopw %%es"
+                         : "+D"(di), "+b"(bx), "+c"(count), "=&a"(scratch) : "r"(display_vars.window_segment), "r"(step)
+                         : "memory", "cc");
+        }
+    }
+    seq_write(seq::map_mask, plane_mask);
+    gc_write(gc::read_map, 0);
+}
+
 // The copy by those parts: the whole bytes of all four planes through the latches, the
-// partial bytes at either end plane by plane.
+// partial bytes at either end plane by plane, a run of rows in one bank at a time.
+// Rows whose source and destination lie in different banks go whole, once, through
+// copy_row: by parts each would cost three rows' set-up and bank changes.
 __attribute__((noinline)) void split_copy() {
-    static ScreenCopy whole;   // static: the driver's stack stays shallow
+    static Copy whole, parts[3];   // static: the driver's stack stays shallow
     whole = copy;
     // More than 16 pixels: the partial first byte's `lead` pixels, the whole bytes, the
     // partial last byte's; the whole bytes first.
@@ -309,9 +348,47 @@ __attribute__((noinline)) void split_copy() {
         set_copy(ScreenCopy{int16_t(whole.sx + left[k]), whole.sy, int16_t(whole.dx + left[k]), whole.dy, widths[k],
                             whole.height},
                  fn::replace, 0);
-        set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);
-        walk_runs(int16_t(copy.source_bit >> 3), k == 0 ? latch_run : column_run);
+        parts[k] = copy;
     }
+    copy = whole;
+    set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);   // for copy_row
+    const int16_t source_byte = int16_t(whole.source_bit >> 3);
+    for (uint16_t done = 0; done < whole.height;) {
+        const int16_t sy = nth(whole.sy, done), dy = nth(whole.dy, done);
+        const uint32_t source = row_linear(sy, source_byte), dest = row_linear(dy, whole.first_byte);
+        uint16_t run = uint16_t(whole.height - done);
+        const uint16_t source_rows = rows_in_bank(source, whole.backward), dest_rows = rows_in_bank(dest, whole.backward);
+        if (run > source_rows) run = source_rows;
+        if (run > dest_rows) run = dest_rows;
+        const bool split_banks = display_vars.board_caps & 1;
+        if (uint8_t(source >> 16) != uint8_t(dest >> 16) && !split_banks) {
+            copy = whole;
+            for (uint16_t i = 0; i < run; ++i) copy_row(nth(copy.sy, done + i), nth(copy.dy, done + i));
+        } else {
+            const bool same = uint8_t(source >> 16) == uint8_t(dest >> 16);
+            if (same) {
+                select_bank(uint8_t(source >> 16));
+            } else {
+                select_read_bank(uint8_t(source >> 16));
+                select_write_bank(uint8_t(dest >> 16));
+            }
+            for (uint8_t k = 0; k < 3; ++k) {
+                if (!widths[k]) continue;
+                copy = parts[k];
+                // At most 0FFFFh bytes of a run are counted in 16 bits.
+                for (uint16_t part_done = 0; part_done < run;) {
+                    uint16_t rows = uint16_t(run - part_done);
+                    if (rows > 0xFFFF / copy.bytes) rows = uint16_t(0xFFFF / copy.bytes);
+                    const uint32_t s = row_linear(nth(copy.sy, done + part_done), int16_t(copy.source_bit >> 3));
+                    const uint32_t d = row_linear(nth(copy.dy, done + part_done), copy.first_byte);
+                    (k == 0 ? latch_run : same ? column_run : split_column_run)(s, d, rows);
+                    part_done = uint16_t(part_done + rows);
+                }
+            }
+        }
+        done = uint16_t(done + run);
+    }
+    copy = whole;
 }
 
 // Every colour bit of the rectangle under the copy's function and inversion.

@@ -23,6 +23,14 @@ namespace planar {
 // Bank n at the window for reading and writing (board routine 0; no port write when
 // it is already there).
 inline __attribute__((always_inline)) void select_bank(uint8_t bank) { board_call(BD_SELECT_BANK, bank); }
+// With separate read and write banks (board_caps bit 0): each alone, only when it
+// changes; the recorded bank is forgotten.
+inline void select_read_bank(uint8_t bank) {
+    if (display_vars.read_bank_cache != bank) board_call(BD_SELECT_READ_BANK, bank);
+}
+inline void select_write_bank(uint8_t bank) {
+    if (display_vars.write_bank_cache != bank) board_call(BD_SELECT_WRITE_BANK, bank);
+}
 // Forgets the recorded bank, so that the next select_bank writes the bank register.
 inline void forget_bank() {
     display_vars.current_bank = 0xFF;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "board_variants.h"
 #include "copy_case.h"
 #include "draw_fixture.h"
 
@@ -215,11 +216,15 @@ INSTANTIATE_TEST_SUITE_P(Planar16, Copy, ::testing::Values(0, 1), ModeTestName()
 class CopyBanks : public Copy {};
 
 TEST_P(CopyBanks, RowsAcrossTheBankBoundaryArriveIntactInBothDirections) {
+    // The last four: the same bit phase with partial end bytes, source and destination
+    // rows in different banks over part of the copy.
     const CopyCase cases[] = {
         {5, 505, 13, 509, 100, 12},  {13, 509, 5, 505, 100, 12},  {0, 500, 0, 506, 1024, 20},
         {0, 506, 0, 500, 1024, 20},  {8, 300, 16, 505, 64, 30},   {16, 505, 8, 300, 64, 30},
         {0, 10, 0, 500, 1024, 40},   {3, 600, 3, 480, 500, 60},   {0, 0, 0, 1, 1024, 767},
         {0, 1, 0, 0, 1024, 767},     {200, 511, 200, 512, 1, 1},  {3, 512, 3, 511, 800, 1},
+        {3, 20, 11, 420, 1000, 300}, {11, 420, 3, 20, 1000, 300}, {5, 100, 5, 400, 30, 300},
+        {6, 300, 14, 600, 1001, 160},
     };
     for (const CopyCase& c : cases)
         if (!copy_case(c)) return;
@@ -230,5 +235,30 @@ TEST_P(CopyBanks, RowsAcrossTheBankBoundaryArriveIntactInBothDirections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Planar16, CopyBanks, ::testing::Values(0), ModeTestName());
+
+// The same on pcsim's VESA board with separate read and write windows, where rows in two
+// banks may go with the source's bank at the reading window, the destination's at the
+// writing one.
+class CopyBanksTwoWindows : public CopyBanks {
+protected:
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = vesa_two_windows_4kb.board;
+        return c;
+    }
+};
+
+TEST_P(CopyBanksTwoWindows, RowsAcrossTheBankBoundaryArriveIntactInBothDirections) {
+    const CopyCase cases[] = {
+        {3, 20, 11, 420, 1000, 300}, {11, 420, 3, 20, 1000, 300}, {5, 100, 5, 400, 30, 300},
+        {6, 300, 14, 600, 1001, 160}, {8, 300, 16, 505, 64, 30},  {3, 600, 3, 480, 500, 60},
+    };
+    for (const CopyCase& c : cases)
+        if (!copy_case(c)) return;
+    hsbp(0x05);
+    copy_case({3, 20, 11, 420, 1000, 300}, 8, 0, ", plane mask 5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Planar16, CopyBanksTwoWindows, ::testing::Values(0), ModeTestName());
 
 }  // namespace
