@@ -6,6 +6,10 @@
 // area_figure, then stores its vertices.  The recording keeps area_vertex_count at
 // 510 or less, so that the last figure's two work entries lie inside the table, and
 // area_figure at 127 or less.
+//
+// Outside an area (and when HEAR kept no figures) the 256-colour program keeps its
+// table of the pixel bytes of every definition byte in area_vertices (glyph_rows.S);
+// opening an area makes that table invalid (area_buffer_taken).
 #pragma once
 #include <cstdint>
 
@@ -27,4 +31,14 @@ extern uint16_t area_vertex_count;                  // entries in use, reserved 
 extern uint16_t area_figures[area_figure_limit];    // vertex count of each figure
 extern uint16_t area_figure;                        // index of the last figure
 extern uint16_t area_keep;                          // nonzero: the next HBAR keeps the figures
+#if PELVO_COLOURS == 256
+extern uint8_t glyph_bytes_valid;                   // nonzero: area_vertices holds the glyph table
+#endif
+}
+
+// The area buffer about to hold figures: the glyph table in it is no longer valid.
+inline void area_buffer_taken() {
+#if PELVO_COLOURS == 256
+    glyph_bytes_valid = 0;
+#endif
 }

@@ -344,6 +344,7 @@ void empty_area_buffer() {
 // Area mode on; the buffer is emptied unless HEAR asked to keep its figures.
 void HBAR() {
     draw_flags |= draw_flag::area_open;
+    area_buffer_taken();
     if (!area_keep) empty_area_buffer();
 }
 

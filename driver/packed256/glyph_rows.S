@@ -9,12 +9,19 @@
    cell themselves and hand the others to the compiled code.  bk_draw_glyph_run draws
    a string's run of opaque cells; its rows come from glyph_bytes, the eight pixel
    bytes of every definition byte for one colour pair (2 KB, made again only when a
-   long run or two runs in a row ask for another pair), stored the same way. */
+   long run or two runs in a row ask for another pair or an area has used the buffer
+   since), stored the same way.  glyph_bytes lies in the area buffer (area_vertices,
+   draw/area_buffer.h), which an area's figures take from HBAR to the HEAR that
+   empties it: HBAR clears glyph_bytes_valid, and while the figures are there the runs
+   take their rows from glyph_nibbles. */
 #include "install/display_vars.h"
 #include "backends/loop_macros.inc"
 #include "packed256/jobs.h"
 #include "interface/modes.h"
 #include "gateway/char_set.h"
+
+#define glyph_bytes area_vertices
+#define AREA_OPEN 0x0008            /* draw_flag::area_open (interface/globals.h) */
     .code16
     .text
 
@@ -411,6 +418,7 @@ build_nibbles:
    byte b the nibble entries of its high and low nibbles. */
 build_bytes:
     mov   %bx, bytes_pair
+    movb  $1, glyph_bytes_valid
     xor   %esi, %esi
 1:  mov   %esi, %ebx
     shr   $4, %ebx
@@ -524,17 +532,23 @@ bk_draw_glyph_run:
     cmp   %cx, %dx
     ja    run_by_calls
     /* The rows from glyph_bytes when it holds the pair, else when the run is long or
-       the previous run had the same pair (it is made for them); else from the nibble
-       table, which is quicker to make. */
+       the previous run had the same pair (it is made for them) and the area buffer is
+       free; else from the nibble table, which is quicker to make. */
     mov   run_colours, %bx
     movw  $bytes_by_alignment, run_routines
     cmp   bytes_pair, %bx
-    je    1f
+    jne   6f
+    cmpb  $0, glyph_bytes_valid
+    jne   1f
+6:  testb $AREA_OPEN, draw_flags
+    jnz   7f
+    cmpw  $0, area_keep
+    jne   7f
     cmpw  $64, run_left
     jae   4f
     cmp   previous_run_pair, %bx
     je    4f
-    mov   %bx, previous_run_pair
+7:  mov   %bx, previous_run_pair
     movw  $nibbles_by_alignment, run_routines
     cmp   nibbles_pair, %bx
     je    1f
@@ -641,11 +655,13 @@ cell_span:       .long 0            /* from a cell's first pixel to its last */
     .balign 4
 glyph_nibbles:   .skip 64
 nibbles_pair:    .word 0
-/* The eight pixel bytes of each definition byte, its high bit leftmost, for the
-   colours in bytes_pair (at first 0 and 0, as for glyph_nibbles); the rows of a run. */
-    .balign 4
-glyph_bytes:     .skip 2048
+/* glyph_bytes (in area_vertices), the eight pixel bytes of each definition byte, its
+   high bit leftmost, holds those of the colours in bytes_pair when glyph_bytes_valid
+   is nonzero; the rows of a run. */
 bytes_pair:      .word 0
+    .globl glyph_bytes_valid
+glyph_bytes_valid: .byte 0
+    .balign 2
 previous_run_pair: .word 0          /* the colours of the previous run */
 run_routines:    .word 0            /* the run's rows routines by alignment */
 
