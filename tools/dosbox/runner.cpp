@@ -35,12 +35,16 @@ const char* to_string(Machine machine) {
     return "?";
 }
 
-// The machine lines as DOSBox 0.74 names its boards with a VESA BIOS Extension.
-const char* machine_line(Machine machine) {
-    switch (machine) {
-    case Machine::configured: return "";
-    case Machine::vesa: return "machine=svga_s3";
-    case Machine::vesa_vbe12: return "machine=vesa_oldvbe";
+std::string machine_line(const std::string& base_conf, Machine machine) {
+    if (machine == Machine::configured) return "";
+    std::istringstream lines(base_conf);
+    const std::string tag = std::string("#   ") + to_string(machine) + ":";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(tag, 0) != 0 || !std::getline(lines, line)) continue;
+        const size_t start = line.find_first_not_of("# \t");
+        if (start == std::string::npos) return "";
+        const size_t end = line.find_last_not_of(" \t\r");
+        return line.substr(start, end + 1 - start);
     }
     return "";
 }
@@ -128,6 +132,14 @@ Result run(const Batch& batch) {
         return result;
     }
 
+    const std::string base_text = read_file(base_conf);
+    const std::string machine = machine_line(base_text, batch.machine);
+    if (batch.machine != Machine::configured && machine.empty()) {
+        result.message = "DOSBox base configuration " + base_conf.string() + " names no machine line for " +
+                         to_string(batch.machine);
+        return result;
+    }
+
     fs::path folder = make_temp_folder();
     if (folder.empty()) {
         result.message = "cannot create a temporary folder";
@@ -145,7 +157,7 @@ Result run(const Batch& batch) {
     }
     fs::path conf = folder / "run.conf", log = folder / "dosbox.log";
     std::ofstream(conf, std::ios::binary)
-        << detail::make_config(read_file(base_conf), batch.cycles, drive, batch.commands, machine_line(batch.machine));
+        << detail::make_config(base_text, batch.cycles, drive, batch.commands, machine);
 
     auto start = std::chrono::steady_clock::now();
     // HOME points into the temporary folder so that nothing lands in the user's home.

@@ -147,4 +147,16 @@ TEST(DosboxRunner, RefusesBadBatchesBeforeStarting) {
     }
 }
 
+// The VESA machines' lines come from the commented alternatives of the base
+// configuration, each after its "#   NAME:" line.
+TEST(DosboxRunner, TakesTheVesaMachineLinesFromTheBaseConfiguration) {
+    const std::string conf =
+        "[dosbox]\n#   vesa: the default machine:\n#     machine=first\n"
+        "#   vesa-vbe12: the old one:\n#     machine=second \r\nmachine=configured\n";
+    EXPECT_EQ(dosbox::machine_line(conf, dosbox::Machine::vesa), "machine=first");
+    EXPECT_EQ(dosbox::machine_line(conf, dosbox::Machine::vesa_vbe12), "machine=second");
+    EXPECT_EQ(dosbox::machine_line(conf, dosbox::Machine::configured), "");
+    EXPECT_EQ(dosbox::machine_line("[dosbox]\nmachine=configured\n", dosbox::Machine::vesa), "");
+}
+
 }  // namespace

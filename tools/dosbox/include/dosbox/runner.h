@@ -29,8 +29,10 @@ struct Command {
 enum class Machine { configured, vesa, vesa_vbe12 };
 // "configured", "vesa", "vesa-vbe12".
 const char* to_string(Machine machine);
-// The [dosbox] machine line of a VESA machine; "" for the configured one.
-const char* machine_line(Machine machine);
+// The [dosbox] machine line of a VESA machine, as the base configuration gives it in
+// the comment line after "#   NAME:" (NAME as to_string gives it); "" for the
+// configured machine and for a machine the configuration does not name.
+std::string machine_line(const std::string& base_conf, Machine machine);
 
 struct Batch {
     std::vector<Command> commands;
