@@ -7,7 +7,7 @@
 
 #include "dosbox/runner.h"
 #include "fuzz/fuzz.h"
-#include "scene_support.h"
+#include "scene_dosbox.h"
 
 namespace {
 
@@ -28,27 +28,12 @@ std::string fuzz_scene(const fuzz::Target& target, uint64_t seed, int calls) {
     return text;
 }
 
-class FuzzDosbox : public SceneFixture {
+class FuzzDosbox : public SceneDosboxFixture {
 protected:
     void same_screens(const fuzz::Target& target, const std::string& name) {
         const CompiledScene scene = compile_text(name, fuzz_scene(target, 2, 400));
         const std::vector<scene::Dump> in_pcsim = run_in_pcsim(scene);
-        dosbox::Batch batch;
-        batch.files = {{dos_program(scene.program), ""}, {dos_program("SCENE.COM"), ""},
-                       {drive() / scene.script_file, scene.script_file}};
-        batch.commands = {{scene.program, true}, {"SCENE.COM " + scene.command_tail(), false}};
-        const dosbox::Result box = dosbox::run(batch);
-        ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
-        const auto file = box.files.find(scene.dump_file);
-        ASSERT_NE(file, box.files.end()) << scene.dump_file << " not written in DOSBox";
-        const std::vector<scene::Dump> in_dosbox = scene::read_dumps(file->second);
-        const std::vector<bool> confirmable = confirmable_dumps(scene);
-        ASSERT_EQ(in_dosbox.size(), confirmable.size());
-        ASSERT_EQ(in_pcsim.size(), confirmable.size());
-        for (size_t i = 0; i < confirmable.size(); ++i)
-            if (confirmable[i])
-                EXPECT_EQ(scene::difference(in_pcsim[i], in_dosbox[i]), "")
-                    << "line " << in_pcsim[i].line << ": pcsim differs from DOSBox";
+        expect_dosbox_confirms(scene, in_pcsim);
     }
 };
 

@@ -7,40 +7,20 @@
 #include <fstream>
 
 #include "dosbox/runner.h"
-#include "scene_support.h"
+#include "scene_dosbox.h"
 
 namespace {
 
 using namespace scene_test;
 namespace fs = std::filesystem;
 
-class SceneDosbox : public SceneFixture {
+class SceneDosbox : public SceneDosboxFixture {
 protected:
     void same_dumps_as_pcsim(dosbox::Machine machine) {
         const CompiledScene scene = compile_run(GetParam());
         const std::vector<scene::Dump> in_pcsim = run_in_pcsim(scene);
 
-        // The script goes onto DOSBox's drive from pcsim's, where it was just written.
-        dosbox::Batch batch;
-        batch.machine = machine;
-        batch.files = {{dos_program(scene.program), ""}, {dos_program("SCENE.COM"), ""},
-                       {drive() / scene.script_file, scene.script_file}};
-        batch.commands = {{scene.program, true}, {"SCENE.COM " + scene.command_tail(), false}};
-        const dosbox::Result box = dosbox::run(batch);
-        ASSERT_TRUE(box.ok()) << dosbox::to_string(box.status) << ": " << box.message << "\n" << box.dosbox_log;
-        const auto file = box.files.find(scene.dump_file);
-        ASSERT_NE(file, box.files.end()) << scene.dump_file << " not written in DOSBox";
-        const std::vector<scene::Dump> in_dosbox = scene::read_dumps(file->second);
-
-        const std::vector<bool> confirmable = confirmable_dumps(scene);
-        ASSERT_EQ(in_dosbox.size(), confirmable.size());
-        ASSERT_EQ(in_pcsim.size(), confirmable.size());
-        for (size_t i = 0; i < confirmable.size(); ++i) {
-            if (!confirmable[i]) continue;
-            const std::string diff = scene::difference(in_pcsim[i], in_dosbox[i]);
-            EXPECT_EQ(diff, "") << "line " << in_pcsim[i].line << ", dump " << scene::to_string(in_pcsim[i].kind)
-                                << ": pcsim differs from DOSBox's " << dosbox::to_string(machine) << " machine";
-        }
+        expect_dosbox_confirms(scene, in_pcsim, machine);
     }
 };
 
