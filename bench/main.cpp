@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <optional>
@@ -176,6 +177,15 @@ InstalledDriver install(const Case& c) {
         throw std::runtime_error(std::string(c.program) + " on the " + c.board->name + " board did not install " +
                                  c.record + " but \"" + driver.installed_display_line() + "\"");
     return driver;
+}
+
+// pcsim's VESA board in one of its layouts (below), and the program installed there.
+struct VesaBoard;
+InstalledDriver install_on_vesa(const char* program, const VesaBoard& board);
+
+// The program of `p` on the family's board (`vesa` null) or on that VESA board.
+InstalledDriver install_on(const FillProgram& p, const VesaBoard* vesa) {
+    return vesa ? install_on_vesa(p.c.program, *vesa) : install(p.c);
 }
 
 // The little-endian bytes of a block of words.
@@ -567,8 +577,8 @@ struct Summed {
 };
 
 // A screen of 34 HCHST calls of 80 codes in AI mode 1 (see text()), summed.
-Summed text_screen(const FillProgram& p, uint16_t mixes, int x0) {
-    InstalledDriver d = install(p.c);
+Summed text_screen(const FillProgram& p, uint16_t mixes, int x0, const VesaBoard* vesa = nullptr) {
+    InstalledDriver d = install_on(p, vesa);
     const std::vector<AiCall> common = {
         {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
         {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, mixes}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
@@ -834,8 +844,9 @@ struct AlphaScreen {
     int mode, columns, rows, cell_width, cell_height;
 };
 
-InstalledDriver alpha_screen(const FillProgram& p, const AlphaScreen& a, Summed* measured) {
-    InstalledDriver d = install(p.c);
+InstalledDriver alpha_screen(const FillProgram& p, const AlphaScreen& a, Summed* measured,
+                             const VesaBoard* vesa = nullptr) {
+    InstalledDriver d = install_on(p, vesa);
     d.ai_call(48, block_bytes({2, d.new_task_state()}));
     d.ai_call(8, block_bytes({3, uint16_t(a.mode << 8), 0}));
     const pcsim::FarPtr set = text_font(d);
@@ -886,6 +897,154 @@ void print_workload(const FillProgram& p, const char* name, const WorkloadResult
 // A large triangle, every row a different span (about 336,000 pixels).
 const std::vector<std::pair<int, int>> triangle = {{20, 10}, {1000, 384}, {160, 750}};
 
+using TakeWorkload = std::function<void(const FillProgram&, const char* name, const WorkloadResult&)>;
+
+// Every application workload of both programs, measured on the family's board (`vesa`
+// null) or on that VESA board, handed to `take` one by one.
+void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
+    const std::vector<std::pair<int, int>> vectors = short_vectors();
+    for (const FillProgram& p : fill_programs) {
+        const bool packed = p.layout == Layout::packed256;
+        const int line_row_bytes = packed ? 1024 : 128;
+        {
+            InstalledDriver d = install_on(p, vesa);
+            set_up_fill(d, Attributes::overpaint);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(0, block_bytes(polyline(vectors)), true));
+            w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
+            w.figure = w.s.m.time_us / 200;
+            w.target = 25;
+            w.unit = "µs a segment";
+            take(p, "HLINE, 200 segments of about 10 pixels, every octant", w);
+        }
+        {
+            InstalledDriver d = install_on(p, vesa);
+            set_up_fill(d, Attributes::overpaint);
+            WorkloadResult w{};
+            for (size_t i = 1; i < vectors.size(); ++i)
+                w.s.add(d.ai_call(0, block_bytes(polyline({vectors[i - 1], vectors[i]})), true));
+            w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
+            w.figure = w.s.m.time_us / w.s.calls;
+            w.target = 40;
+            w.unit = "µs a call";
+            w.first_access = double(w.s.first_access_instructions) / w.s.calls;
+            w.first_access_target = 130;
+            take(p, "200 two-point HLINE calls, the same segments", w);
+        }
+        struct AreaRow {
+            const char* name;
+            Attributes attributes;
+            double target;
+        };
+        for (const AreaRow& row : {AreaRow{"HEAR, large triangle, solid", Attributes::overpaint, 1.5},
+                                   AreaRow{"HEAR, large triangle, 8 x 8 checker", Attributes::checker_pattern, 2},
+                                   AreaRow{"HEAR, large triangle, XOR", Attributes::xor_mix, 1.3}}) {
+            InstalledDriver d = install_on(p, vesa);
+            set_up_fill(d, row.attributes);
+            d.ai_call(5, block_bytes({0}));
+            d.ai_call(0, block_bytes(polyline(triangle)));
+            WorkloadResult w{};
+            w.s.add(d.ai_call(6, block_bytes({1, 0}), true));
+            const std::vector<bench::Span> spans = drawn_spans(d, p.layout, 1024, 768);
+            w.floor_us = row.attributes == Attributes::xor_mix ? bench::mixing_spans_floor_us(p.layout, spans)
+                                                               : bench::replacing_spans_floor_us(p.layout, spans);
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = row.target;
+            w.unit = "";
+            take(p, row.name, w);
+        }
+        {
+            WorkloadResult w{};
+            w.s = text_screen(p, 0x0502, 0, vesa);
+            w.floor_us = bench::transparent_text_floor_us(p.layout, text_screen_glyph_rows());
+            w.figure = w.s.m.time_us / (34 * 80 * 8 * 14);
+            w.target = 0.40;
+            w.unit = "µs a cell pixel";
+            take(p, "HCHST, 8 x 14 cells, transparent, AI mode 1, x = 0", w);
+        }
+        {
+            WorkloadResult w{};
+            w.s = text_screen(p, 0x0202, 3, vesa);
+            w.floor_us = bench::replacing_fill_floor_us(p.layout, {3, 0, 79 * 8, 34 * 14});
+            w.figure = w.s.m.time_us / (34 * 79 * 8 * 14);
+            w.target = 0.45;
+            w.unit = "µs a cell pixel";
+            take(p, "HCHST, 8 x 14 cells, opaque, AI mode 1, x = 3", w);
+        }
+        for (const AlphaScreen& a : {AlphaScreen{1, 80, 34, 8, 14}, AlphaScreen{0, 85, 38, 12, 20}}) {
+            WorkloadResult w{};
+            alpha_screen(p, a, &w.s, vesa);
+            const Rect cells{0, 0, a.columns * a.cell_width, a.rows * a.cell_height};
+            w.floor_us = bench::replacing_fill_floor_us(p.layout, cells);
+            w.figure = w.s.m.time_us / (double(cells.width) * cells.height);
+            w.target = packed && a.mode == 1 ? 0.40 : 0.35;
+            w.unit = "µs a pixel";
+            take(p, a.mode == 1 ? "ABLKCGA, full screen, AI mode 1 (80 x 34 cells)"
+                                : "ABLKCGA, full screen, AI mode 0 (85 x 38 cells of 12 x 20)",
+                 w);
+        }
+        {
+            InstalledDriver d = alpha_screen(p, {0, 85, 38, 12, 20}, nullptr, vesa);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(43, block_bytes({6, 0x0100, 0x2555, 0x0000}), true));
+            w.floor_us = bench::mixing_fill_floor_us(p.layout, {0, 0, 1020, 740});
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = 1.2;
+            w.unit = "";
+            take(p, "ASCROLL, full screen up by one row, AI mode 0", w);
+        }
+        for (const int align : {0, 3}) {
+            InstalledDriver d = install_on(p, vesa);
+            set_up_fill(d, Attributes::overpaint);
+            std::vector<uint8_t> icon(128);
+            for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 29 + 0x3C);
+            const pcsim::FarPtr bits = d.put_data(icon);
+            WorkloadResult w{};
+            w.floor_us = 0;
+            for (int k = 0; k < 100; ++k) {
+                const Rect at{16 + (k % 20) * 48 + align, 20 + (k / 20) * 40, 32, 32};
+                w.s.add(d.ai_call(4, block_bytes({4, uint16_t(at.x), uint16_t(at.y)}), true));
+                w.s.add(d.ai_call(22, block_bytes({6, 0, 32, 32}), true));
+                w.s.add(d.ai_call(24, block_bytes({6, bits.offset, bits.segment, 128}), true));
+                w.floor_us += packed ? bench::replacing_fill_floor_us(p.layout, at)
+                                     : bench::mixing_fill_floor_us(p.layout, at);
+            }
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = 2;
+            w.unit = "";
+            take(p, align ? "HSCP + HCBBW + HBBCHN, 100 one-bit icons 32 x 32, x mod 8 = 3"
+                          : "HSCP + HCBBW + HBBCHN, 100 one-bit icons 32 x 32, x mod 8 = 0",
+                 w);
+        }
+        {
+            InstalledDriver d = install_on(p, vesa);
+            set_up_fill(d, Attributes::overpaint);
+            const AiCall copy = hbbc(3, 20, 403, 300, 200, 200);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(copy.function, block_bytes(copy.block), true));
+            w.floor_us = bench::mixing_fill_floor_us(p.layout, {403, 300, 200, 200});
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = packed ? 1.1 : 1.7;
+            w.unit = "";
+            take(p, "HBBC 200 x 200 from (3, 20) to (403, 300)", w);
+        }
+        {
+            InstalledDriver d = install_on(p, vesa);
+            set_up_fill(d, Attributes::overpaint);
+            d.ai_call(33, block_bytes({12, 0x03, 0, 0xFF, 0, 0xFF, 0}));
+            const AiCall fill = hrect(big_rect);
+            WorkloadResult w{};
+            w.s.add(d.ai_call(fill.function, block_bytes(fill.block), true));
+            w.floor_us = packed ? bench::mixing_fill_floor_us(p.layout, big_rect)
+                                : bench::replacing_fill_floor_us(p.layout, big_rect);
+            w.figure = w.s.m.time_us / w.floor_us;
+            w.target = packed ? 1.2 : 1.1;
+            w.unit = "";
+            take(p, "HRECT 1000 x 700 at (3, 20), plane mask 03h", w);
+        }
+    }
+}
+
 void workloads() {
     std::printf("### Application workloads under the cost model\n\n");
     std::printf("The calls CAD, chart and text programs make most, under the fills' set-up and cost model\n");
@@ -904,149 +1063,10 @@ void workloads() {
     std::printf("| Program | Workload | Instructions | Video reads | Video writes | Ports | Modelled ms | Bus-bound ms "
                 "| Ratio | Figure | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---|---|---|---:|\n");
-    const std::vector<std::pair<int, int>> vectors = short_vectors();
-    for (const FillProgram& p : fill_programs) {
-        const bool packed = p.layout == Layout::packed256;
-        const int line_row_bytes = packed ? 1024 : 128;
-        {
-            InstalledDriver d = install(p.c);
-            set_up_fill(d, Attributes::overpaint);
-            WorkloadResult w{};
-            w.s.add(d.ai_call(0, block_bytes(polyline(vectors)), true));
-            w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
-            w.figure = w.s.m.time_us / 200;
-            w.target = 25;
-            w.unit = "µs a segment";
-            print_workload(p, "HLINE, 200 segments of about 10 pixels, every octant", w);
-        }
-        {
-            InstalledDriver d = install(p.c);
-            set_up_fill(d, Attributes::overpaint);
-            WorkloadResult w{};
-            for (size_t i = 1; i < vectors.size(); ++i)
-                w.s.add(d.ai_call(0, block_bytes(polyline({vectors[i - 1], vectors[i]})), true));
-            w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
-            w.figure = w.s.m.time_us / w.s.calls;
-            w.target = 40;
-            w.unit = "µs a call";
-            w.first_access = double(w.s.first_access_instructions) / w.s.calls;
-            w.first_access_target = 130;
-            print_workload(p, "200 two-point HLINE calls, the same segments", w);
-        }
-        struct AreaRow {
-            const char* name;
-            Attributes attributes;
-            double target;
-        };
-        for (const AreaRow& row : {AreaRow{"HEAR, large triangle, solid", Attributes::overpaint, 1.5},
-                                   AreaRow{"HEAR, large triangle, 8 x 8 checker", Attributes::checker_pattern, 2},
-                                   AreaRow{"HEAR, large triangle, XOR", Attributes::xor_mix, 1.3}}) {
-            InstalledDriver d = install(p.c);
-            set_up_fill(d, row.attributes);
-            d.ai_call(5, block_bytes({0}));
-            d.ai_call(0, block_bytes(polyline(triangle)));
-            WorkloadResult w{};
-            w.s.add(d.ai_call(6, block_bytes({1, 0}), true));
-            const std::vector<bench::Span> spans = drawn_spans(d, p.layout, 1024, 768);
-            w.floor_us = row.attributes == Attributes::xor_mix ? bench::mixing_spans_floor_us(p.layout, spans)
-                                                               : bench::replacing_spans_floor_us(p.layout, spans);
-            w.figure = w.s.m.time_us / w.floor_us;
-            w.target = row.target;
-            w.unit = "";
-            print_workload(p, row.name, w);
-        }
-        {
-            WorkloadResult w{};
-            w.s = text_screen(p, 0x0502, 0);
-            w.floor_us = bench::transparent_text_floor_us(p.layout, text_screen_glyph_rows());
-            w.figure = w.s.m.time_us / (34 * 80 * 8 * 14);
-            w.target = 0.40;
-            w.unit = "µs a cell pixel";
-            print_workload(p, "HCHST, 8 x 14 cells, transparent, AI mode 1, x = 0", w);
-        }
-        {
-            WorkloadResult w{};
-            w.s = text_screen(p, 0x0202, 3);
-            w.floor_us = bench::replacing_fill_floor_us(p.layout, {3, 0, 79 * 8, 34 * 14});
-            w.figure = w.s.m.time_us / (34 * 79 * 8 * 14);
-            w.target = 0.45;
-            w.unit = "µs a cell pixel";
-            print_workload(p, "HCHST, 8 x 14 cells, opaque, AI mode 1, x = 3", w);
-        }
-        for (const AlphaScreen& a : {AlphaScreen{1, 80, 34, 8, 14}, AlphaScreen{0, 85, 38, 12, 20}}) {
-            WorkloadResult w{};
-            alpha_screen(p, a, &w.s);
-            const Rect cells{0, 0, a.columns * a.cell_width, a.rows * a.cell_height};
-            w.floor_us = bench::replacing_fill_floor_us(p.layout, cells);
-            w.figure = w.s.m.time_us / (double(cells.width) * cells.height);
-            w.target = packed && a.mode == 1 ? 0.40 : 0.35;
-            w.unit = "µs a pixel";
-            print_workload(p, a.mode == 1 ? "ABLKCGA, full screen, AI mode 1 (80 x 34 cells)"
-                                          : "ABLKCGA, full screen, AI mode 0 (85 x 38 cells of 12 x 20)",
-                           w);
-        }
-        {
-            InstalledDriver d = alpha_screen(p, {0, 85, 38, 12, 20}, nullptr);
-            WorkloadResult w{};
-            w.s.add(d.ai_call(43, block_bytes({6, 0x0100, 0x2555, 0x0000}), true));
-            w.floor_us = bench::mixing_fill_floor_us(p.layout, {0, 0, 1020, 740});
-            w.figure = w.s.m.time_us / w.floor_us;
-            w.target = 1.2;
-            w.unit = "";
-            print_workload(p, "ASCROLL, full screen up by one row, AI mode 0", w);
-        }
-        for (const int align : {0, 3}) {
-            InstalledDriver d = install(p.c);
-            set_up_fill(d, Attributes::overpaint);
-            std::vector<uint8_t> icon(128);
-            for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 29 + 0x3C);
-            const pcsim::FarPtr bits = d.put_data(icon);
-            WorkloadResult w{};
-            w.floor_us = 0;
-            for (int k = 0; k < 100; ++k) {
-                const Rect at{16 + (k % 20) * 48 + align, 20 + (k / 20) * 40, 32, 32};
-                w.s.add(d.ai_call(4, block_bytes({4, uint16_t(at.x), uint16_t(at.y)}), true));
-                w.s.add(d.ai_call(22, block_bytes({6, 0, 32, 32}), true));
-                w.s.add(d.ai_call(24, block_bytes({6, bits.offset, bits.segment, 128}), true));
-                w.floor_us += packed ? bench::replacing_fill_floor_us(p.layout, at)
-                                     : bench::mixing_fill_floor_us(p.layout, at);
-            }
-            w.figure = w.s.m.time_us / w.floor_us;
-            w.target = 2;
-            w.unit = "";
-            print_workload(p, align ? "HSCP + HCBBW + HBBCHN, 100 one-bit icons 32 x 32, x mod 8 = 3"
-                                    : "HSCP + HCBBW + HBBCHN, 100 one-bit icons 32 x 32, x mod 8 = 0",
-                           w);
-        }
-        {
-            InstalledDriver d = install(p.c);
-            set_up_fill(d, Attributes::overpaint);
-            const AiCall copy = hbbc(3, 20, 403, 300, 200, 200);
-            WorkloadResult w{};
-            w.s.add(d.ai_call(copy.function, block_bytes(copy.block), true));
-            w.floor_us = bench::mixing_fill_floor_us(p.layout, {403, 300, 200, 200});
-            w.figure = w.s.m.time_us / w.floor_us;
-            w.target = packed ? 1.1 : 1.7;
-            w.unit = "";
-            print_workload(p, "HBBC 200 x 200 from (3, 20) to (403, 300)", w);
-        }
-        {
-            InstalledDriver d = install(p.c);
-            set_up_fill(d, Attributes::overpaint);
-            d.ai_call(33, block_bytes({12, 0x03, 0, 0xFF, 0, 0xFF, 0}));
-            const AiCall fill = hrect(big_rect);
-            WorkloadResult w{};
-            w.s.add(d.ai_call(fill.function, block_bytes(fill.block), true));
-            w.floor_us = packed ? bench::mixing_fill_floor_us(p.layout, big_rect)
-                                : bench::replacing_fill_floor_us(p.layout, big_rect);
-            w.figure = w.s.m.time_us / w.floor_us;
-            w.target = packed ? 1.2 : 1.1;
-            w.unit = "";
-            print_workload(p, "HRECT 1000 x 700 at (3, 20), plane mask 03h", w);
-        }
-    }
+    measure_workloads(nullptr, print_workload);
     std::printf("\n");
 }
+
 // ---- The VESA board beside the family's ----
 
 // pcsim's VESA board in each layout the drivers serve.
@@ -1171,6 +1191,47 @@ void vesa_beside_family(const std::vector<const VesaBoard*>& boards) {
     std::printf("\n");
 }
 
+// The application workloads on the VESA board with one 64 KB window and with two (2 MB,
+// VBE 2.0), beside the family's 1 MB board.
+void vesa_workloads() {
+    std::printf("### Application workloads on the VESA board\n\n");
+    std::printf("The application workloads' set-up and cost model on pcsim's VESA board with one 64 KB\n");
+    std::printf("window for reading and writing (DOSBox's default machine's layout) and with two, one\n");
+    std::printf("for each (2 MB): the modelled time and its ratio to the family's 1 MB board's. A bank\n");
+    std::printf("change there is a far call into the ROM's window function, one per window.\n\n");
+    std::printf("| Program | Workload | Family ms | 1 × 64 KB ms | Ratio | 2 × 64 KB ms | Ratio |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+    std::vector<const VesaBoard*> boards;
+    for (const unsigned windows : {1u, 2u})
+        for (const VesaBoard& b : vesa_boards)
+            if (b.windows == windows && b.granularity_kb == 64 && b.memory_kb == 2048 && b.version == 0x0200) {
+                boards.push_back(&b);
+                break;
+            }
+    struct Row {
+        const char* program;
+        const char* name;  // the workloads' names are literals
+        std::vector<double> us;  // the family's, then each board's
+    };
+    std::vector<Row> rows;
+    measure_workloads(nullptr, [&](const FillProgram& p, const char* name, const WorkloadResult& w) {
+        rows.push_back({p.c.program, name, {w.s.m.time_us}});
+    });
+    for (const VesaBoard* board : boards) {
+        size_t row = 0;
+        measure_workloads(board, [&](const FillProgram&, const char*, const WorkloadResult& w) {
+            rows.at(row++).us.push_back(w.s.m.time_us);
+        });
+    }
+    for (const Row& row : rows) {
+        std::printf("| %s | %s | %s |", row.program, row.name, milliseconds(row.us[0]).c_str());
+        for (size_t b = 1; b < row.us.size(); ++b)
+            std::printf(" %s | %.3f |", milliseconds(row.us[b]).c_str(), row.us[b] / row.us[0]);
+        std::printf("\n");
+    }
+    std::printf("\n");
+}
+
 // PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
 // polyline, text, text-transparent, alpha1, alpha0, icon, hear, hear-pattern, hear-xor).
 int profile(const std::string& what) {
@@ -1243,7 +1304,8 @@ int main(int argc, char** argv) {
                         "Writes the tables of exact counts (instructions, port and video memory accesses, stack use,\n"
                         "sizes, modelled fill times) of both driver programs in pcsim to stdout, in Markdown.\n"
                         "The last tables: the fills, erases and copies on pcsim's VESA board in each layout beside the\n"
-                        "family's board, and the cost of a bank change on each; --vesa prints them alone.\n";
+                        "family's board, the cost of a bank change on each, and the application workloads on the VESA\n"
+                        "board with one and with two 64 KB windows; --vesa prints them alone.\n";
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(usage, stdout);
         return 0;
@@ -1262,6 +1324,7 @@ int main(int argc, char** argv) {
     try {
         if (vesa_only) {
             vesa_beside_family(boards);
+            vesa_workloads();
             return 0;
         }
         sizes();
@@ -1276,6 +1339,7 @@ int main(int argc, char** argv) {
         blocks();
         workloads();
         vesa_beside_family(boards);
+        vesa_workloads();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "pelvo-bench: %s\n", e.what());
