@@ -8,6 +8,7 @@
 #include "backends/line_geometry.h"
 
 #include "interface/modes.h"
+#include "gateway/backend.h"
 
 LineSteps line;
 
@@ -94,7 +95,10 @@ bool cut_to_screen(int32_t lo, int32_t hi) {
 
 }  // namespace
 
-bool set_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel, bool downward) {
+bool set_line(const LineSegment& segment, bool downward) {
+    int16_t x0 = segment.x0, y0 = segment.y0;
+    const int16_t x1 = segment.x1, y1 = segment.y1;
+    const uint16_t last_pixel = segment.last_pixel;
     const ModeRecord& screen = mode_in_force();
     if (uint16_t(x0) < screen.width && uint16_t(x1) < screen.width && uint16_t(y0) < screen.height &&
         uint16_t(y1) < screen.height) {

@@ -23,8 +23,9 @@ struct LineSteps {
 };
 extern LineSteps line;
 
-// Sets `line` for the line from (x0, y0) to (x1, y1), its end pixel drawn when bit 0 of
-// `last_pixel` is 1, cut to the screen of the mode in force; false when no pixel of it
-// is on the screen.  With `downward` the pixels may be walked from the other end, so
-// that step_y is never -1 (for lines whose pixels do not depend on the order).
-bool set_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel, bool downward);
+struct LineSegment;
+// Sets `line` for the segment's line from (x0, y0) to (x1, y1), its end pixel drawn when
+// bit 0 of `last_pixel` is 1, cut to the screen of the mode in force; false when no
+// pixel of it is on the screen.  With `downward` the pixels may be walked from the other
+// end, so that step_y is never -1 (for lines whose pixels do not depend on the order).
+bool set_line(const LineSegment& segment, bool downward);

@@ -17,74 +17,79 @@ namespace {
 enum : uint8_t { continued = 1, relative = 2 };
 
 // The walk over the points of the call in progress: the segment in hand runs from the
-// point before to the point reached (index 0 x, 1 y).
+// point before (x0, y0) to the point reached (x1, y1); the line operations take it as
+// it is, with the call's colour, end-point rule and paint.
 struct Walk {
     FarPtr at;           // the block's next entry
-    int16_t from[2];
-    int16_t to[2];
+    LineSegment segment;
     uint8_t kind;
 };
 Walk walk;
 
 void read_point() {
-    walk.to[0] = int16_t(far::read16(walk.at));
-    walk.to[1] = int16_t(far::read16(walk.at + 2));
+    walk.segment.x1 = int16_t(far::read16(walk.at));
+    walk.segment.y1 = int16_t(far::read16(walk.at + 2));
     walk.at = walk.at + 4;
 }
 
 // The next segment: from the point reached to the next point of the list.
 void next_point() {
-    walk.from[0] = walk.to[0];
-    walk.from[1] = walk.to[1];
+    LineSegment& s = walk.segment;
+    s.x0 = s.x1;
+    s.y0 = s.y1;
     if (!(walk.kind & relative)) return read_point();
     const uint16_t offsets = far::read16(walk.at);
-    walk.to[0] = int16_t(walk.to[0] + int8_t(offsets));
-    walk.to[1] = int16_t(walk.to[1] + int8_t(offsets >> 8));
+    s.x1 = int16_t(s.x1 + int8_t(offsets));
+    s.y1 = int16_t(s.y1 + int8_t(offsets >> 8));
     walk.at = walk.at + 2;
 }
 
 using SegmentDrawer = void (*)();
 
-// One-pixel segments in the current attributes, by the kind of line.
-void thin_plain() {
-    bk_line(walk.from[0], walk.from[1], walk.to[0], walk.to[1], attributes.fg_colour, last_pixel, nullptr);
-}
-void thin_mixed() {
-    bk_line(walk.from[0], walk.from[1], walk.to[0], walk.to[1], attributes.fg_colour, last_pixel, &attributes.paint);
-}
+// One-pixel segments in the current attributes, plain and mixed (the segment's paint
+// says which), or patterned.
+void thin_solid() { bk_line(walk.segment); }
 // The pattern of the call's patterned lines; the back end advances the task state's
 // pattern position by each segment's pixels.
 LinePattern dashes;
-void thin_patterned() {
-    bk_line_patterned(walk.from[0], walk.from[1], walk.to[0], walk.to[1], last_pixel, dashes, attributes.paint);
-}
-const SegmentDrawer thin_drawers[3] = {thin_plain, thin_mixed, thin_patterned};
+void thin_patterned() { bk_line_patterned(walk.segment, dashes, attributes.paint); }
 SegmentDrawer thin;
 
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
+
+// Moves the segment by `d` pixels along x (axis 0) or y (axis 1).
+void shift(int axis, int16_t d) {
+    LineSegment& s = walk.segment;
+    if (axis) {
+        s.y0 = int16_t(s.y0 + d);
+        s.y1 = int16_t(s.y1 + d);
+    } else {
+        s.x0 = int16_t(s.x0 + d);
+        s.x1 = int16_t(s.x1 + d);
+    }
+}
 
 // A line three pixels wide: the thin segment moved by -1, 0 and +1 pixels across its
 // major axis (in y when |dy| <= |dx|).  All three start from the same pattern position,
 // so they carry the same dashes; the position is left as the third leaves it.
 void wide_line() {
-    const int axis = magnitude(int32_t(walk.to[1]) - walk.from[1]) <= magnitude(int32_t(walk.to[0]) - walk.from[0]);
+    const LineSegment& s = walk.segment;
+    const int axis = magnitude(int32_t(s.y1) - s.y0) <= magnitude(int32_t(s.x1) - s.x0);
     const uint16_t position = ts::read16<TS(pattern_count)>();
-    walk.from[axis]--;
-    walk.to[axis]--;
+    shift(axis, -1);
     for (uint8_t line = 0; line < 3; ++line) {
         ts::write16<TS(pattern_count)>(position);
         thin();
-        walk.from[axis]++;
-        walk.to[axis]++;
+        shift(axis, 1);
     }
-    walk.to[axis] = int16_t(walk.to[axis] - 2);   // the point reached, for the next segment
+    shift(axis, -2);   // the point reached, for the next segment
 }
 
 // Area recording: appends the point reached, or passes it over.
 void record_point() {
     AreaVertex& v = area_vertices[area_vertex_count++];
-    v.x = walk.to[0];
-    v.y = walk.to[1];
+    v.x = walk.segment.x1;
+    v.y = walk.segment.y1;
 }
 void skip_point() {}
 
@@ -118,8 +123,8 @@ void polyline(uint8_t kind) {
     walk.at = param_block + 2;
     uint16_t length = block::length();
     if (kind & continued) {
-        walk.to[0] = int16_t(ts::read16<TS(cur_x)>());
-        walk.to[1] = int16_t(ts::read16<TS(cur_y)>());
+        walk.segment.x1 = int16_t(ts::read16<TS(cur_x)>());
+        walk.segment.y1 = int16_t(ts::read16<TS(cur_y)>());
     } else {
         // The first point is absolute in HRLINE too.
         if (length < 4) return;
@@ -140,16 +145,18 @@ void polyline(uint8_t kind) {
         }
     } else {
         load_attributes();
-        uint8_t op = 0;   // plain, mixed or patterned
-        if (flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison)) op = 1;
-        if (flags & draw_flag::line_patterned) op = 2;
-        // HLINE and HRLINE start the dashes afresh; HCLINE and HCRLINE carry them on.
-        if (op == 2) {
+        walk.segment.colour = attributes.fg_colour;
+        walk.segment.last_pixel = last_pixel;
+        walk.segment.paint = flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison) ? &attributes.paint : nullptr;
+        thin = thin_solid;
+        if (flags & draw_flag::line_patterned) {
+            // HLINE and HRLINE start the dashes afresh; HCLINE and HCRLINE carry them on.
             if (!(kind & continued)) ts::write16<TS(pattern_count)>(0);
             dashes = LinePattern{attributes.fg_colour, attributes.bg_colour, task_state + TS(pattern_count),
                                  line_pattern_length, far::own(line_pattern)};
+            thin = thin_patterned;
         }
-        segment = thin = thin_drawers[op];
+        segment = thin;
         if (kind == 0 && ts::read16<TS(line_width)>() == 3) segment = wide_line;
     }
 
@@ -161,8 +168,8 @@ void polyline(uint8_t kind) {
     }
     bk_batch_end();
     if (!moves) return;
-    ts::write16<TS(cur_x)>(uint16_t(walk.to[0]));
-    ts::write16<TS(cur_y)>(uint16_t(walk.to[1]));
+    ts::write16<TS(cur_x)>(uint16_t(walk.segment.x1));
+    ts::write16<TS(cur_y)>(uint16_t(walk.segment.y1));
 }
 
 }  // namespace

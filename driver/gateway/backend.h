@@ -25,9 +25,16 @@ void bk_batch_end();
 
 // Lines and markers.
 // A one-pixel line from (x0, y0), always drawn, to (x1, y1), drawn only when bit 0 of
-// last_pixel is 1, in `colour` under the paint's foreground mix and comparison.
-void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel,
-             const Paint* paint);
+// last_pixel is 1, in `colour` under the paint's foreground mix and comparison (a null
+// paint: overpaint).  The record stays with the caller, so that a polyline moves its
+// end points on in place from one segment to the next and passes one pointer.
+struct LineSegment {
+    int16_t x0, y0, x1, y1;
+    uint16_t colour;
+    uint16_t last_pixel;
+    const Paint* paint;
+};
+void bk_line(const LineSegment& segment);
 // A patterned line's pattern: one byte per position (bit 0 = on: the foreground colour
 // under the foreground mix; off: the background's), `length` positions (1 to 48), and
 // the position word that the line advances by its pixel count modulo the length.
@@ -37,8 +44,8 @@ struct LinePattern {
     uint16_t length;
     FarPtr pattern;
 };
-void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel,
-                       const LinePattern& pattern, const Paint& paint);
+// The segment's end points and last_pixel as for bk_line (its colour and paint unused).
+void bk_line_patterned(const LineSegment& segment, const LinePattern& pattern, const Paint& paint);
 // One marker cell with its top-left pixel at (x, y): shape bits set take the
 // foreground colour (multicolour: their byte of `colours`, one per cell position),
 // clear bits the background colour, under the paint's mixes.

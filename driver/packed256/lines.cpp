@@ -152,23 +152,21 @@ void draw_line(uint8_t colour, const Paint* paint) {
 
 extern "C" {
 
-void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel,
-             const Paint* paint) {
-    if (!drawing_enabled || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
-    draw_line(uint8_t(colour), paint);
+void bk_line(const LineSegment& segment) {
+    if (!drawing_enabled || !set_line(segment, true)) return;
+    draw_line(uint8_t(segment.colour), segment.paint);
 }
 
 // Each pixel through the table of the foreground's or the background's results as its
 // pattern entry says.  The line is walked downwards like the others, so one walked
 // from its end takes its positions in reverse.  The position advances by the whole
 // line's pixel count, also for the pixels off the screen and when neither mix draws.
-void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel,
-                       const LinePattern& dashes, const Paint& paint) {
+void bk_line_patterned(const LineSegment& segment, const LinePattern& dashes, const Paint& paint) {
     const FarPtr position = dashes.position, pattern = dashes.pattern;
     const uint16_t length = dashes.length;
     if (!drawing_enabled || length == 0 || length > 48) return;
     const uint16_t start = uint16_t(far::read16(position) % length);
-    if (set_line(x0, y0, x1, y1, last_pixel, true)) {
+    if (set_line(segment, true)) {
         const RunChoice fg = choose_run(paint.fg_mix, paint.cmp_colour, paint.cmp_function, false);
         const RunChoice bg = choose_run(paint.bg_mix, paint.cmp_colour, paint.cmp_function, false);
         if (fg.loop || bg.loop) {
@@ -176,8 +174,8 @@ void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t 
                                    row_source);
             // Pixel k of the line from its start (its end pixel being pixel major) is
             // pixel major - k of the walk from the end.
-            const bool reversed = y1 < y0;
-            const uint32_t major = line.total - (last_pixel & 1);
+            const bool reversed = segment.y1 < segment.y0;
+            const uint32_t major = line.total - (segment.last_pixel & 1);
             const uint16_t first = uint16_t((start + (reversed ? major - line.skipped : line.skipped)) % length);
             for (uint16_t i = 0; i < length; ++i)
                 row_source[i] = far::read8(pattern + uint16_t(reversed ? length - 1 - i : i));

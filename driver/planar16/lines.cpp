@@ -117,30 +117,30 @@ void patterned_pass(uint8_t colour, uint8_t function, uint8_t on, uint16_t posit
 extern "C" {
 
 // The mix and the comparison reduced to one hardware function (frame.h).
-void bk_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint16_t last_pixel,
-             const Paint* paint) {
+void bk_line(const LineSegment& segment) {
     if (!drawing_enabled) return;
+    const Paint* paint = segment.paint;
+    const uint8_t colour = uint8_t(segment.colour);
     if (!paint) {
-        if (!set_line(x0, y0, x1, y1, last_pixel, true)) return;
-        return draw_solid_line(uint8_t(colour), fn::replace);
+        if (!set_line(segment, true)) return;
+        return draw_solid_line(colour, fn::replace);
     }
-    const PlanarMix m = planar_mix(paint->cmp_function, paint->fg_mix, uint8_t(colour), true);
-    if (!m.draw || !set_line(x0, y0, x1, y1, last_pixel, true)) return;
+    const PlanarMix m = planar_mix(paint->cmp_function, paint->fg_mix, colour, true);
+    if (!m.draw || !set_line(segment, true)) return;
     draw_solid_line(m.colour, m.function);
 }
 
 // Two passes over the same pixels: the foreground where the pattern is on, the
 // background where it is off.  The position advances by the whole line's pixel count,
 // also for the pixels off the screen and when a pass draws nothing.
-void bk_line_patterned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t last_pixel,
-                       const LinePattern& dashes, const Paint& paint) {
+void bk_line_patterned(const LineSegment& segment, const LinePattern& dashes, const Paint& paint) {
     const FarPtr position = dashes.position, pattern = dashes.pattern;
     const uint16_t length = dashes.length;
     if (!drawing_enabled || length == 0 || length > sizeof pattern_copy) return;
     const PlanarMix fg = planar_mix(paint.cmp_function, paint.fg_mix, uint8_t(dashes.fg_colour));
     const PlanarMix bg = planar_mix(paint.cmp_function, paint.bg_mix, uint8_t(dashes.bg_colour));
     const uint16_t start = uint16_t(far::read16(position) % length);
-    if (set_line(x0, y0, x1, y1, last_pixel, false)) {
+    if (set_line(segment, false)) {
         const uint16_t first = uint16_t((start + line.skipped) % length);
         copy_in(pattern_copy, pattern, length);
         if (fg.draw) patterned_pass(fg.colour, fg.function, 1, first, length);

@@ -127,7 +127,7 @@ __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uin
         const int16_t row = int16_t(p.baseline - 1);
         bk_fill_rect(x, row, p.right, row, p.fg, nullptr);
     }
-    if (attributes & attribute::line) bk_line(p.right, y, x, p.baseline, p.fg, 1, nullptr);
+    if (attributes & attribute::line) bk_line(LineSegment{p.right, y, x, p.baseline, p.fg, 1, nullptr});
 }
 
 // The fields of ABLKMFI and ABLKCGA.
