@@ -46,7 +46,7 @@ InstalledDriver::InstalledDriver(const std::string& dos_dir, const std::string& 
     installation_ = measure([&] { run = pc_->run(program + ".COM", "/I"); }, video);
     if (run.end != pcsim::RunEnd::resident)
         throw std::runtime_error(program + " did not stay resident: " + run.message + run.console);
-    segment_ = uint16_t(run.psp + 0x10);
+    segment_ = uint16_t(run.psp + 6);  // the resident data lies over the PSP from 60h on
     for (const pcsim::McbEntry& block : pc_->dos().mcb_chain())
         if (block.segment + 1 == run.psp) resident_bytes_ = uint32_t(block.size) * 16;
     pcsim::Machine& m = pc_->machine();

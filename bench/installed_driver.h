@@ -70,7 +70,7 @@ private:
     std::vector<uint8_t> image_;
     std::map<std::string, uint16_t> symbols_;
     std::unique_ptr<pcsim::Pc> pc_;
-    uint16_t segment_ = 0;  // the driver's data segment (PSP + 10h)
+    uint16_t segment_ = 0;  // the driver's data segment (PSP + 6)
     uint16_t code_ = 0;     // its resident code segment
     uint32_t resident_bytes_ = 0;
     uint16_t stack_top_ = 0;

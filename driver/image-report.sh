@@ -1,7 +1,8 @@
 #!/bin/sh
 # Prints a driver image's size and, for each board-driver record it carries, the memory
-# that stays resident with it: PSP + the resident data + the 512-byte stack + the
-# resident code with the copied record (rounded to a paragraph).  Fails the build when a
+# that stays resident with it: the PSP's first 96 bytes (the resident data lies over the
+# rest) + the resident data + the 512-byte stack + the resident code with the copied
+# record (rounded to a paragraph).  Fails the build when a
 # record breaks its limits.
 elf=$1 com=$2 name=$3
 sym() { nm "$elf" | awk -v s="$2" '$3 == s { print $1 }' | head -n 1; }
@@ -19,6 +20,6 @@ for rec in $(nm "$elf" | awk '$3 ~ /^board_record_.*_start$/ { print $3 }'); do
     end=$(hex "$(sym "$elf" "${base}_end")")
     len=$((end - start))
     if [ "$len" -gt 640 ]; then echo "$name: $base is $len bytes, more than 640" >&2; exit 1; fi
-    resident=$((256 + data + 512 + (space + len + 15) / 16 * 16))
+    resident=$((96 + data + 512 + (space + len + 15) / 16 * 16))
     echo "$name.COM: with ${base#board_record_}: record $len bytes, resident $resident bytes ($((resident / 16)) paragraphs)"
 done

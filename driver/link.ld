@@ -16,8 +16,11 @@
                       the copy's length stays resident)
      transient code   installer and board-driver records
 
-   At installation the installer moves the resident code and the copied record down to
-   the paragraph after the driver's stack, so that nothing transient stays in memory. */
+   At installation the installer moves the resident data down to PSP + 6 (over the
+   PSP's command tail and file control blocks, which nothing reads once the program is
+   resident; the PSP's first 60h bytes stay) and the resident code and the copied record
+   down to the paragraph after the driver's stack, so that nothing transient stays in
+   memory. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(startup_jump)
@@ -61,6 +64,10 @@ SECTIONS
         */transient/*(.bss .bss.* COMMON)
         . = ALIGN(16);
     }
+    /* For the installer's last step (startup.S), which moves the resident data and
+       puts the resident code after the driver's stack. */
+    resident_data_dwords = resident_data_end >> 2;
+    driver_stack_paragraphs = installer_stack_top >> 4;
     code_file_offset = .;
     code_file_paragraphs = code_file_offset >> 4;
     ASSERT(code_file_offset <= 0x10000, "the data segment outgrows 64 KB")

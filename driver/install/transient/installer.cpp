@@ -27,9 +27,10 @@ extern uint16_t text_buffer_segment;
 extern char resident_data_end[];
 // 1: finish_installation hooks INT 10h with the guard.
 uint16_t guard_wanted = 0;
-// Moves the resident code to `code_segment`, sets the vectors and stays resident
+// Moves the resident data to `data_segment` and the resident code to the paragraph
+// after the driver's stack that follows it, sets the vectors and stays resident
 // (startup.S).
-[[noreturn]] void finish_installation(uint16_t code_segment, uint16_t code_bytes, uint16_t paragraphs);
+[[noreturn]] void finish_installation(uint16_t data_segment, uint16_t code_bytes, uint16_t paragraphs);
 }
 
 namespace {
@@ -112,14 +113,18 @@ uint16_t offset_of(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(
 // A variable or routine of the code segment, which the installer runs in.
 FarPtr in_code(const void* p) { return FarPtr{offset_of(p), far::code_segment()}; }
 
-// Where a resident copy whose PSP is at `psp` lies: the data segment after the PSP up
-// to the end of the resident data, the 512-byte stack after it, then the code segment.
+// Where a resident copy whose PSP is at `psp` lies: the data segment from the PSP's
+// offset 60h on (once the program is resident, nothing reads the PSP's command tail and
+// file control blocks, so the data lies over them) up to the end of the resident data,
+// the 512-byte stack after it, then the code segment.  While the program installs
+// itself, its data segment is the image's, PSP + 10h.
 struct Placement {
     uint16_t psp, data, code;
 };
+constexpr uint16_t psp_kept_paragraphs = 6;  // the PSP's bytes 00h to 5Fh
 uint16_t driver_stack_top() { return uint16_t(offset_of(resident_data_end) + 0x200); }
 Placement placement_at(uint16_t psp) {
-    const uint16_t data = uint16_t(psp + 0x10);
+    const uint16_t data = uint16_t(psp + psp_kept_paragraphs);
     return Placement{psp, data, uint16_t(data + driver_stack_top() / 16)};
 }
 
@@ -227,9 +232,9 @@ uint16_t upper_memory_block(uint16_t paragraphs) {
 // the block to the copy itself and ends, so that DOS frees the program and its
 // environment.  Every write to the resident data is done before.
 [[noreturn]] void move_to_upper_memory(uint16_t block, uint16_t psp, uint16_t code_bytes) {
-    const Placement to = placement_at(block), from = placement_at(psp);
-    far_copy(FarPtr{0, block}, FarPtr{0, psp}, 0x100);
-    far_copy(FarPtr{0, to.data}, FarPtr{0, from.data}, driver_stack_top());
+    const Placement to = placement_at(block);
+    far_copy(FarPtr{0, block}, FarPtr{0, psp}, psp_kept_paragraphs * 16);
+    far_copy(FarPtr{0, to.data}, FarPtr{0, far::own_segment()}, offset_of(resident_data_end));
     far_copy(FarPtr{0, to.code}, FarPtr{0, far::code_segment()}, code_bytes);
     // The copy's PSP: no environment, its own parent, its own handle table, all closed.
     far::write16(block, 0x16, block);
@@ -314,7 +319,7 @@ char resident_build_digit(const dos::AiQuery& query) {
     // copied record go into an upper memory block when there is one, unless the program
     // already runs in upper memory; otherwise they stay here.
     const uint16_t code_bytes = uint16_t(offset_of(board_space) + length);
-    const uint16_t paragraphs = uint16_t(0x10 + driver_stack_top() / 16 + (code_bytes + 15) / 16);
+    const uint16_t paragraphs = uint16_t(psp_kept_paragraphs + driver_stack_top() / 16 + (code_bytes + 15) / 16);
     const uint16_t block = psp >= 0xA000 ? 0 : upper_memory_block(paragraphs);
     fill_in_segments(placement_at(block ? block : psp));
     install_back_end(!no_guard_flag);
@@ -324,8 +329,9 @@ char resident_build_digit(const dos::AiQuery& query) {
     dos::print(in_code(board_space + BD_DISPLAY_LINE));
 
     if (block) move_to_upper_memory(block, psp, code_bytes);
-    // Here: the resident code moved down after the stack, over the dropped installer data.
-    finish_installation(placement_at(psp).code, code_bytes, paragraphs);
+    // Here: the resident data moved down over the PSP's tail, the resident code after
+    // the stack, over the dropped installer data.
+    finish_installation(placement_at(psp).data, code_bytes, paragraphs);
 }
 
 // Removal of a resident copy of this very program, only when both of its vectors

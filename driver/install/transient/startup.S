@@ -56,26 +56,41 @@ not_386:
 not_386_message:
     .ascii "  This program needs an 80386 or later processor.\r\n$"
 
-/* finish_installation(EAX = the resident code segment, EDX = the bytes of resident code
+/* finish_installation(EAX = the resident data segment, EDX = the bytes of resident code
    with the copied record, ECX = the paragraphs to keep; the INT 7Fh handler and, when
-   the word guard_wanted is 1, the INT 10h handler at their offsets in that segment): moves the
-   resident code down from this code segment to its resident place, points the vectors at
-   it and ends, staying resident.  Runs only transient code: the resident code that the
-   move overwrites is never called again from here. */
+   the word guard_wanted is 1, the INT 10h handler at their offsets in the resident code
+   segment): moves the resident data down from this data segment (PSP + 10h) to its
+   resident place over the PSP's tail, the resident code down from this code segment to
+   the paragraph after the driver's stack, points the vectors at it and ends, staying
+   resident.  Both moves go to lower addresses, so they copy upwards, a double word at
+   a time (the data ends on a paragraph, the code's last double word ends inside its
+   last paragraph).  It runs on the driver's stack of the resident copy, the one place
+   that neither move writes, and only transient code: the resident code that the move
+   overwrites is never called again from here. */
     .globl finish_installation
 finish_installation:
     mov   guard_wanted, %bp             /* transient data: read before the move */
-    mov   %cx, %bx                      /* paragraphs */
-    mov   %dx, %cx                      /* bytes */
     mov   %ax, %es
-    push  %ds
+    cli
+    mov   %ax, %ss
+    mov   $installer_stack_top, %sp     /* the top of the resident driver's stack */
+    sti
+    mov   %cx, %bx                      /* paragraphs */
+    cld
+    xor   %si, %si
+    xor   %di, %di
+    mov   $resident_data_dwords, %cx
+    rep movsl                           /* DS:0 -> ES:0 */
+    mov   %es, %ax
+    add   $driver_stack_paragraphs, %ax
+    mov   %ax, %es                      /* the resident code segment */
+    lea   3(%edx), %cx
+    shr   $2, %cx
     push  %cs
     pop   %ds
     xor   %si, %si
     xor   %di, %di
-    cld
-    rep movsb                           /* downwards in memory, lowest byte first */
-    pop   %ds
+    rep movsl                           /* CS:0 -> ES:0 */
     xor   %dx, %dx
     mov   %dx, %fs                      /* the vector table */
     cli

@@ -247,7 +247,7 @@ TEST_P(VesaDetection, PicksTheVbeRecordOrRefuses) {
     EXPECT_EQ(message, text::installed + line);
     expect_installed(machine(), dos(), image, record, r.psp, true, ivt_before, chain_before);
 
-    const uint16_t code = uint16_t(r.psp + 0x10 + image.code_paragraphs());
+    const uint16_t code = uint16_t(DriverImage::resident_data(r.psp) + image.code_paragraphs());
     const uint32_t copy = uint32_t(code) * 16 + image.symbol("board_space");
     auto byte = [&](uint16_t at) { return machine().read8(copy + at); };
     auto word = [&](uint16_t at) { return machine().read16(copy + at); };

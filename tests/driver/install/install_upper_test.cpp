@@ -51,7 +51,7 @@ protected:
     // so only its vectors and block are compared there).
     void expect_resident(uint16_t psp, const pcsim::IvtSnapshot& ivt_before, const pcsim::McbSnapshot& chain_before) {
         if (!vesa()) return expect_installed(machine(), dos(), image(), record(), psp, true, ivt_before, chain_before);
-        const uint16_t code = uint16_t(psp + 0x10 + image().code_paragraphs());
+        const uint16_t code = uint16_t(DriverImage::resident_data(psp) + image().code_paragraphs());
         EXPECT_EQ(machine().vector(0x7F), (pcsim::FarPtr{code, image().symbol("ai_query")}));
         EXPECT_EQ(machine().vector(0x10), (pcsim::FarPtr{code, image().symbol("int10_guard")}));
         bool found = false;
@@ -109,7 +109,9 @@ TEST_P(UpperMemory, ResidentPartMovesHighAndRemovalGivesBothBack) {
         EXPECT_EQ(word(0x34), 0x18);
         EXPECT_EQ(word(0x36), copy.psp);
         EXPECT_EQ(std::vector<uint8_t>(psp.begin() + 0x18, psp.begin() + 0x2C), std::vector<uint8_t>(20, 0xFF));
-        EXPECT_EQ(psp[0x80 + 1 + psp[0x80]], 0x0D);  // the command tail came along
+        // The PSP's tail from 60h on holds the start of the resident data: the signature
+        // at offset 5 of the data segment.
+        EXPECT_EQ(std::string(psp.begin() + 0x65, psp.begin() + 0x6A), "TOMBU");
         EXPECT_EQ(machine().read_string(pcsim::PhysicalMemory::linear(uint16_t(copy.psp - 1), 8), 8), image().name());
     }
 

@@ -62,7 +62,7 @@ TEST_P(Scene, SameDumpsUnderTheTimer) {
     const DriverImage& image = driver_image(scene.packed() ? "PELVO256" : "PELVO-16");
     uint16_t data = 0;
     const std::vector<scene::Dump> timed = run_in_pcsim(scene, [&](const pcsim::RunResult& driver) {
-        data = uint16_t(driver.psp + 0x10);
+        data = DriverImage::resident_data(driver.psp);
         probe_driver_stack(machine(), image, uint16_t(data + image.code_paragraphs()));
         machine().watch_stack(data);
     });
