@@ -17,7 +17,7 @@
 extern "C" {
 
 // A batch of drawing calls of one operation: from bk_batch_begin to bk_batch_end the
-// lines, the solid and mixed rectangles and the transparent glyphs may leave the
+// lines, the solid and mixed rectangles and the glyphs may leave the
 // hardware set up for the next call; bk_batch_end brings back the rest state.  Without
 // them each call is an operation of its own.
 void bk_batch_begin();
@@ -77,17 +77,15 @@ void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const 
 void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, const PatternFill& pattern, const Paint& paint);
 
 // Characters.
-void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                   uint16_t fg_colour, uint16_t bg_colour);
-// The opaque cells of the `count` codes at `codes` side by side from (x, top): the same
-// pixels as one bk_draw_glyph per code.  One call instead of one per cell.
-void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphSet* set,
-                       uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour);
-void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
-                         uint16_t cmp_colour, uint16_t cmp_function);
-void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
-                               uint16_t cell_height, uint16_t colour);
+// A bit-map cell at (x, top) from its definition: its 1 bits in the foreground colour
+// under the paint's foreground mix, its 0 bits in the background colour under the
+// background mix, the comparison leaving pixels alone; a null paint overpaints both,
+// transparent_paint draws the 1 bits alone.
+void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, const GlyphCells& cells, const Paint* paint);
+// The cells of the `count` codes at `codes` (of cells.set) side by side from (x, top):
+// the same pixels as one bk_draw_glyph per code.  One call instead of one per cell.
+void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphCells& cells,
+                       const Paint* paint);
 // A multi-plane cell: a pixel of value 0 takes the background colour under the
 // background mix, the others the foreground colour (default-colour flag 1) or their
 // entry of the translation table under the foreground mix.

@@ -20,6 +20,13 @@
 #define GLYPH_SET_PLANE0     11   /* far pointer to the definitions of plane 0 */
 #define GLYPH_SET_SIZE       15
 
+/* GlyphCells fields, by offset. */
+#define GLYPH_CELLS_SET      0    /* pointer to a GlyphSet (32 bits, the offset low) */
+#define GLYPH_CELLS_WIDTH    4    /* byte */
+#define GLYPH_CELLS_HEIGHT   5    /* byte */
+#define GLYPH_CELLS_FG       6    /* byte */
+#define GLYPH_CELLS_BG       7    /* byte */
+
 #ifndef __ASSEMBLER__
 #include <cstddef>
 #include <cstdint>
@@ -46,4 +53,17 @@ static_assert(offsetof(GlyphSet, flags) == GLYPH_SET_FLAGS && offsetof(GlyphSet,
               offsetof(GlyphSet, last) == GLYPH_SET_LAST && offsetof(GlyphSet, plane0) == GLYPH_SET_PLANE0 &&
               sizeof(GlyphSet) == GLYPH_SET_SIZE);
 static_assert(CHAR_SET_GLYPHS + GLYPH_SET_SIZE <= CHAR_SET_PLANE1);
+
+// What the glyph operations draw bit-map cells with: the set a run's codes index (a
+// single cell comes with its definition and leaves it unread), the cell's size in
+// pixels (each definition row `width` bits, from bit 7 of its first byte on) and the
+// colours of its 1 bits and its 0 bits.
+struct GlyphCells {
+    const GlyphSet* set;
+    uint8_t width, height;
+    uint8_t fg_colour, bg_colour;
+};
+static_assert(offsetof(GlyphCells, set) == GLYPH_CELLS_SET && offsetof(GlyphCells, width) == GLYPH_CELLS_WIDTH &&
+              offsetof(GlyphCells, height) == GLYPH_CELLS_HEIGHT && offsetof(GlyphCells, fg_colour) == GLYPH_CELLS_FG &&
+              offsetof(GlyphCells, bg_colour) == GLYPH_CELLS_BG);
 #endif

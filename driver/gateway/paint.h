@@ -1,6 +1,18 @@
-// How the drawing operations change pixels: the internal mix codes (the form in which
-// the back ends receive the AI mixes) and the colour-comparison functions.
+/* How the drawing operations change pixels: the internal mix codes (the form in which
+   the back ends receive the AI mixes) and the colour-comparison functions. */
 #pragma once
+
+/* For the assembly: a Paint's fields by offset, and the codes the glyph entries test. */
+#define PAINT_FG_MIX        0
+#define PAINT_BG_MIX        1
+#define PAINT_CMP_COLOUR    2
+#define PAINT_CMP_FUNCTION  3
+#define MIX_OVERPAINT       2
+#define MIX_LEAVE_ALONE     5
+#define COMPARE_NONE        4
+
+#ifndef __ASSEMBLER__
+#include <cstddef>
 #include <cstdint>
 
 // Internal mix codes 0 to 31, by what each makes of a pixel D under the colour S.
@@ -45,6 +57,12 @@ struct Paint {
     uint8_t cmp_colour;
     uint8_t cmp_function;
 };
-static_assert(sizeof(Paint) == 4);
+static_assert(sizeof(Paint) == 4 && offsetof(Paint, fg_mix) == PAINT_FG_MIX && offsetof(Paint, bg_mix) == PAINT_BG_MIX &&
+              offsetof(Paint, cmp_colour) == PAINT_CMP_COLOUR && offsetof(Paint, cmp_function) == PAINT_CMP_FUNCTION);
+static_assert(mix_code::overpaint == MIX_OVERPAINT && mix_code::leave_alone == MIX_LEAVE_ALONE &&
+              compare::none == COMPARE_NONE);
 // What a null paint stands for.
 inline constexpr Paint plain_paint{mix_code::overpaint, mix_code::overpaint, 0, compare::none};
+// Transparent characters: the 1 bits overpainted, the 0 bits left alone.
+inline constexpr Paint transparent_paint{mix_code::overpaint, mix_code::leave_alone, 0, compare::none};
+#endif

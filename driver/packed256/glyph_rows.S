@@ -19,6 +19,7 @@
 #include "packed256/jobs.h"
 #include "interface/modes.h"
 #include "gateway/char_set.h"
+#include "gateway/paint.h"
 
 #define glyph_bytes area_vertices
 #define AREA_OPEN 0x0008            /* draw_flag::area_open (interface/globals.h) */
@@ -308,24 +309,24 @@ place8_bank:
     xor   %ebx, %ebx
     ret
 
-/* The 8-pixel cell of bk_draw_glyph and bk_draw_glyph_transparent (internal call
-   after the entry saved the caller's registers, with the arguments as they came: x in
-   AX, top in DX, the definition in ECX (offset low), on the stack the cell width and
-   height): drawn by place8 when the plane mask is full, a graphics mode is in force,
-   the cell lies wholly on the screen and no row crosses a bank's end; the carry set
-   when it is left to the compiled code, with AX, CX and DX as they came. */
+/* The 8-pixel cell of bk_draw_glyph (internal call after the entry saved the
+   caller's registers, with the arguments as they came: x in AX, top in DX, the
+   definition in ECX (offset low), on the stack the GlyphCells): drawn by place8 when
+   the plane mask is full, a graphics mode is in force, the cell lies wholly on the
+   screen and no row crosses a bank's end; the carry set when it is left to the
+   compiled code, with AX, CX and DX as they came. */
 #define MODE_WIDTH  MODE_RECORD_WIDTH
 #define MODE_HEIGHT MODE_RECORD_HEIGHT
-#define CELL_WIDTH  24(%esp)   /* after the entry's 18 bytes and the call */
-#define CELL_HEIGHT 28(%esp)
+#define CELL_CELLS  24(%esp)   /* after the entry's 18 bytes and the call */
 cell8:
-    cmpb  $8, CELL_WIDTH
+    mov   CELL_CELLS, %bx
+    cmpb  $8, GLYPH_CELLS_WIDTH(%bx)
     jne   9f
     cmpb  $0xFF, plane_mask
     jne   9f
     cmpb  $0, drawing_enabled
     je    9f
-    movzbw CELL_HEIGHT, %bp
+    movzbw GLYPH_CELLS_HEIGHT(%bx), %bp
     test  %bp, %bp
     jz    9f
     mov   mode_record, %bx
@@ -374,21 +375,6 @@ set_span:
     mov   %si, row_step
     ret
 
-/* The entries: the caller's registers saved, the colours made ready for the rows
-   routine, the cell drawn, or handed to \general with the arguments as they came (the
-   callee pops the \pop bytes of them on the stack). */
-#define ARG_FG      30(%esp)   /* after the 18 bytes the entry pushes */
-#define ARG_BG      34(%esp)
-.macro CELL8_ENTRY colours, rows, general, pop
-    SAVE_CALLER_REGS
-    \colours
-    movw  $\rows, cell_rows
-    call  cell8
-    RESTORE_CALLER_REGS
-    jc    \general
-    retl  $\pop
-.endm
-
 /* glyph_nibbles for the colours in BL (foreground) and BH (internal call; keeps EAX,
    ECX and EDX): entry 0 the background in every byte, then entries 2m and 2m + 1
    from entry m, its pixels one place to the left and the last the background's or
@@ -433,28 +419,42 @@ build_bytes:
     jb    1b
     ret
 
-/* bk_draw_glyph: glyph_nibbles made for the cell's two colours when it holds others,
-   whether the cell is drawn here or not (the compiled code's 8-pixel cells rely on it). */
-.macro NIBBLES_HELD
-    mov   ARG_FG, %bl
-    mov   ARG_BG, %bh
-    cmp   nibbles_pair, %bx
-    je    8f
-    call  build_nibbles
-8:
-.endm
+/* bk_draw_glyph: the caller's registers saved, the rows routine chosen by the paint
+   and made ready (null: the opaque rows, glyph_nibbles made for the cell's two colours
+   when it holds others, whether the cell is drawn here or not, since the compiled
+   code's 8-pixel cells rely on it; transparent_paint: the transparent rows and their
+   colour), the cell drawn, or handed to draw_glyph_general with the arguments as they
+   came (the callee pops the two on the stack).  Under any other paint the compiled
+   code draws it. */
+#define ARG_CELLS   22(%esp)   /* after the 18 bytes the entry pushes */
+#define ARG_PAINT   26(%esp)
+#define TRANSPARENT_MIXES (MIX_LEAVE_ALONE << 8 | MIX_OVERPAINT)
     .globl bk_draw_glyph
 bk_draw_glyph:
-    CELL8_ENTRY NIBBLES_HELD, rows8, draw_glyph_general, 16
-
-/* bk_draw_glyph_transparent: the colour for transparent8. */
-.macro TRANSPARENT_COLOUR
-    mov   ARG_FG, %bl
+    SAVE_CALLER_REGS
+    mov   ARG_CELLS, %bx
+    mov   ARG_PAINT, %si
+    test  %si, %si
+    jnz   1f
+    mov   GLYPH_CELLS_FG(%bx), %bx  /* and the background in BH */
+    cmp   nibbles_pair, %bx
+    je    2f
+    call  build_nibbles
+2:  movw  $rows8, cell_rows
+    jmp   3f
+1:  cmpw  $TRANSPARENT_MIXES, PAINT_FG_MIX(%si)
+    jne   4f
+    cmpb  $COMPARE_NONE, PAINT_CMP_FUNCTION(%si)
+    jne   4f
+    mov   GLYPH_CELLS_FG(%bx), %bl
     mov   %bl, transparent_colour
-.endm
-    .globl bk_draw_glyph_transparent
-bk_draw_glyph_transparent:
-    CELL8_ENTRY TRANSPARENT_COLOUR, transparent8, draw_glyph_transparent, 12
+    movw  $transparent8, cell_rows
+3:  call  cell8
+    jc    4f
+    RESTORE_CALLER_REGS
+    retl  $8
+4:  RESTORE_CALLER_REGS
+    jmp   draw_glyph_general
 
 /* SI = the definition offset of the run's next code (ESI's high half 0). */
 .macro NEXT_DEFINITION
@@ -472,20 +472,17 @@ bk_draw_glyph_transparent:
     add   run_definitions, %si
 .endm
 
-/* bk_draw_glyph_run: a run of 8-pixel cells wholly on the screen with the plane mask
-   full drawn cell by cell through place8 (a cell with a row across a bank's end by
-   bk_draw_glyph); the cells of every other run by bk_draw_glyph.  x in AX, top in DX,
-   the codes in ECX (offset low), on the stack the count, the GlyphSet, the cell width
-   and height and the colours. */
+/* bk_draw_glyph_run: a plain (null paint) run of 8-pixel cells wholly on the screen
+   with the plane mask full drawn cell by cell through place8 (a cell with a row
+   across a bank's end by bk_draw_glyph); the cells of every other run by
+   bk_draw_glyph.  x in AX, top in DX, the codes in ECX (offset low), on the stack the
+   count, the GlyphCells and the paint. */
 #define GS_INDEX    GLYPH_SET_INDEX
 #define GS_FIRST    GLYPH_SET_FIRST
 #define GS_PLANE0   GLYPH_SET_PLANE0
 #define RUN_COUNT   22(%esp)   /* after the 18 bytes the entry pushes */
-#define RUN_SET     26(%esp)
-#define RUN_WIDTH   30(%esp)
-#define RUN_HEIGHT  34(%esp)
-#define RUN_FG      38(%esp)
-#define RUN_BG      42(%esp)
+#define RUN_CELLS   26(%esp)
+#define RUN_PAINT   30(%esp)
     .globl bk_draw_glyph_run
 bk_draw_glyph_run:
     SAVE_CALLER_REGS
@@ -494,14 +491,17 @@ bk_draw_glyph_run:
     mov   %ecx, run_codes
     mov   RUN_COUNT, %si
     mov   %si, run_left
-    mov   RUN_WIDTH, %si
+    mov   RUN_PAINT, %si
+    mov   %si, run_paint
+    mov   RUN_CELLS, %bx
+    mov   %bx, run_cells
+    movzbw GLYPH_CELLS_WIDTH(%bx), %si
     mov   %si, run_width
-    movzbw RUN_HEIGHT, %bp
+    movzbw GLYPH_CELLS_HEIGHT(%bx), %bp
     mov   %bp, run_rows
-    mov   RUN_FG, %bl
-    mov   RUN_BG, %bh
+    mov   GLYPH_CELLS_SET(%bx), %si
+    mov   GLYPH_CELLS_FG(%bx), %bx  /* and the background in BH */
     mov   %bx, run_colours
-    mov   RUN_SET, %si
     mov   GS_INDEX(%si), %ecx
     mov   %ecx, run_index
     mov   GS_PLANE0(%si), %ecx
@@ -511,6 +511,8 @@ bk_draw_glyph_run:
     xor   %esi, %esi                /* SI the only half used from here on */
     cmpw  $0, run_left
     je    run_end
+    cmpw  $0, run_paint
+    jne   run_by_calls
     cmpb  $8, run_width
     jne   run_by_calls
     cmpb  $0xFF, plane_mask
@@ -593,7 +595,7 @@ run_cell:
     jnz   run_cell
 run_end:
     RESTORE_CALLER_REGS
-    retl  $24
+    retl  $12
 run_by_calls:
     NEXT_DEFINITION
     call  run_call_cell
@@ -607,13 +609,9 @@ run_by_calls:
 run_call_cell:
     push  %ds
     pop   %es
-    movzbl run_colours+1, %eax
+    movzwl run_paint, %eax
     pushl %eax
-    movzbl run_colours, %eax
-    pushl %eax
-    movzwl run_rows, %eax
-    pushl %eax
-    movzwl run_width, %eax
+    movzwl run_cells, %eax
     pushl %eax
     mov   run_definitions+2, %cx
     shl   $16, %ecx
@@ -639,6 +637,8 @@ run_top:         .word 0            /* its top, */
 run_rows:        .word 0            /* its rows, */
 run_width:       .word 0            /* the cell width, */
 run_colours:     .word 0            /* the foreground and background, */
+run_cells:       .word 0            /* its GlyphCells and paint, */
+run_paint:       .word 0
 run_left:        .word 0            /* the cells left */
 run_first:       .byte 0            /* and its set's first and last codes */
 run_last:        .byte 0

@@ -3,10 +3,9 @@
 //
 // Only the part of a cell on the screen is drawn (draw/cell_cut.h).  The common
 // 8-pixel cell, opaque or transparent, with the plane mask full, is drawn by the
-// assembly entries bk_draw_glyph and bk_draw_glyph_transparent themselves
-// (glyph_rows.S: the opaque one from a table of each nibble's four pixel bytes), as
-// does bk_draw_glyph_run with a string's run of such cells; they hand every other cell
-// to the code here.  A bit-map cell is drawn in parts that each
+// assembly entry bk_draw_glyph itself (glyph_rows.S: the opaque one from a table of
+// each nibble's four pixel bytes), as does bk_draw_glyph_run with a string's run of
+// such cells; they hand every other cell to the code here.  A bit-map cell is drawn in parts that each
 // lie in one bank (the rows before a bank's end, the two parts of a row across it) by
 // assembly loops: the opaque 8-pixel rows again from the nibble table, transparent
 // cells with the plane mask full by stores of their 1 bits, every other cell through
@@ -237,32 +236,14 @@ void draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint8_t colour, 
 
 extern "C" {
 
-// bk_draw_glyph (glyph_rows.S) draws the common 8-pixel cell itself and hands every
-// other cell on to this.
-void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                        uint16_t fg_colour, uint16_t bg_colour) {
-    if (!cut_glyph(x, top, cell_width, cell_height)) return;
-    set_bits(definition, uint8_t(fg_colour), uint8_t(bg_colour), mix_code::overpaint, mix_code::overpaint, 0,
-             compare::none);
-    if (!draw_opaque8()) draw_bits();
-}
-
-void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix,
-                         uint16_t cmp_colour, uint16_t cmp_function) {
-    if (!cut_glyph(x, top, cell_width, cell_height)) return;
-    set_bits(definition, uint8_t(fg_colour), uint8_t(bg_colour), uint8_t(fg_mix), uint8_t(bg_mix),
-             uint8_t(cmp_colour), uint8_t(cmp_function));
-    draw_bits();
-}
-
-// bk_draw_glyph_transparent (glyph_rows.S) draws the common 8-pixel cell itself and
-// hands every other cell on to this.
-void draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
-                            uint16_t cell_height, uint16_t colour) {
-    if (!cut_glyph(x, top, cell_width, cell_height)) return;
-    set_bits(definition, uint8_t(colour), 0, mix_code::overpaint, mix_code::leave_alone, 0, compare::none);
-    draw_bits();
+// bk_draw_glyph (glyph_rows.S) draws the common 8-pixel cell, plain or transparent,
+// itself and hands every other cell on to this (the plain 8-pixel cells with the
+// nibble table made for their colours).
+void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, const GlyphCells& cells, const Paint* paint) {
+    if (!cut_glyph(x, top, cells.width, cells.height)) return;
+    const Paint& p = paint ? *paint : plain_paint;
+    set_bits(definition, cells.fg_colour, cells.bg_colour, p.fg_mix, p.bg_mix, p.cmp_colour, p.cmp_function);
+    if (paint || !draw_opaque8()) draw_bits();
 }
 
 void bk_draw_glyph_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr plane2, FarPtr xlate,

@@ -4,6 +4,8 @@
 #include "backends/loop_macros.inc"
 #include "planar16/jobs.h"
 #include "interface/modes.h"
+#include "gateway/char_set.h"
+#include "gateway/paint.h"
     .code16
     .text
 
@@ -46,19 +48,18 @@
     mov   %ch, %es:1(%di)
     add   %dx, %di
 .endm
-/* bk_draw_glyph: the 8-pixel-wide opaque cell of most character sets, when it lies
-   wholly on the screen and in one bank, from the rest state to the rest state: write
-   mode 3 with the background in Set/Reset, then at x mod 8 = 0 one byte a row (the
-   latches loaded with the background from the first byte), else the two bytes of
-   each row by their masks and then the definition byte split across them in the
-   foreground.  Every other cell goes to draw_glyph_general, with the arguments as
-   they came: x in AX, top in DX, the definition in ECX (offset low), then on the
-   stack the cell width and height and the two colours (the callee pops them). */
+/* bk_draw_glyph: the 8-pixel-wide plain (null paint) cell of most character sets,
+   when it lies wholly on the screen and in one bank, from the rest state to the rest
+   state: write mode 3 with the background in Set/Reset, then at x mod 8 = 0 one byte a
+   row (the latches loaded with the background from the first byte), else the two
+   bytes of each row by their masks and then the definition byte split across them in
+   the foreground.  Every other cell goes to draw_glyph_transparent (transparent_paint)
+   or draw_glyph_general, with the arguments as they came: x in AX, top in DX, the definition in ECX (offset low), then on the
+   stack the GlyphCells and the paint (the callee pops them). */
 #define MODE_WIDTH  MODE_RECORD_WIDTH
 #define MODE_HEIGHT MODE_RECORD_HEIGHT
-#define ARG_HEIGHT  26(%esp)   /* after the 18 bytes the entry pushes */
-#define ARG_FG      30(%esp)
-#define ARG_BG      34(%esp)
+#define ARG_CELLS   22(%esp)   /* after the 18 bytes the entry pushes */
+#define TRANSPARENT_MIXES (MIX_LEAVE_ALONE << 8 | MIX_OVERPAINT)
 
 .macro GC_OUT index, source
     mov   \source, %ah
@@ -83,6 +84,8 @@
 
     .globl bk_draw_glyph
 bk_draw_glyph:
+    cmpw  $0, 8(%esp)               /* a paint: transparent_paint's own path, or the general one */
+    jne   glyph_by_paint
     cmpb  $0, masked_setup_state+1  /* a batch's masked-colour set-up ends first */
     je    1f
     pushl %eax
@@ -92,14 +95,17 @@ bk_draw_glyph:
     popl  %edx
     popl  %ecx
     popl  %eax
-1:  cmpb  $8, 4(%esp)               /* cell width */
-    jne   draw_glyph_general
-    cmpb  $0, drawing_enabled
+1:  cmpb  $0, drawing_enabled
     je    draw_glyph_general
     SAVE_CALLER_REGS
-    /* On the screen (unsigned compares: negative x or top fail too), not empty, and
-       in one bank; AX, CX and DX stay as they came until then. */
-    movzbw ARG_HEIGHT, %bp
+    /* 8 pixels wide, on the screen (unsigned compares: negative x or top fail too),
+       not empty, and in one bank; AX, CX and DX stay as they came until then. */
+    mov   ARG_CELLS, %bx
+    cmpb  $8, GLYPH_CELLS_WIDTH(%bx)
+    jne   9f
+    movzbw GLYPH_CELLS_HEIGHT(%bx), %bp
+    mov   GLYPH_CELLS_FG(%bx), %bx
+    mov   %bx, cell_fg              /* and cell_bg */
     imul  $20, current_mode, %bx
     mov   mode_table+MODE_WIDTH(%bx), %si
     sub   $8, %si
@@ -129,8 +135,6 @@ bk_draw_glyph:
     shr   $16, %ecx
     mov   %cx, %fs
     mov   display_vars+DV_WINDOW_SEGMENT, %es
-    mov   ARG_FG, %al
-    mov   %al, cell_fg
     mov   $0x3CE, %dx
     mov   saved_gc_mode, %ah
     and   $0xF4, %ah
@@ -138,7 +142,7 @@ bk_draw_glyph:
     or    $0x03, %ah
     mov   $0x05, %al
     out   %ax, %dx
-    GC_OUT 0x00, ARG_BG
+    GC_OUT 0x00, cell_bg
     mov   $0xFF08, %ax
     out   %ax, %dx
     cmpb  $0, cell_shift
@@ -169,13 +173,25 @@ bk_draw_glyph:
 7:  mov   $0x3CE, %dx
     GC_OUT 0x05, cell_mode
     RESTORE_CALLER_REGS
-    retl  $16
+    retl  $8
 9:  RESTORE_CALLER_REGS                /* not for this loop: the general path */
+    jmp   draw_glyph_general
+glyph_by_paint:
+    push  %bx
+    mov   10(%esp), %bx
+    cmpw  $TRANSPARENT_MIXES, PAINT_FG_MIX(%bx)
+    jne   3f
+    cmpb  $COMPARE_NONE, PAINT_CMP_FUNCTION(%bx)
+    jne   3f
+    pop   %bx
+    jmp   draw_glyph_transparent
+3:  pop   %bx
     jmp   draw_glyph_general
 
     .bss
 cell_shift: .byte 0
-cell_fg:    .byte 0
+cell_fg:    .byte 0                 /* the colours, as in GlyphCells */
+cell_bg:    .byte 0
 cell_mode:  .byte 0                 /* GC 5 at rest */
     .text
 

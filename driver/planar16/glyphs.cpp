@@ -188,43 +188,18 @@ bool set_planes(int16_t x, int16_t top, FarPtr plane0, FarPtr plane1, FarPtr pla
 
 extern "C" {
 
-// bk_draw_glyph (glyph_rows.S) draws the common 8-pixel cell itself and hands every
-// other cell on to this.
-void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                        uint16_t fg_colour, uint16_t bg_colour) {
-    if (!set_glyph(x, top, cell_width, cell_height)) return;
-    glyph.plane[0] = definition;
-    opaque(uint8_t(fg_colour), uint8_t(bg_colour));
-}
-
-// Each colour under the hardware function of its own mix, as the solid fills reduce
-// them: the 1 bits under the foreground mix, the 0 bits under the background mix; a
-// comparison other than none replaces, comparison 0 (always) draws nothing.
-void bk_draw_glyph_mixed(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width, uint16_t cell_height,
-                         uint16_t fg_colour, uint16_t bg_colour, uint16_t fg_mix, uint16_t bg_mix, uint16_t,
-                         uint16_t cmp_function) {
-    const PlanarMix fg = planar_mix(uint8_t(cmp_function), uint8_t(fg_mix), uint8_t(fg_colour));
-    const PlanarMix bg = planar_mix(uint8_t(cmp_function), uint8_t(bg_mix), uint8_t(bg_colour));
-    if (!(fg.draw || bg.draw) || !set_glyph(x, top, cell_width, cell_height)) return;
-    glyph.plane[0] = definition;
-    if (fg.draw && bg.draw && fg.function == fn::replace && bg.function == fn::replace)
-        return opaque(fg.colour, bg.colour);
-    const MaskedColourScope masked_colour{bg.colour};
-    if (bg.draw) value_pass(bg.colour, bg.function, zero_bits);
-    if (fg.draw) value_pass(fg.colour, fg.function, one_bits);
-}
-
-// An 8-pixel cell wholly on the screen and in one bank goes straight to glyph8_pass,
+// bk_draw_glyph (glyph_rows.S) hands transparent cells (transparent_paint) to this:
+// an 8-pixel cell wholly on the screen and in one bank goes straight to glyph8_pass,
 // under the masked-colour set-up a string's cells share.
-void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16_t cell_width,
-                               uint16_t cell_height, uint16_t colour) {
+void draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, const GlyphCells& cells, const Paint*) {
     const ModeRecord& screen = mode_in_force();
-    const uint16_t rows = cell_height & 0xFF;
-    if (drawing_enabled && (cell_width & 0xFF) == 8 && rows && x >= 0 && top >= 0 &&
-        uint16_t(x) + 8u <= screen.width && uint16_t(top) + rows <= screen.height) {
+    const uint16_t rows = cells.height;
+    const uint8_t colour = cells.fg_colour;
+    if (drawing_enabled && cells.width == 8 && rows && x >= 0 && top >= 0 && uint16_t(x) + 8u <= screen.width &&
+        uint16_t(top) + rows <= screen.height) {
         const uint32_t linear = uint32_t(uint16_t(top)) * pitch() + (uint16_t(x) >> 3);
         if (uint16_t(linear) + uint32_t(rows - 1) * pitch() <= 0xFFFF) {
-            masked_setup(uint8_t(colour), fn::replace);
+            masked_setup(colour, fn::replace);
             select_bank_of(linear);
             job8 = Glyph8Job{uint16_t(linear), rows, pitch(), definition.offset, definition.segment,
                              display_vars.window_segment, uint8_t(x & 7), 0x00};
@@ -232,11 +207,35 @@ void bk_draw_glyph_transparent(int16_t x, int16_t top, FarPtr definition, uint16
             return masked_done();
         }
     }
-    if (!set_glyph(x, top, cell_width, cell_height)) return;
+    if (!set_glyph(x, top, cells.width, rows)) return;
     glyph.plane[0] = definition;
-    const uint8_t mode = gc_setup_masked_colour(uint8_t(colour));
-    value_pass(uint8_t(colour), fn::replace, one_bits);
+    const uint8_t mode = gc_setup_masked_colour(colour);
+    value_pass(colour, fn::replace, one_bits);
     gc_write(gc::mode, mode);
+}
+
+// bk_draw_glyph (glyph_rows.S) draws the plain 8-pixel cell itself and hands every
+// other cell but the transparent ones on to this.  Under a paint each colour takes the hardware function of its
+// own mix, as the solid fills reduce them: the 1 bits under the foreground mix, the 0
+// bits under the background mix; a comparison other than none replaces, comparison 0
+// (always) draws nothing.
+void draw_glyph_general(int16_t x, int16_t top, FarPtr definition, const GlyphCells& cells, const Paint* paint) {
+    const uint8_t fg_colour = cells.fg_colour, bg_colour = cells.bg_colour;
+    if (!paint) {
+        if (!set_glyph(x, top, cells.width, cells.height)) return;
+        glyph.plane[0] = definition;
+        return opaque(fg_colour, bg_colour);
+    }
+    const Paint& p = *paint;
+    const PlanarMix fg = planar_mix(p.cmp_function, p.fg_mix, fg_colour);
+    const PlanarMix bg = planar_mix(p.cmp_function, p.bg_mix, bg_colour);
+    if (!(fg.draw || bg.draw) || !set_glyph(x, top, cells.width, cells.height)) return;
+    glyph.plane[0] = definition;
+    if (fg.draw && bg.draw && fg.function == fn::replace && bg.function == fn::replace)
+        return opaque(fg.colour, bg.colour);
+    const MaskedColourScope masked_colour{bg.colour};
+    if (bg.draw) value_pass(bg.colour, bg.function, zero_bits);
+    if (fg.draw) value_pass(fg.colour, fg.function, one_bits);
 }
 
 // Multi-plane cells are drawn with replace whatever the mixes and the comparison.
@@ -273,14 +272,23 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
     }
 }
 
-// The 16-colour cells go one by one.
-void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphSet* set,
-                       uint16_t cell_width, uint16_t cell_height, uint16_t fg_colour, uint16_t bg_colour) {
-    for (uint16_t i = 0; i < count; ++i, x = int16_t(x + cell_width)) {
+// The 16-colour cells go one by one, as a batch: transparent cells share their
+// masked-colour set-up.
+void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphCells& cells,
+                       const Paint* paint) {
+    const GlyphSet& set = *cells.set;
+    const bool batched = masked.batched;
+    const bool clear_left = paint && paint->fg_mix == mix_code::overpaint && paint->bg_mix == mix_code::leave_alone &&
+                            paint->cmp_function == compare::none;
+    masked.batched = true;
+    for (uint16_t i = 0; i < count; ++i, x = int16_t(x + cells.width)) {
         const uint8_t code = far::read8(codes + i);
-        const uint16_t k = code < set->first || code > set->last ? 0 : uint16_t(code - set->first);
-        bk_draw_glyph(x, top, set->plane0 + far::read16(set->index + uint16_t(2 * k)), cell_width, cell_height,
-                      fg_colour, bg_colour);
+        const uint16_t k = code < set.first || code > set.last ? 0 : uint16_t(code - set.first);
+        const FarPtr definition = set.plane0 + far::read16(set.index + uint16_t(2 * k));
+        if (clear_left) draw_glyph_transparent(x, top, definition, cells, paint);
+        else bk_draw_glyph(x, top, definition, cells, paint);
     }
+    masked.batched = batched;
+    masked_done();
 }
 }

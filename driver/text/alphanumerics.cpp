@@ -97,17 +97,20 @@ FarPtr definition(const Font& f, uint8_t code) {
 struct CellPaint {
     FarPtr glyph;
     int16_t right, baseline;
-    uint8_t fg, bg;
 };
 CellPaint paint;
+GlyphCells glyph_cells;   // the cell's colours and glyph size
 
 // One cell with its top-left pixel at (x, y), wholly inside the scissor and the screen.
 __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uint8_t colours, uint8_t attributes) {
     CellPaint& p = paint;
+    GlyphCells& g = glyph_cells;
     if (attributes & attribute::reverse) colours = uint8_t(colours << 4 | colours >> 4);
-    p.fg = xlate[colours & 0x0F];
-    p.bg = xlate[16 + (colours >> 4)];
+    g.fg_colour = xlate[colours & 0x0F];
+    g.bg_colour = xlate[16 + (colours >> 4)];
     const Font& f = font_in(attributes & attribute::slot);
+    g.width = f.width;
+    g.height = f.height;
     p.right = int16_t(x + cw - 1);
     p.baseline = int16_t(y + ch - 1);
     const bool opaque = !(attributes & attribute::transparent);
@@ -115,19 +118,19 @@ __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uin
     if (f.kind != Kind::none) p.glyph = definition(f, code);
     if (f.kind == Kind::bitmap && opaque && f.width == cw && f.height == ch) {
         // The character covers the cell: one opaque glyph paints its background too.
-        bk_draw_glyph(x, y, p.glyph, cw, ch, p.fg, p.bg);
+        bk_draw_glyph(x, y, p.glyph, g, nullptr);
     } else {
-        if (opaque) bk_fill_rect(x, y, p.right, p.baseline, p.bg, nullptr);
+        if (opaque) bk_fill_rect(x, y, p.right, p.baseline, g.bg_colour, nullptr);
         // A bit-map character hangs from the cell's top, a stroke character stands on
         // its baseline.
-        if (f.kind == Kind::bitmap) bk_draw_glyph_transparent(x, y, p.glyph, f.width, f.height, p.fg);
-        else if (f.kind == Kind::strokes) bk_draw_strokes(x, p.baseline, p.glyph, f.width, f.height, p.fg, nullptr);
+        if (f.kind == Kind::bitmap) bk_draw_glyph(x, y, p.glyph, g, &transparent_paint);
+        else if (f.kind == Kind::strokes) bk_draw_strokes(x, p.baseline, p.glyph, f.width, f.height, g.fg_colour, nullptr);
     }
     if (attributes & attribute::underline) {
         const int16_t row = int16_t(p.baseline - 1);
-        bk_fill_rect(x, row, p.right, row, p.fg, nullptr);
+        bk_fill_rect(x, row, p.right, row, g.fg_colour, nullptr);
     }
-    if (attributes & attribute::line) bk_line(LineSegment{p.right, y, x, p.baseline, p.fg, 1, nullptr});
+    if (attributes & attribute::line) bk_line(LineSegment{p.right, y, x, p.baseline, g.fg_colour, 1, nullptr});
 }
 
 // The fields of ABLKMFI and ABLKCGA.
@@ -153,6 +156,7 @@ void write_cells(uint8_t cell_size) {
     // the cell's background as one fill and the glyph over it) by draw_cell.
     const Font& f = font_in(0);
     const bool covers = f.kind == Kind::bitmap && f.width == cw && f.height == ch;
+    GlyphCells& g = glyph_cells;
     bk_batch_begin();
     static uint8_t i, j;   // static: smaller code
     for (i = 0; i < cells.height; ++i) {
@@ -165,7 +169,8 @@ void write_cells(uint8_t cell_size) {
             const uint8_t attributes = cell_size == 4 ? far::read8(at + 2) : cells.attributes;
             const uint8_t code = far::read8(at), colours = far::read8(at + 1);
             if (attributes == 0 && covers) {
-                bk_draw_glyph(x, y, definition(font_in(0), code), cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]);
+                g = GlyphCells{nullptr, cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]};
+                bk_draw_glyph(x, y, definition(font_in(0), code), g, nullptr);
             } else {
                 draw_cell(x, y, code, colours, attributes);
             }

@@ -26,8 +26,11 @@ struct Font {
 };
 Font font;
 
-// How the string's characters are drawn, chosen once per string.
-enum class Method : uint8_t { strokes, strokes_mixed, planes, planes_mixed, glyph, glyph_transparent, glyph_mixed };
+// How the string's characters are drawn, chosen once per string: the kind of
+// character and the paint it is drawn with (null: plain overpaint).
+enum class Method : uint8_t { strokes, planes, glyph };
+const Paint* paint;
+GlyphCells cells;
 
 struct Scissor {
     int16_t left, right, bottom, top;
@@ -60,15 +63,21 @@ bool read_font(FarPtr set) {
     return font.width && font.height;
 }
 
+// Bit-map characters with a foreground overpaint and a background leave-alone are
+// transparent whatever the comparison.
 Method choose_method(bool strokes) {
     const bool mixing = draw_flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison);
-    if (strokes) return mixing ? Method::strokes_mixed : Method::strokes;
     const bool plain = !mixing && attributes.paint.bg_mix == mix_code::overpaint;
-    if (font.h.flags & multi_plane_flag) return plain ? Method::planes : Method::planes_mixed;
-    if (plain) return Method::glyph;
+    paint = plain ? nullptr : &attributes.paint;
+    if (strokes) {
+        if (!mixing) paint = nullptr;
+        return Method::strokes;
+    }
+    if (font.h.flags & multi_plane_flag) return Method::planes;
     if (!(draw_flags & draw_flag::fg_mix_not_overpaint) && attributes.paint.bg_mix == mix_code::leave_alone)
-        return Method::glyph_transparent;
-    return Method::glyph_mixed;
+        paint = &transparent_paint;
+    cells = GlyphCells{&font.h, font.width, font.height, uint8_t(attributes.fg_colour), uint8_t(attributes.bg_colour)};
+    return Method::glyph;
 }
 
 // The background box of a stroke string of `count` codes at `codes`, from pen x
@@ -100,23 +109,16 @@ void draw_cell(Method method, int16_t x, int16_t top, int16_t y, uint16_t entry)
     const DrawAttributes& a = attributes;
     const uint16_t w = font.width, h = font.height;
     const FarPtr p0 = font.h.plane0 + entry;
-    if (method == Method::glyph) return bk_draw_glyph(x, top, p0, w, h, a.fg_colour, a.bg_colour);
-    if (method == Method::glyph_transparent) return bk_draw_glyph_transparent(x, top, p0, w, h, a.fg_colour);
-    if (method == Method::glyph_mixed)
-        return bk_draw_glyph_mixed(x, top, p0, w, h, a.fg_colour, a.bg_colour, a.paint.fg_mix, a.paint.bg_mix,
-                                   a.paint.cmp_colour, a.paint.cmp_function);
-    const Paint* paint = method == Method::strokes_mixed || method == Method::planes_mixed ? &a.paint : nullptr;
-    if (method == Method::strokes || method == Method::strokes_mixed)
-        return bk_draw_strokes(x, y, p0, w, h, a.fg_colour, paint);
+    if (method == Method::glyph) return bk_draw_glyph(x, top, p0, cells, paint);
+    if (method == Method::strokes) return bk_draw_strokes(x, y, p0, w, h, a.fg_colour, paint);
     bk_draw_glyph_planes(x, top, p0, font.plane1 + entry, font.plane2 + entry, task_state + TS(colour_xlate), w, h,
                          a.fg_colour, a.bg_colour, default_colour_flag, paint);
 }
 
 // The cells of a fixed-width string: cell i starts at x + i * w, so the cells wholly
 // inside the scissor are one run, from the first whose left edge is inside to the last
-// whose right edge is; opaque, drawn by one back-end call, transparent by one call per
-// cell in a batch.
-void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count, bool transparent) {
+// whose right edge is, drawn by one back-end call.
+void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count) {
     const uint16_t w = font.width, h = font.height;
     if (top < scissor.top || top + h - 1 > scissor.bottom) return;
     const int32_t before = int32_t(scissor.left) - x, room = int32_t(scissor.right) - x - w + 1;
@@ -125,18 +127,7 @@ void draw_run(int16_t x, int32_t top, FarPtr codes, uint16_t count, bool transpa
     const uint32_t fit = uint32_t(room) / w + 1;   // up to 65536
     const uint16_t end = fit < count ? uint16_t(fit) : count;
     if (first >= end) return;
-    const DrawAttributes& a = attributes;
-    int16_t left = int16_t(x + first * w);
-    if (!transparent)
-        return bk_draw_glyph_run(left, int16_t(top), codes + first, uint16_t(end - first), &font.h, w, h,
-                                 a.fg_colour, a.bg_colour);
-    bk_batch_begin();
-    for (uint16_t i = first; i < end; ++i, left = int16_t(left + w)) {
-        const uint16_t k = index_of(far::read8(codes + i));
-        bk_draw_glyph_transparent(left, int16_t(top), font.h.plane0 + far::read16(font.h.index + uint16_t(2 * k)), w,
-                                  h, a.fg_colour);
-    }
-    bk_batch_end();
+    bk_draw_glyph_run(int16_t(x + first * w), int16_t(top), codes + first, uint16_t(end - first), cells, paint);
 }
 
 // Draws the `count` codes at `codes` (in the block) from pen x with baseline y.
@@ -151,8 +142,7 @@ void draw_string(int16_t x, int16_t y, FarPtr codes, uint16_t count) {
     const uint16_t w = font.width;
     const int32_t top = int32_t(y) - font.height + 1;
     const bool proportional = font.h.flags & proportional_flag;
-    if ((method == Method::glyph || method == Method::glyph_transparent) && !proportional)
-        return draw_run(x, top, codes, count, method == Method::glyph_transparent);
+    if (method == Method::glyph && !proportional) return draw_run(x, top, codes, count);
     int32_t pen = x;
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t k = index_of(far::read8(codes + i));
