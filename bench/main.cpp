@@ -1233,7 +1233,8 @@ void vesa_workloads() {
 }
 
 // PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
-// polyline, text, text-transparent, alpha1, alpha0, icon, hear, hear-pattern, hear-xor).
+// polyline, text, text-transparent, alpha1, alpha0, icon, hear, hear-pattern, hear-xor,
+// marker: the markers' HMRK at x mod 8 = 0, marker3: at 3).
 int profile(const std::string& what) {
     const std::vector<std::pair<int, int>> vectors = short_vectors();
     for (const FillProgram& p : fill_programs) {
@@ -1278,6 +1279,11 @@ int profile(const std::string& what) {
             d.ai_call(4, block_bytes({4, 16, 20}));
             d.ai_call(22, block_bytes({6, 0, 32, 32}));
             counts = d.profile(dos_dir, p.c.program, 24, block_bytes({6, bits.offset, bits.segment, 128}));
+        } else if (what == "marker" || what == "marker3") {
+            set_up_fill(d, Attributes::overpaint);
+            const pcsim::FarPtr shape = d.put_data({0x9D, 0x3B, 0xA6, 0x5F, 0xC1, 0x72, 0xE8});
+            d.ai_call(52, block_bytes({14, 0x0707, 0, 0, shape.offset, shape.segment, 0, 0}));
+            counts = d.profile(dos_dir, p.c.program, 50, block_bytes(marker_points(what == "marker" ? 0 : 3)));
         } else if (what == "hear" || what == "hear-pattern" || what == "hear-xor") {
             set_up_fill(d, what == "hear" ? Attributes::overpaint : what == "hear-xor" ? Attributes::xor_mix : Attributes::checker_pattern);
             d.ai_call(5, block_bytes({0}));

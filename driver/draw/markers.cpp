@@ -9,30 +9,27 @@
 
 namespace {
 
-constexpr uint8_t multicolour_flag = 0x80;
+// The cells of the call in progress; the marker record is the task state's.
+MarkerCells cells;
+MarkerRecord& marker = cells.record;
 
-// The marker record as the task state holds it: the first 16 bytes of the HSMARK block.
-struct __attribute__((packed)) MarkerRecord {
-    uint16_t length;
-    uint8_t width, height, flags, unused[3];
-    FarPtr shape, colours;
-};
-static_assert(sizeof(MarkerRecord) == 16);
-MarkerRecord marker;
+// Cells of at most this many rows and columns reach the back ends as row words too.
+constexpr uint16_t max_row_words = 16;
 
-// What every marker of a call is drawn with.
-struct Painter {
-    void (*paint)(int16_t, int16_t, uint16_t, uint16_t, FarPtr, FarPtr, uint16_t, uint16_t, const Paint&);
-    uint16_t half_width, half_height;
-};
-Painter painter;
-
-// One marker cell centred on (x, y): an odd size exactly, an even one half a pixel up
-// and to the left.
-void draw_marker(int16_t x, int16_t y) {
-    const DrawAttributes& a = attributes;
-    painter.paint(int16_t(x - painter.half_width), int16_t(y - painter.half_height), marker.width, marker.height,
-                  marker.shape, marker.colours, a.fg_colour, a.bg_colour, a.paint);
+// The shape's rows into `rows` (max_row_words of them at most): W bits each, running
+// on from row to row in the shape, read a byte at a time and no byte past the last.
+void shape_rows(uint16_t* rows) {
+    uint32_t bits = 0;   // the next bits at the top
+    uint16_t held = 0, next = 0;
+    for (uint16_t r = 0; r < marker.height; ++r) {
+        while (held < marker.width) {
+            bits |= uint32_t(far::read8(marker.shape + next++)) << (24 - held);
+            held = uint16_t(held + 8);
+        }
+        rows[r] = uint16_t(bits >> 16) & uint16_t(0xFFFF << (16 - marker.width));
+        bits <<= marker.width;
+        held = uint16_t(held - marker.width);
+    }
 }
 
 // A marker on each point of the block (L / 4 of them: a partial last point does not
@@ -42,14 +39,23 @@ void draw_markers(bool at_current_position) {
     if (!ts::present()) return;
     load_attributes();
     read_task_state(&marker, TS(marker_record), sizeof marker);
-    painter = Painter{marker.flags & multicolour_flag ? bk_marker_multicolour : bk_marker,
-                      uint16_t(marker.width >> 1), uint16_t(marker.height >> 1)};
     const uint16_t points = uint16_t(block::length() >> 2);
     if (marker.width && marker.height) {
-        if (at_current_position) draw_marker(int16_t(ts::read16<TS(cur_x)>()), int16_t(ts::read16<TS(cur_y)>()));
-        FarPtr point = param_block + 2;
-        for (uint16_t k = points; k; --k, point.offset = uint16_t(point.offset + 4))
-            draw_marker(int16_t(far::read16(point)), int16_t(far::read16(point + 2)));
+        uint16_t rows[max_row_words];   // the row words, for the calls below
+        cells.rows = nullptr;
+        if (marker.width <= max_row_words && marker.height <= max_row_words) {
+            shape_rows(rows);
+            cells.rows = rows;
+        }
+        const DrawAttributes& a = attributes;
+        cells.fg_colour = a.fg_colour;
+        cells.bg_colour = a.bg_colour;
+        cells.points = task_state + TS(cur_x);
+        cells.count = 1;
+        if (at_current_position) bk_markers(cells, a.paint);
+        cells.points = param_block + 2;
+        cells.count = points;
+        bk_markers(cells, a.paint);
     }
     if (points) {
         const uint16_t last = uint16_t(points * 4 - 2);

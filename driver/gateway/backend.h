@@ -46,13 +46,28 @@ struct LinePattern {
 };
 // The segment's end points and last_pixel as for bk_line (its colour and paint unused).
 void bk_line_patterned(const LineSegment& segment, const LinePattern& pattern, const Paint& paint);
-// One marker cell with its top-left pixel at (x, y): shape bits set take the
+// The marker cells of one call: a width x height cell (1 to 255 each, as the marker
+// record gives them) centred on each of the `count` points (x, y word pairs) at
+// `points`, an even size half a pixel up and to the left.  Shape bits set take the
 // foreground colour (multicolour: their byte of `colours`, one per cell position),
-// clear bits the background colour, under the paint's mixes.
-void bk_marker(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-               uint16_t fg_colour, uint16_t bg_colour, const Paint& paint);
-void bk_marker_multicolour(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape,
-                           FarPtr colours, uint16_t fg_colour, uint16_t bg_colour, const Paint& paint);
+// clear bits the background colour, under the paint's mixes.  `rows`, unless null,
+// holds the shape of a cell of at most 16 x 16 row by row: a word a row, its first
+// pixel in bit 15 and zeros after its last.
+struct __attribute__((packed)) MarkerRecord {   // the first 16 bytes of the HSMARK block
+    uint16_t length;
+    uint8_t width, height, flags, unused[3];
+    FarPtr shape, colours;
+};
+static_assert(sizeof(MarkerRecord) == 16);
+constexpr uint8_t multicolour_marker = 0x80;   // in `flags`
+struct MarkerCells {
+    MarkerRecord record;
+    FarPtr points;
+    uint16_t count;
+    uint16_t fg_colour, bg_colour;
+    const uint16_t* rows;
+};
+void bk_markers(const MarkerCells& cells, const Paint& paint);
 
 // Rectangles with inclusive corners in either order (a span: a rectangle of one row),
 // in `colour` under the paint's foreground mix and comparison.

@@ -400,6 +400,18 @@ build_nibbles:
     jb    1b
     ret
 
+/* glyph_nibbles made for the colours in AL (foreground) and AH (background) when it
+   holds others, for compiled code (the markers' cells). */
+    .globl hold_glyph_nibbles
+hold_glyph_nibbles:
+    cmp   nibbles_pair, %ax
+    je    1f
+    SAVE_CALLER_REGS
+    mov   %ax, %bx
+    call  build_nibbles
+    RESTORE_CALLER_REGS
+1:  retl
+
 /* glyph_bytes from glyph_nibbles, for the colours in BX (internal call): the entry of
    byte b the nibble entries of its high and low nibbles. */
 build_bytes:
@@ -653,6 +665,7 @@ cell_span:       .long 0            /* from a cell's first pixel to its last */
    the colours in nibbles_pair (foreground low; at first 0 and 0, which the table's
    zeros are). */
     .balign 4
+    .globl glyph_nibbles
 glyph_nibbles:   .skip 64
 nibbles_pair:    .word 0
 /* glyph_bytes (in area_vertices), the eight pixel bytes of each definition byte, its

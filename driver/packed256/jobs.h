@@ -28,6 +28,15 @@
 #define BIT_CELL_BIT     14  /* the bit of the row's first pixel */
 #define BIT_CELL_WIDTH   16  /* bits from one row to the next */
 
+/* Marker8Job (markers.cpp): the markers' common cell. */
+#define MARKER8_OFFSET   0   /* the cell's first pixel's window offset */
+#define MARKER8_ROWS     2
+#define MARKER8_PITCH    4
+#define MARKER8_SEGMENT  6
+#define MARKER8_WORDS    8   /* own-segment offset of the row words */
+#define MARKER8_HEAD     10  /* the store routines of the row's first four pixels */
+#define MARKER8_TAIL     12  /* and of the rest */
+
 /* LineJob (lines.cpp): the line loops. */
 #define LINE_JOB_ERROR     0   /* dword */
 #define LINE_JOB_STRAIGHT  4   /* dword: added when the minor coordinate stays */

@@ -80,4 +80,76 @@ bit_cell_transparent:
     CELL_WALK STORE_SET_PIXEL
     RESTORE_CALLER_REGS_AND_RETURN
 
+/* The markers' common cell (marker8_job, markers.cpp): rows of at most 8 pixels in the
+   bank selected, both colours overpainting with the plane mask full.  Each row's bits
+   come from its row word (the top byte); each nibble's four pixel bytes from
+   glyph_nibbles, stored with no read by the routines the cell's width chose: the
+   first four pixels by `head`, the rest by `tail`. */
+#define C_OFFSET marker8_job+MARKER8_OFFSET
+#define C_ROWS marker8_job+MARKER8_ROWS
+#define C_PITCH marker8_job+MARKER8_PITCH
+#define C_SEGMENT marker8_job+MARKER8_SEGMENT
+#define C_WORDS marker8_job+MARKER8_WORDS
+#define C_HEAD marker8_job+MARKER8_HEAD
+#define C_TAIL marker8_job+MARKER8_TAIL
+    .globl marker8_cell
+marker8_cell:
+    SAVE_CALLER_REGS
+    mov   C_SEGMENT, %es
+    mov   C_OFFSET, %di
+    mov   C_ROWS, %bp
+    mov   C_WORDS, %si
+    xor   %ebx, %ebx
+1:  lodsw
+    mov   %ah, %bl
+    shr   $4, %bl
+    mov   glyph_nibbles(,%ebx,4), %edx
+    call  *C_HEAD
+    mov   %ah, %bl
+    and   $0x0F, %bl
+    mov   glyph_nibbles(,%ebx,4), %edx
+    call  *C_TAIL
+    add   C_PITCH, %di
+    dec   %bp
+    jnz   1b
+    RESTORE_CALLER_REGS_AND_RETURN
+
+/* The first n of the four pixel bytes in EDX stored at ES:DI + \at (EDX changed). */
+.macro STORES n, at
+marker_store_\n\()_\at:
+    .if \n == 4
+    mov   %edx, %es:\at(%di)
+    .elseif \n == 3
+    mov   %dx, %es:\at(%di)
+    shr   $16, %edx
+    mov   %dl, %es:\at+2(%di)
+    .elseif \n == 2
+    mov   %dx, %es:\at(%di)
+    .elseif \n == 1
+    mov   %dl, %es:\at(%di)
+    .endif
+    ret
+.endm
+    .irp n, 1,2,3,4
+    STORES \n, 0
+    .endr
+    .irp n, 0,1,2,3,4
+    STORES \n, 4
+    .endr
+
+/* The head and tail routines of a cell of each width from 1 to 8, by width. */
+    .section .rodata.marker_stores, "a"
+    .balign 2
+    .globl marker_stores
+marker_stores:
+    .word marker_store_1_0, marker_store_0_4
+    .word marker_store_2_0, marker_store_0_4
+    .word marker_store_3_0, marker_store_0_4
+    .word marker_store_4_0, marker_store_0_4
+    .word marker_store_4_0, marker_store_1_4
+    .word marker_store_4_0, marker_store_2_4
+    .word marker_store_4_0, marker_store_3_4
+    .word marker_store_4_0, marker_store_4_4
+    .text
+
     .section .note.GNU-stack, "", @progbits

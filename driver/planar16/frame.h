@@ -77,7 +77,7 @@ private:
 // state again).  gc_setup_masked_colour and the other set-ups end it first.
 struct MaskedSetup {
     bool batched, active;   // `active` at byte 1: glyph_rows.S tests it
-    uint8_t colour, function;
+    uint8_t colour, function;   // `colour` at byte 2: marker_rows.S keeps it
     uint8_t mode;   // GC 5 as found
 };
 }  // namespace planar

@@ -35,16 +35,11 @@
 #define MARKER_JOB_RIGHT   11  /* byte: the last byte's mask */
 #define MARKER_JOB_BANK    12  /* byte: the bank selected now */
 #define MARKER_JOB_BYTES   13  /* byte: bytes of a row */
-#define MARKER_JOB_SHAPE   14  /* segment of the shape */
-#define MARKER_JOB_BIT     16  /* the first row's first bit, counted from that segment's start */
-#define MARKER_JOB_WIDTH   18  /* bits from one row to the next */
-#define MARKER_JOB_LAST    20  /* the shape's last byte, from the segment's start */
-#define MARKER_JOB_KEEP    22  /* the top `width` bits of a word */
-#define MARKER_JOB_SHIFT   24  /* byte: x mod 8 of the cell's first pixel */
-#define MARKER_JOB_FIRST   25  /* byte: the bank of the first row */
-#define MARKER_JOB_BG      26  /* byte: the background colour */
-#define MARKER_JOB_FG      27  /* byte: the foreground colour */
-#define MARKER_JOB_MODE    28  /* byte: the GC mode found */
+#define MARKER_JOB_WORDS   14  /* own-segment offset of the cell's row words */
+#define MARKER_JOB_SHIFT   16  /* byte: x mod 8 of the cell's first pixel */
+#define MARKER_JOB_FIRST   17  /* byte: the bank of the first row */
+#define MARKER_JOB_BG      18  /* byte: the background colour */
+#define MARKER_JOB_FG      19  /* byte: the foreground colour */
 
 /* Glyph8Job (glyphs.cpp): the 8-pixel cells. */
 #define GLYPH8_OFFSET     0

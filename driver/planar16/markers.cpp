@@ -5,11 +5,13 @@
 //
 // Masked-colour technique (write mode 3, read mode 1): each cell row's bytes are first
 // written in the background colour, then the set bits in the foreground colour, one
-// read-modify-write per byte and colour, so that Set/Reset changes once for a
-// single-colour marker rather than once per pixel.  bk_marker itself (marker_rows.S)
-// draws the common cell, single colour with rows of at most 9 pixels wholly on the
-// screen, in assembly; the other cells are drawn here.
+// read-modify-write per byte and colour.  The technique is set up once for a call's
+// cells (masked_setup, frame.h), so that a single-colour cell costs two Set/Reset
+// writes.  The common cell, single colour with rows of at most 9 pixels wholly on the
+// screen, goes to marker_cell (marker_rows.S), whose shape rows are the call's row
+// words; the other cells are drawn here.
 #include "draw/cell_cut.h"
+#include "interface/modes.h"
 #include "gateway/backend.h"
 #include "planar16/frame.h"
 
@@ -28,15 +30,10 @@ struct MarkerJob {
     uint8_t left, right;    // masks of the first and the last byte (one byte: both in left)
     uint8_t bank;
     uint8_t bytes;          // of a row
-    uint16_t shape;         // the shape's segment, so that its offset is below 16
-    uint16_t bit;           // the first row's first bit from that segment's start
-    uint16_t width;
-    uint16_t last;          // the shape's last byte from the segment's start
-    uint16_t keep;          // the top `width` bits
+    uint16_t words;         // own-segment offset of the cell's row words (marker_cell)
     uint8_t shift;          // x mod 8 of the first pixel
     uint8_t first_bank;
     uint8_t bg, fg;
-    uint8_t mode;           // the GC mode found
 };
 JOB_FIELD(MarkerJob, offset, MARKER_JOB_OFFSET);
 JOB_FIELD(MarkerJob, rows, MARKER_JOB_ROWS);
@@ -47,19 +44,14 @@ JOB_FIELD(MarkerJob, left, MARKER_JOB_LEFT);
 JOB_FIELD(MarkerJob, right, MARKER_JOB_RIGHT);
 JOB_FIELD(MarkerJob, bank, MARKER_JOB_BANK);
 JOB_FIELD(MarkerJob, bytes, MARKER_JOB_BYTES);
-JOB_FIELD(MarkerJob, shape, MARKER_JOB_SHAPE);
-JOB_FIELD(MarkerJob, bit, MARKER_JOB_BIT);
-JOB_FIELD(MarkerJob, width, MARKER_JOB_WIDTH);
-JOB_FIELD(MarkerJob, last, MARKER_JOB_LAST);
-JOB_FIELD(MarkerJob, keep, MARKER_JOB_KEEP);
+JOB_FIELD(MarkerJob, words, MARKER_JOB_WORDS);
 JOB_FIELD(MarkerJob, shift, MARKER_JOB_SHIFT);
 JOB_FIELD(MarkerJob, first_bank, MARKER_JOB_FIRST);
 JOB_FIELD(MarkerJob, bg, MARKER_JOB_BG);
 JOB_FIELD(MarkerJob, fg, MARKER_JOB_FG);
-JOB_FIELD(MarkerJob, mode, MARKER_JOB_MODE);
 }  // namespace
 
-// The cell in progress; bk_marker (marker_rows.S) sets it up for cells wholly on the screen.
+// The cell in progress.
 extern "C" MarkerJob marker_job;
 MarkerJob marker_job;
 
@@ -68,8 +60,8 @@ namespace {
 extern "C" {
 // Every pixel of the cell in Set/Reset.
 void marker_fill_rows(const MarkerJob*);
-// A whole single-colour cell of rows of at most 9 pixels wholly on the screen, from
-// the register rest state back to it.
+// A whole single-colour cell of rows of at most 9 pixels wholly on the screen, the
+// masked-colour technique set up: the background, then the set bits of its row words.
 void marker_cell(MarkerJob*);
 }
 
@@ -91,39 +83,30 @@ inline void masked_write(uint16_t offset, uint8_t data) {
 uint8_t shape_byte(uint16_t i) { return i < marker.shape_bytes ? far::read8(marker.shape + i) : 0; }
 
 // The rows of the cut cell as byte runs for the loops, and the bank of the first one.
-void set_job(uint16_t width, uint16_t height, FarPtr shape, uint16_t fg, uint16_t bg) {
+void set_job() {
     const uint32_t linear = uint32_t(uint16_t(cell.y)) * pitch() + (uint16_t(cell.x) >> 3);
     const uint16_t first = uint16_t(cell.x & 7), last = uint16_t(first + cell.columns - 1);
     marker_job.offset = uint16_t(linear);
     marker_job.rows = cell.rows;
-    marker_job.pitch = pitch();
-    marker_job.segment = display_vars.window_segment;
     marker_job.bytes = uint8_t((last >> 3) + 1);
     marker_job.middle = uint16_t(marker_job.bytes - 2);
     marker_job.left = uint8_t(0xFF >> first);
     marker_job.right = uint8_t(0xFF << (7 - (last & 7)));
     if (marker_job.bytes == 1) marker_job.left &= marker_job.right;
     marker_job.bank = marker_job.first_bank = uint8_t(linear >> 16);
-    marker_job.shape = uint16_t(shape.segment + (shape.offset >> 4));
-    marker_job.bit = uint16_t(((shape.offset & 15) << 3) + cell.row * width);
-    marker_job.width = width;
-    marker_job.last = uint16_t((shape.offset & 15) + ((width * height - 1) >> 3));
-    marker_job.keep = uint16_t(0xFFFF << (16 - width));
     marker_job.shift = uint8_t(first);
-    marker_job.bg = uint8_t(bg);
-    marker_job.fg = uint8_t(fg);
     select_bank(marker_job.bank);
 }
 
 // For the rasterisers written here: the shape, and the technique set up in the
-// background colour; returns the GC mode to put back.
-uint8_t begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colours) {
+// background colour.
+void begin_marker(uint16_t width, uint16_t height, FarPtr shape, FarPtr colours) {
     marker.shape = shape;
     marker.colours = colours;
     marker.width = width;
     marker.shape_bytes = uint16_t((uint32_t(width) * height + 7) >> 3);
     marker.linear = uint32_t(marker_job.first_bank) << 16 | marker_job.offset;
-    return gc_setup_masked_colour(marker_job.bg);
+    masked_setup(marker_job.bg, vga::fn::replace);
 }
 
 // The cell's rows again from the first, in the bank of the first.
@@ -176,7 +159,7 @@ void fill_colours() {
         for (uint16_t c = cell.columns; c; --c, ++k) {
             if ((shape_byte(uint16_t(k >> 3)) << (k & 7)) & 0x80) {
                 const uint8_t entry = far::read8(marker.colours + k);
-                if (entry != w.colour) gc_write(gc::set_reset, w.colour = entry);
+                if (entry != w.colour) masked_setup(w.colour = entry, fn::replace);
                 masked_write(offset, bit);
             }
             bit = uint8_t(bit >> 1);
@@ -185,36 +168,47 @@ void fill_colours() {
     }
 }
 
-}  // namespace
-
-extern "C" {
-
-// Set by bk_marker_multicolour (marker_rows.S) for the one cell it passes on to
-// marker_general.
-bool multicolour_cell;
-
-// bk_marker (marker_rows.S) for the cells it does not draw itself, and the multicolour
-// cells: those and single-colour cells that reach off the screen or have rows of more
-// than 9 pixels are drawn in C.
-void marker_general(int16_t x, int16_t y, uint16_t width, uint16_t height, FarPtr shape, FarPtr colours,
-                    uint16_t fg_colour, uint16_t bg_colour, const Paint&) {
-    const bool multicolour = multicolour_cell;
-    multicolour_cell = false;
-    width &= 0xFF;
-    height &= 0xFF;
-    if (!drawing_enabled || !cut_cell(x, y, width, height)) return;
-    set_job(width, height, shape, fg_colour, bg_colour);
-    if (!multicolour && width <= 9 && cell.columns == width) return marker_cell(&marker_job);
-    const uint8_t mode = begin_marker(width, height, shape, colours);
+// A cell that marker_cell does not draw: multicolour, or single-colour but reaching
+// off the screen or with rows of more than 9 pixels.
+void draw_general(const MarkerRecord& m, int16_t x, int16_t y) {
+    if (!cut_cell(x, y, m.width, m.height)) return;
+    set_job();
+    begin_marker(m.width, m.height, m.shape, m.colours);
     marker_fill_rows(&marker_job);
-    if (multicolour) {
+    if (m.flags & multicolour_marker) {
         fill_colours();
     } else {
-        gc_write(gc::set_reset, marker_job.fg);
+        masked_setup(marker_job.fg, fn::replace);
         restart_rows();
         fill_shape();
     }
-    gc_write(gc::mode, mode);
 }
 
+}  // namespace
+
+void bk_markers(const MarkerCells& cells, const Paint&) {
+    if (!drawing_enabled) return;
+    const MarkerRecord& m = cells.record;
+    const ModeRecord& screen = mode_in_force();
+    const bool common = cells.rows && !(m.flags & multicolour_marker) && m.width <= 9;
+    marker_job.pitch = pitch();
+    marker_job.segment = display_vars.window_segment;
+    marker_job.bg = uint8_t(cells.bg_colour);
+    marker_job.fg = uint8_t(cells.fg_colour);
+    marker_job.words = uint16_t(uintptr_t(cells.rows));
+    const uint16_t last_x = uint16_t(screen.width - m.width), last_y = uint16_t(screen.height - m.height);
+    FarPtr point = cells.points;
+    for (uint16_t k = cells.count; k; --k, point.offset = uint16_t(point.offset + 4)) {
+        const int16_t x = int16_t(far::read16(point) - (m.width >> 1));
+        const int16_t y = int16_t(far::read16(point + 2) - (m.height >> 1));
+        if (common && uint16_t(x) <= last_x && uint16_t(y) <= last_y) {
+            cell = CellCut{0, m.width, 0, m.height, x, y};
+            set_job();
+            if (!masked.active) masked_setup(marker_job.bg, fn::replace);
+            marker_cell(&marker_job);
+        } else {
+            draw_general(m, x, y);
+        }
+    }
+    masked_end();
 }

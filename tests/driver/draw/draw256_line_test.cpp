@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw256_fixture.h"
 #include "line_steps.h"
 
@@ -284,12 +285,26 @@ protected:
         call_ai(HSMARK, block);
         expect_rest_state("HSMARK");
     }
-    // HMRK on one point, and the model: set bits under the foreground mix (a
+    // HMRK on one point or on many, and the model: set bits under the foreground mix (a
     // multicolour marker's overpaint their entry), clear bits under the background mix;
     // no comparison.
+    // HMRK on all the points in one call, and the model of each cell in turn.
+    void markers(const std::vector<Point>& points) {
+        std::vector<uint8_t> block = words({uint16_t(points.size() * 4)});
+        for (Point p : points) {
+            const std::vector<uint8_t> w = words({uint16_t(p.x), uint16_t(p.y)});
+            block.insert(block.end(), w.begin(), w.end());
+        }
+        call_ai(HMRK, block);
+        expect_rest_state("HMRK");
+        for (Point p : points) model_marker(p);
+    }
     void marker(Point p) {
         call_ai(HMRK, words({4, uint16_t(p.x), uint16_t(p.y)}));
         expect_rest_state("HMRK");
+        model_marker(p);
+    }
+    void model_marker(Point p) {
         const Shape& s = shape_;
         for (int r = 0; r < s.height; ++r)
             for (int c = 0; c < s.width; ++c) {
@@ -301,6 +316,35 @@ protected:
     }
     Shape shape_;
 };
+
+// Many cells in one call, whose set-up they share: widths up to 9 at every column mod 4
+// (rows of 8 pixels or fewer are stored without reading), with cells across the bank
+// ends and partly off the screen among them, opaque and over a transparent background.
+TEST_P(Markers256, ManyCellsOfOneCall) {
+    const int w = format().width, h = format().height;
+    const Point bank_end = wide() ? Point{40, 64} : Point{256, 102};
+    uint8_t colour = 0x5C;
+    for (const auto& [fg_mix, bg_mix] : {std::pair{2, 2}, std::pair{2, 5}}) {
+        hsmx(uint8_t(fg_mix), uint8_t(bg_mix));
+        int y = 10;
+        for (const auto& [width, height] : {std::pair{7, 7}, {1, 3}, {2, 2}, {3, 5}, {4, 4}, {5, 6}, {6, 2}, {8, 8},
+                                            {9, 3}, {8, 17}}) {
+            hscol(colour);
+            hsbcol(uint8_t(colour ^ 0x96));
+            colour = uint8_t(colour * 5 + 0x13);
+            hsmark(varied_shape(width, height, false));
+            std::vector<Point> points;
+            for (int x = 0; x < 8; ++x) points.push_back({300 + x * 11 + width / 2, y + height / 2});
+            points.insert(points.begin() + 2, {bank_end, {bank_end.x + 21, bank_end.y - height / 2}, {-1, y},
+                                               {w / 2, h}, {w - 2, y}});
+            markers(points);
+            std::ostringstream what;
+            what << "mixes " << fg_mix << ", " << bg_mix << ", " << width << " x " << height << " markers in one call";
+            if (!check_case(what.str())) return;
+            y += height + 2;
+        }
+    }
+}
 
 // Cells across the bank ends inside and between rows, at odd and even columns, and
 // partly off the screen, single and multicolour, under mixes that paint, combine and
@@ -343,5 +387,9 @@ auto setup_name = [](const auto& info) {
 };
 INSTANTIATE_TEST_SUITE_P(Packed256, Lines256, testing::ValuesIn(line_setups), setup_name);
 INSTANTIATE_TEST_SUITE_P(Packed256, Markers256, testing::ValuesIn(line_setups), setup_name);
+// pcsim's VESA board with one window for reading and writing.
+const LineSetup one_window_setups[] = {{{"VesaOneWindow1024", vesa_dosbox.board, 0}, 0xFF},
+                                       {{"VesaOneWindow640", vesa_dosbox.board, 1}, 0xFF}};
+INSTANTIATE_TEST_SUITE_P(OneWindow, Markers256, testing::ValuesIn(one_window_setups), setup_name);
 
 }  // namespace

@@ -5,8 +5,10 @@
 // rest state and that nothing changed outside the visible screen.
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -98,6 +100,32 @@ protected:
             }
     }
 
+    // Many cells of one call, drawn with the technique set up once for all: widths up
+    // to 9 at every left edge in a byte, with cells across the bank boundary (row
+    // 511/512 in mode 0, the row of 102.4 in mode 1) and partly off the screen among
+    // them, single colour and multicolour.
+    void many_cells_of_one_call() {
+        const int w = format().width, h = format().height;
+        const int bank_row = format().height == 768 ? 512 : 102;
+        int y = 12, k = 0;
+        for (const auto& [width, height, multicolour] :
+             {std::tuple{7, 7, false}, {1, 4, false}, {5, 3, false}, {8, 6, false}, {9, 5, false}, {6, 16, false},
+              {3, 17, false}, {7, 7, true}}) {
+            hscol(uint8_t(++k % 15 + 1));
+            hsbcol(uint8_t((k * 5) % 16));
+            hsmark(varied_shape(width, height, multicolour));
+            std::vector<Point> points;
+            for (int align = 0; align < 8; ++align) points.push_back({20 + align * 21 + width / 2, y + height / 2});
+            points.insert(points.begin() + 3, {{-2, y}, {300 + k * 20, bank_row}, {w, y + 3}, {400 + k * 20, bank_row - height / 2}});
+            points.push_back({500, h});
+            markers(HMRK, points);
+            std::ostringstream what;
+            what << (multicolour ? "multicolour " : "") << width << " x " << height << " markers in one call";
+            if (!check_case(what.str())) return;
+            y += height + 2;
+        }
+    }
+
     Point current_position() {
         return {int16_t(ts16(current_task_state, ts_field::cur_x)), int16_t(ts16(current_task_state, ts_field::cur_y))};
     }
@@ -183,7 +211,24 @@ TEST_P(Marker, CellsAcrossTheBankBoundary) {
     expect_screen("markers around row 511");
 }
 
+TEST_P(Marker, ManyCellsOfOneCall) { many_cells_of_one_call(); }
+
 INSTANTIATE_TEST_SUITE_P(Modes, Marker, ::testing::Values(0, 1), ModeTestName());
+
+// The same on pcsim's VESA board with one window for reading and writing, where a bank
+// change is a call into the BIOS.
+class MarkerOneWindow : public Marker {
+protected:
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        c.board = vesa_dosbox.board;
+        return c;
+    }
+};
+
+TEST_P(MarkerOneWindow, ManyCellsOfOneCall) { many_cells_of_one_call(); }
+
+INSTANTIATE_TEST_SUITE_P(Modes, MarkerOneWindow, ::testing::Values(0, 1), ModeTestName());
 
 // The functions' bookkeeping, in one mode.
 class MarkerCalls : public Marker {};
