@@ -1233,8 +1233,8 @@ void vesa_workloads() {
 }
 
 // PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
-// polyline, text, text-transparent, alpha1, alpha0, icon, hear, hear-pattern, hear-xor,
-// marker: the markers' HMRK at x mod 8 = 0, marker3: at 3).
+// polyline, text, text-transparent, alpha1, alpha0, icon (x mod 8 = 0), icon3 (= 3), hear,
+// hear-pattern, hear-xor, marker: the markers' HMRK at x mod 8 = 0, marker3: at 3).
 int profile(const std::string& what) {
     const std::vector<std::pair<int, int>> vectors = short_vectors();
     for (const FillProgram& p : fill_programs) {
@@ -1271,14 +1271,17 @@ int profile(const std::string& what) {
             counts = d.profile(dos_dir, p.c.program, 41,
                                block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
                                             uint16_t(a.columns)}));
-        } else if (what == "icon") {
+        } else if (what == "icon" || what == "icon3") {
+            // All three calls of one icon, at x mod 8 = 0 or 3.
             set_up_fill(d, Attributes::overpaint);
             std::vector<uint8_t> icon(128);
             for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 29 + 0x3C);
             const pcsim::FarPtr bits = d.put_data(icon);
-            d.ai_call(4, block_bytes({4, 16, 20}));
-            d.ai_call(22, block_bytes({6, 0, 32, 32}));
-            counts = d.profile(dos_dir, p.c.program, 24, block_bytes({6, bits.offset, bits.segment, 128}));
+            const uint16_t x = what == "icon" ? 16 : 19;
+            for (const AiCall& call : {AiCall{"HSCP", 4, {4, x, 20}}, AiCall{"HCBBW", 22, {6, 0, 32, 32}},
+                                       AiCall{"HBBCHN", 24, {6, bits.offset, bits.segment, 128}}})
+                for (const auto& [name, n] : d.profile(dos_dir, p.c.program, call.function, block_bytes(call.block)))
+                    counts[name] += n;
         } else if (what == "marker" || what == "marker3") {
             set_up_fill(d, Attributes::overpaint);
             const pcsim::FarPtr shape = d.put_data({0x9D, 0x3B, 0xA6, 0x5F, 0xC1, 0x72, 0xE8});

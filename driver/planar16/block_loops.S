@@ -319,6 +319,10 @@ combine_slots:
 #define MONO_PITCH MONO_JOB_PITCH
 #define MONO_WINDOW MONO_JOB_WINDOW
 #define MONO_ALIGNED MONO_JOB_ALIGNED
+#define MONO_MASK MONO_JOB_MASK
+#define MONO_COUNT MONO_JOB_COUNT
+#define MONO_LOAD MONO_JOB_LOAD
+#define MONO_STORE MONO_JOB_STORE
 
 /* The big-endian double word's four bytes into the window (GS) at DI + k under `and`. */
 .macro PUT4 h, l, d, k
@@ -405,6 +409,81 @@ mono_rows:
     decw  mono_job+MONO_ROWS
     jnz   1b
     LEAVE
+
+/* One-bit rows of at most four source bytes in write mode 3, all rows in one bank and
+   none across the end of the source segment (mono_job): each row's bytes go from the
+   source straight to the screen.  The loader at MONO_LOAD gives the source bytes with
+   the first on top of EAX; under MONO_MASK (the bits inside the rectangle) they shift
+   left by MONO_COUNT into EDX:EAX, which puts screen byte 0 in DL and bytes 1 to 4 in
+   EAX from the top, and the store at MONO_STORE `and`s the row's screen bytes.  The
+   loader mono_aligned4 is a loop of its own: four source bytes on four screen bytes,
+   no shift, the mask little-endian. */
+    .globl mono_narrow
+mono_narrow:
+    ENTER
+    mov   mono_job+MONO_SEGMENT, %fs
+    mov   mono_job+MONO_WINDOW, %gs
+    mov   mono_job+MONO_SOURCE, %si
+    mov   mono_job+MONO_DEST, %di
+    mov   mono_job+MONO_ROWS, %bx
+    mov   mono_job+MONO_COUNT, %cl
+    jmp   *mono_job+MONO_LOAD
+    .globl mono_load4
+mono_load4:
+    movl  %fs:(%si), %eax
+    SWAP  ax, eax
+1:  andl  mono_job+MONO_MASK, %eax
+    xorl  %edx, %edx
+    shldl %cl, %eax, %edx
+    shll  %cl, %eax
+    jmp   *mono_job+MONO_STORE
+    .globl mono_store5, mono_store4, mono_store3, mono_store2, mono_store1
+mono_store5:
+    and   %al, %gs:4(%di)
+mono_store4:
+    and   %ah, %gs:3(%di)
+    shrl  $16, %eax
+    and   %al, %gs:2(%di)
+2:  and   %ah, %gs:1(%di)
+mono_store1:
+    and   %dl, %gs:(%di)
+    add   mono_job+MONO_STRIDE, %si
+    add   mono_job+MONO_PITCH, %di
+    dec   %bx
+    jz    9f
+    jmp   *mono_job+MONO_LOAD
+mono_store3:
+    shrl  $16, %eax
+    and   %al, %gs:2(%di)
+    jmp   2b
+mono_store2:
+    shrl  $16, %eax
+    jmp   2b
+    .globl mono_load3, mono_load2, mono_load1
+mono_load3:
+    mov   %fs:2(%si), %dh
+mono_load2:
+    mov   %fs:1(%si), %dl
+mono_load1:
+    mov   %fs:(%si), %ah
+    mov   %dl, %al
+    shll  $16, %eax
+    mov   %dh, %ah
+    jmp   1b
+    .globl mono_aligned4
+mono_aligned4:
+    movl  %fs:(%si), %eax
+    andl  mono_job+MONO_MASK, %eax
+    and   %al, %gs:(%di)
+    and   %ah, %gs:1(%di)
+    shrl  $16, %eax
+    and   %al, %gs:2(%di)
+    and   %ah, %gs:3(%di)
+    add   mono_job+MONO_STRIDE, %si
+    add   mono_job+MONO_PITCH, %di
+    dec   %bx
+    jnz   mono_aligned4
+9:  LEAVE
 
 /* Fields of plane_job (images.cpp). */
 #define PJ_DEST PLANE_JOB_DEST

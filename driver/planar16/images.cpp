@@ -59,6 +59,9 @@ struct MonoJob {
     uint16_t pitch;
     uint16_t window;
     uint16_t aligned;       // the staged byte whose bits from `shift` start the first screen byte
+    uint32_t mask;          // mono_narrow: the source bits inside the rectangle
+    uint8_t count, unused;  // mono_narrow: the left shift that puts screen byte 0 in DL
+    uint16_t load, store;   // mono_narrow: its loader and store by source and screen bytes
 };
 JOB_FIELD(MonoJob, source.offset, MONO_JOB_SOURCE);
 JOB_FIELD(MonoJob, source.segment, MONO_JOB_SEGMENT);
@@ -76,6 +79,10 @@ JOB_FIELD(MonoJob, rows, MONO_JOB_ROWS);
 JOB_FIELD(MonoJob, pitch, MONO_JOB_PITCH);
 JOB_FIELD(MonoJob, window, MONO_JOB_WINDOW);
 JOB_FIELD(MonoJob, aligned, MONO_JOB_ALIGNED);
+JOB_FIELD(MonoJob, mask, MONO_JOB_MASK);
+JOB_FIELD(MonoJob, count, MONO_JOB_COUNT);
+JOB_FIELD(MonoJob, load, MONO_JOB_LOAD);
+JOB_FIELD(MonoJob, store, MONO_JOB_STORE);
 }  // namespace
 
 extern "C" {
@@ -88,6 +95,10 @@ uint32_t save_offsets[17] = {0};   // slot k: from save_offsets[k] to save_offse
 void gather_planes(const ImageJob*);
 void combine_slots(const ImageJob*);
 void mono_rows();
+void mono_narrow();
+// mono_narrow's loaders and stores (labels in its code).
+void mono_load1(), mono_load2(), mono_load3(), mono_load4(), mono_aligned4();
+void mono_store1(), mono_store2(), mono_store3(), mono_store4(), mono_store5();
 // One-bit rows staged with a zero byte before them and eight after (placed by link.ld).
 extern uint8_t mono_row[140];
 MonoJob mono_job;
@@ -256,25 +267,54 @@ bool names_save_area() { return in_video_window(image_byte(im.data, uint32_t(im.
 
 // ---- One-bit images ----
 
-// The rows a bank at a time through mono_rows (block_loops.S).
+using Label = void();
+Label* const mono_loads[4] = {mono_load1, mono_load2, mono_load3, mono_load4};
+Label* const mono_stores[5] = {mono_store1, mono_store2, mono_store3, mono_store4, mono_store5};
+uint16_t label(Label* f) { return uint16_t(uintptr_t(f)); }
+
+// The rows a bank at a time: rows of up to four source bytes straight from the source
+// (mono_narrow), longer ones staged (mono_rows).  Write mode 3 with read mode 1 and
+// Colour Don't Care 0, so that an `and` writes its register byte as the mask of the
+// Set/Reset colour; Enable Set/Reset plays no part in write mode 3, and GC 3 stays 00h.
 void write_mono(uint8_t colour) {
-    const uint8_t mode = gc_setup_masked_colour(colour);
-    const uint16_t first_bit = uint16_t(im.column & 7), last = uint16_t(im.column + im.width - 1);
-    // Bit 7 of the first screen byte is bit 8 + first_bit - x mod 8 of the staging row.
-    const uint16_t start = uint16_t(8 + first_bit - (im.x & 7));
-    const uint16_t bytes = uint16_t((last >> 3) - (im.column >> 3) + 1);
+    masked_end();
+    gc_write(gc::set_reset, colour);
+    gc_write(gc::bit_mask, 0xFF);
+    gc_write(gc::dont_care, 0x00);
+    const uint8_t mode = uint8_t(saved_gc_mode & 0xF4);
+    gc_write(gc::mode, uint8_t(mode | 0x0B));
+    const uint16_t first_bit = uint16_t(im.column & 7), end_bit = uint16_t(first_bit + im.width);
+    const uint16_t bytes = uint16_t((end_bit + 7) >> 3);
     mono_job.stride = uint16_t(im.row_bytes);
-    mono_job.dwords = uint16_t(bytes >> 2);
-    mono_job.tail = uint16_t(bytes & 3);
-    mono_job.last_at = uint16_t(uintptr_t(mono_row) + bytes);
-    mono_job.first = uint8_t(0xFF >> first_bit);
-    mono_job.last = uint8_t(0xFF << (7 - (last & 7)));
-    mono_job.shift = uint8_t(start & 7);
-    mono_job.eights = uint8_t(im.bytes >> 3);
-    mono_job.rest = uint16_t(im.bytes & 7);
     mono_job.pitch = pitch();
     mono_job.window = display_vars.window_segment;
-    mono_job.aligned = uint16_t(uintptr_t(mono_row) + (start >> 3));
+    const bool narrow = bytes <= 4;
+    if (narrow) {
+        // The source bits inside the rectangle, from the top of EAX.
+        uint32_t mask = 0xFFFFFFFFu >> first_bit;
+        if (end_bit < 32) mask &= ~(0xFFFFFFFFu >> end_bit);
+        const uint8_t shift = uint8_t(8 - (im.x & 7) + first_bit);
+        mono_job.count = shift;
+        mono_job.store = label(mono_stores[im.bytes - 1]);
+        mono_job.load = label(mono_loads[bytes - 1]);
+        if (bytes == 4 && shift == 8) {
+            mono_job.load = label(mono_aligned4);
+            mask = __builtin_bswap32(mask);
+        }
+        mono_job.mask = mask;
+    } else {
+        // Bit 7 of the first screen byte is bit 8 + first_bit - x mod 8 of the staging row.
+        const uint16_t start = uint16_t(8 + first_bit - (im.x & 7));
+        mono_job.dwords = uint16_t(bytes >> 2);
+        mono_job.tail = uint16_t(bytes & 3);
+        mono_job.last_at = uint16_t(uintptr_t(mono_row) + bytes);
+        mono_job.first = uint8_t(0xFF >> first_bit);
+        mono_job.last = uint8_t(0xFF00 >> (((end_bit - 1) & 7) + 1));
+        mono_job.shift = uint8_t(start & 7);
+        mono_job.eights = uint8_t(im.bytes >> 3);
+        mono_job.rest = uint16_t(im.bytes & 7);
+        mono_job.aligned = uint16_t(uintptr_t(mono_row) + (start >> 3));
+    }
     // A run of rows lies in one bank and reads no row across the end of its segment.
     for (uint16_t done = 0; done < im.rows;) {
         const uint32_t linear = screen_row(done);
@@ -288,10 +328,10 @@ void write_mono(uint8_t colour) {
         mono_job.rows = run;
         done = uint16_t(done + run);
         select_bank(uint8_t(linear >> 16));
-        mono_rows();
+        if (narrow) mono_narrow();
+        else mono_rows();
     }
     gc_write(gc::mode, mode);
-    gc_reset_plain();
 }
 
 // Bit `bit` of each pixel into bits column ... column + width - 1 of the image rows;

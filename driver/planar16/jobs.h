@@ -85,6 +85,10 @@
 #define MONO_JOB_PITCH   22
 #define MONO_JOB_WINDOW  24
 #define MONO_JOB_ALIGNED 26  /* offset of the staged byte whose bits start the first screen byte */
+#define MONO_JOB_MASK    28  /* dword: mono_narrow's bits inside the rectangle */
+#define MONO_JOB_COUNT   32  /* byte: mono_narrow's left shift, 1 to 15 */
+#define MONO_JOB_LOAD    34  /* mono_narrow's loader and store */
+#define MONO_JOB_STORE   36
 
 /* PlaneJob (blocks.h): the plane rows to the screen. */
 #define PLANE_JOB_DEST    0   /* window offset of the row's first screen byte */

@@ -198,7 +198,7 @@ TEST_P(Images, LongFormsTakeTheirRectangleAndHcbbwTheCurrentPosition) {
 TEST_P(Images, OneBitImagesAtEveryAlignment) {
     hscol(5);
     int row = 0;
-    for (int w : {1, 5, 8, 13, 20, 64, 67})
+    for (int w : {1, 5, 8, 13, 20, 25, 32, 64, 67})
         for (int x : {0, 3, 5, 7}) {
             for (int c0 : {0, 3, 7}) {
                 const auto img = bit_image(w + c0, 3, row);
@@ -213,6 +213,26 @@ TEST_P(Images, OneBitImagesAtEveryAlignment) {
                 ++row;
             }
         }
+}
+
+TEST_P(Images, OneBitIconsAcrossTheBankBoundary) {
+    // 32 x 8 icons over rows 508 to 515 (rows 511 and 512 in two banks in mode 0),
+    // through HCBBW at the current position, at x mod 8 = 0 and 3 and from column 3.
+    hscol(12);
+    const int y = format().height > 512 ? 508 : 300;
+    for (int x : {64, 131}) {
+        for (int c0 : {0, 3}) {
+            const auto img = bit_image(32 + c0, 8, x + c0);
+            const Buffer b = put(img);
+            const int sx = x + c0 * 40;
+            ai(fn::HSCP, {4, uint16_t(sx), uint16_t(y)}, "HSCP");
+            hcbbw({14, 0, uint16_t(32 + c0), 8, uint16_t(c0), 0, 32, 8});
+            hbbchn(b, 0, uint16_t(img.size()));
+            model_bits(img, 32 + c0, c0, 0, sx, y, 32, 8, 12);
+            EXPECT_TRUE(guards_intact(b));
+            if (!check_case("icon at x = " + std::to_string(sx) + " from column " + std::to_string(c0))) return;
+        }
+    }
 }
 
 TEST_P(Images, OneBitChunksHoldSizeOverRowBytesWholeRows) {
