@@ -23,6 +23,8 @@ static_assert(FILL_BOX_WIDTH - FILL_BOX_X1 == FILL_BOX_COUNT && FILL_BOX_ROWS - 
 
 extern "C" {
 void run_xor();   // runs.S
+void run_table();
+void run_replace_one();
 Box fill_box;
 // The box from inclusive corners in either order, kept on the screen (callers pass
 // on-screen boxes; this keeps any other from reaching past video memory or the row
@@ -101,6 +103,9 @@ void fill_solid(uint8_t colour, uint8_t mix, uint8_t cmp_colour, uint8_t cmp_fun
     run_job.source = uint16_t(uintptr_t(row_source));
     if (reads_sources(choice)) {
         choice = through_table(choice, colour, uint32_t(box.width) * box.rows, row_source);
+        // A comparison that leaves every value alone but one: only the pixels of that
+        // value change, all to the same result.
+        if (choice.loop == run_table && run_job.cmp_length == 255) choice.loop = run_replace_one;
         for (uint16_t i = 0; i < box.width; ++i) row_source[i] = colour;
     }
     fill_run(choice, linear_address(box.x1, box.y1), box.width, box.rows, pitch());

@@ -214,6 +214,53 @@ run_table:
     stosb
 5:  NEXT_ROW 1b
 
+/* Solid runs under a comparison that leaves every value alone but one, C = cmp_low - 1
+   (cmp_length 255), whose result is entry C of the first half of mix_tables: each
+   aligned word compared with two pixels of C as it is read (scasw), and when it holds
+   them both given the result in both bytes; any other word byte by byte.  Every write
+   follows the read of its own word, so that the latches hold its group under a partial
+   plane mask. */
+    .globl run_replace_one
+run_replace_one:
+    ENTER
+    mov   J_LOW, %al
+    dec   %al
+    mov   %al, %ah                      /* AL = AH = C */
+    movzbw %al, %bx
+    mov   mix_tables(%bx), %bl
+    mov   %bl, %bh                      /* BL = BH = the result */
+1:  mov   %bp, %di
+    testb $1, J_LEAD
+    jz    2f
+    call  replace_one_pixel
+2:  mov   J_WORDS, %cx
+    jcxz  6f
+3:  scasw
+    jne   4f
+    mov   %bx, %es:-2(%di)
+    loop  3b
+    jmp   6f
+4:  mov   %es:-2(%di), %dx
+    cmp   %al, %dl
+    jne   5f
+    mov   %bl, %dl
+5:  cmp   %al, %dh
+    jne   7f
+    mov   %bl, %dh
+7:  mov   %dx, %es:-2(%di)
+    loop  3b
+6:  testb $1, J_TAIL
+    jz    8f
+    call  replace_one_pixel
+8:  NEXT_ROW 1b
+/* The pixel at ES:DI given BL when it is AL; DI advances. */
+replace_one_pixel:
+    cmp   %al, %es:(%di)
+    jne   1f
+    mov   %bl, %es:(%di)
+1:  inc   %di
+    ret
+
 /* Every byte through the half of mix_tables that its source byte (a pattern bit, 0 or
    1) names: the background's results, then the foreground's. */
     .globl run_pattern_table

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw256_fixture.h"
 
 namespace {
@@ -231,10 +232,46 @@ TEST_P(Fills, SolidAndMixedAreaSpans) {
     }
 }
 
+// Comparisons that leave every value alone but one (not equal to C; greater than 0;
+// less than FFh): over a screen where that value lies in pairs, alone in either byte of
+// a word and not at all, the rectangles across the bank ends, under mixes that add,
+// average and exclusive-or.  A first large fill builds the table of results that the
+// smaller ones then share.
+TEST_P(Fills, OnlyOneValueChangesUnderTheComparison) {
+    const bool wide = format().width == 1024;
+    const Case* begin = wide ? std::begin(cases_1024) : std::begin(cases_640);
+    const Case* end = wide ? std::end(cases_1024) : std::end(cases_640);
+    const struct {
+        uint8_t fg_mix, cmp_colour, cmp_function, changing;
+    } cases[] = {{8, 0x2A, 6, 0x2A}, {11, 0x00, 1, 0x00}, {4, 0xFF, 3, 0xFF}};
+    for (const auto& c : cases) {
+        Image image = screen();
+        for (int y = 0; y < format().height; ++y)
+            for (int x = 0; x < format().width; ++x)
+                image.at(x, y) = (x * 7 + y * 3) % 5 < 2 ? c.changing : uint8_t(x + y * 5 + 1 == c.changing ? 0x55 : x + y * 5 + 1);
+        set_screen(image);
+        model.screen = image;
+        hsmx(c.fg_mix, 2);
+        hscmp(c.cmp_colour, c.cmp_function);
+        hscol(0x3D);
+        hrect(40, 400, 100, 20);
+        for (const Case* r = begin; r != end; ++r) hrect(int16_t(r->x), int16_t(r->y), int16_t(r->w), int16_t(r->h));
+        std::ostringstream what;
+        what << "mix " << int(c.fg_mix) << ", comparison " << int(c.cmp_function) << " with " << std::hex
+             << int(c.cmp_colour) << "h";
+        if (!check_case(what.str())) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Packed256, Fills,
                          testing::Values(MaskedSetup{board_512kb, 0xFF}, MaskedSetup{board_512kb, 0x3C},
                                          MaskedSetup{board_1mb_640, 0xFF}, MaskedSetup{board_1mb_1024, 0xFF},
                                          MaskedSetup{board_1mb_1024, 0xA5}),
+                         MaskedSetupName());
+// pcsim's VESA board with one window for reading and writing.
+INSTANTIATE_TEST_SUITE_P(OneWindow, Fills,
+                         testing::Values(MaskedSetup{{"VesaOneWindow1024", vesa_dosbox.board, 0}, 0xFF},
+                                         MaskedSetup{{"VesaOneWindow640", vesa_dosbox.board, 1}, 0x3C}),
                          MaskedSetupName());
 
 }  // namespace
