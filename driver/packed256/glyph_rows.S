@@ -5,12 +5,12 @@
    byte, three words and a byte; the rows go two at a time.  glyph_opaque8 draws rows
    of such a cell in the bank selected for compiled code (glyph8_job, glyphs.cpp; keeps
    EBX, ESI, EDI, EBP and ES; 32-bit near return).  The transparent cell: its 1 bits
-   stored one by one.  bk_draw_glyph and bk_draw_glyph_transparent draw the common
-   cell themselves and hand the others to the compiled code.  bk_draw_glyph_run draws
-   a string's run of opaque cells; its rows come from glyph_bytes, the eight pixel
-   bytes of every definition byte for one colour pair (2 KB, made again only when a
-   long run or two runs in a row ask for another pair or an area has used the buffer
-   since), stored the same way.  glyph_bytes lies in the area buffer (area_vertices,
+   stored where both pixels of an aligned word are set as one word, else one by one.
+   bk_draw_glyph draws the common cell itself and hands the others to the compiled
+   code.  bk_draw_glyph_run draws a string's run of such cells; the opaque rows come
+   from glyph_bytes, the eight pixel bytes of every definition byte for one colour
+   pair (2 KB, made again only when a long run or two runs in a row ask for another
+   pair or an area has used the buffer since), stored the same way.  glyph_bytes lies in the area buffer (area_vertices,
    draw/area_buffer.h), which an area's figures take from HBAR to the HEAR that
    empties it: HBAR clears glyph_bytes_valid, and while the figures are there the runs
    take their rows from glyph_nibbles. */
@@ -186,17 +186,17 @@ glyph_opaque8:
    the definition byte goes to the routine of its value, which stores the colour in
    the pixels of its 1 bits, a word where both of a pair are set (EBX 0 on entry). */
 transparent8:
-    mov   transparent_colour, %dl
     test  $1, %di
-    jnz   transparent8_row
+    jnz   transparent8_odd
+transparent8_even:
+    mov   transparent_colour, %dl
     mov   %dl, %dh
     xchg  %cx, %bp                  /* CX the rows, BP the pitch */
 1:  lodsb %fs:(%si)
-    mov   %al, %bl
-    shr   $4, %bl
+    aam   $16                       /* AH the high nibble, AL the low one */
+    mov   %ah, %bl
     call  *nibble_high(,%ebx,2)
     mov   %al, %bl
-    and   $0x0F, %bl
     call  *nibble_low(,%ebx,2)
     add   %bp, %di
     loop  1b
@@ -234,6 +234,8 @@ nibble_low:
     .endr
     .text
 /* At an odd address: pixel by pixel. */
+transparent8_odd:
+    mov   transparent_colour, %dl
 transparent8_row:
     lodsb %fs:(%si)
     SET_PIXEL 0
@@ -484,9 +486,9 @@ bk_draw_glyph:
     add   run_definitions, %si
 .endm
 
-/* bk_draw_glyph_run: a plain (null paint) run of 8-pixel cells wholly on the screen
-   with the plane mask full drawn cell by cell through place8 (a cell with a row
-   across a bank's end by bk_draw_glyph); the cells of every other run by
+/* bk_draw_glyph_run: a plain or transparent run of 8-pixel cells wholly on the
+   screen with the plane mask full drawn cell by cell through place8 (a cell with a
+   row across a bank's end by bk_draw_glyph); the cells of every other run by
    bk_draw_glyph.  x in AX, top in DX, the codes in ECX (offset low), on the stack the
    count, the GlyphCells and the paint. */
 #define GS_INDEX    GLYPH_SET_INDEX
@@ -523,8 +525,6 @@ bk_draw_glyph_run:
     xor   %esi, %esi                /* SI the only half used from here on */
     cmpw  $0, run_left
     je    run_end
-    cmpw  $0, run_paint
-    jne   run_by_calls
     cmpb  $8, run_width
     jne   run_by_calls
     cmpb  $0xFF, plane_mask
@@ -545,10 +545,22 @@ bk_draw_glyph_run:
     jc    run_by_calls
     cmp   %cx, %dx
     ja    run_by_calls
-    /* The rows from glyph_bytes when it holds the pair, else when the run is long or
-       the previous run had the same pair (it is made for them) and the area buffer is
-       free; else from the nibble table, which is quicker to make. */
-    mov   run_colours, %bx
+    mov   run_paint, %bx
+    test  %bx, %bx
+    jz    2f
+    /* Transparent cells: their 1 bits in the foreground. */
+    cmpw  $TRANSPARENT_MIXES, PAINT_FG_MIX(%bx)
+    jne   run_by_calls
+    cmpb  $COMPARE_NONE, PAINT_CMP_FUNCTION(%bx)
+    jne   run_by_calls
+    mov   run_colours, %bl
+    mov   %bl, transparent_colour
+    movw  $transparent_by_alignment, run_routines
+    jmp   1f
+    /* Plain cells: the rows from glyph_bytes when it holds the pair, else when the run
+       is long or the previous run had the same pair (it is made for them) and the area
+       buffer is free; else from the nibble table, which is quicker to make. */
+2:  mov   run_colours, %bx
     movw  $bytes_by_alignment, run_routines
     cmp   bytes_pair, %bx
     jne   6f
@@ -638,6 +650,7 @@ run_call_cell:
 /* The rows routines of a run's cells by their first pixel's offset modulo 4. */
 bytes_by_alignment:   .word bytes8_dwords, bytes8_odd, bytes8_words, bytes8_odd
 nibbles_by_alignment: .word rows8_dwords, rows8_odd, rows8_words, rows8_odd
+transparent_by_alignment: .word transparent8_even, transparent8_odd, transparent8_even, transparent8_odd
 
     .bss
     .balign 2
