@@ -470,22 +470,6 @@ bk_draw_glyph:
 4:  RESTORE_CALLER_REGS
     jmp   draw_glyph_general
 
-/* SI = the definition offset of the run's next code (ESI's high half 0). */
-.macro NEXT_DEFINITION
-    lgs   run_codes, %si
-    mov   %gs:(%si), %bl
-    incw  run_codes
-    cmp   run_last, %bl
-    ja    1f
-    sub   run_first, %bl
-    jae   2f
-1:  xor   %bl, %bl                  /* a code outside the set counts as its first */
-2:  movzbl %bl, %ebx
-    lgs   run_index, %si
-    mov   %gs:(%esi,%ebx,2), %si
-    add   run_definitions, %si
-.endm
-
 /* bk_draw_glyph_run: a plain or transparent run of 8-pixel cells wholly on the
    screen with the plane mask full drawn cell by cell through place8 (a cell with a
    row across a bank's end by bk_draw_glyph); the cells of every other run by

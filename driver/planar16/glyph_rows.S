@@ -195,6 +195,386 @@ cell_bg:    .byte 0
 cell_mode:  .byte 0                 /* GC 5 at rest */
     .text
 
+/* bk_draw_glyph_run: a plain (null paint) run of 8-pixel-wide cells wholly on the
+   screen whose rows each lie in one bank, drawn band by band (the rows in one bank)
+   in write mode 3 with the Bit Mask FFh.  At x mod 8 = s > 0 a row of n cells covers
+   n + 1 bytes: the two edge bytes, which hold pixels beside the run, are read first
+   (so the latches keep those pixels) and written twice, the cells' part in the
+   background (Set/Reset) and then the 1 bits in the foreground; every byte between
+   them is the last cell's bits shifted out and the next cell's shifted in, written
+   once with no read while the latches hold the background everywhere (loaded from a
+   byte written in it), so that its 1 bits take the foreground and its 0 bits the
+   background.  At s = 0 every byte is such an inner byte.  Every other run goes cell
+   by cell (glyph_run_by_cells), with the arguments as they came: x in AX, top in DX,
+   the codes in ECX (offset low), on the stack the count, the GlyphCells and the
+   paint (the callee pops them). */
+#define RUN_COUNT   22(%esp)   /* after the 18 bytes the entry pushes */
+#define RUN_CELLS   26(%esp)
+#define RUN_PAINT   30(%esp)
+    .globl bk_draw_glyph_run
+bk_draw_glyph_run:
+    cmpb  $0, drawing_enabled
+    je    glyph_run_by_cells
+    cmpb  $0, masked_setup_state+1  /* a batch's masked-colour set-up ends first */
+    je    1f
+    pushl %eax
+    pushl %ecx
+    pushl %edx
+    calll end_masked_setup
+    popl  %edx
+    popl  %ecx
+    popl  %eax
+1:  SAVE_CALLER_REGS
+    mov   %ax, run_x
+    mov   %dx, run_top
+    mov   %ecx, run_codes
+    movb  $0, run_transparent
+    mov   RUN_PAINT, %bx            /* a paint other than transparent_paint: cell by cell */
+    test  %bx, %bx
+    jz    1f
+    cmpw  $TRANSPARENT_MIXES, PAINT_FG_MIX(%bx)
+    jne   run_by_cells
+    cmpb  $COMPARE_NONE, PAINT_CMP_FUNCTION(%bx)
+    jne   run_by_cells
+    movb  $4, run_transparent
+1:  mov   RUN_CELLS, %bx
+    cmpb  $8, GLYPH_CELLS_WIDTH(%bx)
+    jne   run_by_cells
+    movzbw GLYPH_CELLS_HEIGHT(%bx), %bp
+    test  %bp, %bp
+    jz    run_by_cells
+    mov   GLYPH_CELLS_FG(%bx), %si
+    mov   %si, run_fg               /* and run_bg */
+    mov   GLYPH_CELLS_SET(%bx), %si
+    movzwl RUN_COUNT, %ebx
+    test  %bx, %bx
+    jz    run_by_cells
+    mov   %bx, run_count
+    /* On the screen: x + 8 count at most the width (a negative x fails as a large
+       one), top + rows at most the height. */
+    movzwl %ax, %edi
+    lea   (%edi,%ebx,8), %ebx
+    mov   mode_record, %di
+    movzwl MODE_WIDTH(%di), %edi
+    cmp   %edi, %ebx
+    ja    run_by_cells
+    mov   mode_record, %di
+    mov   MODE_HEIGHT(%di), %di
+    sub   %bp, %di
+    jc    run_by_cells
+    cmp   %di, %dx
+    ja    run_by_cells
+    mov   GLYPH_SET_INDEX(%si), %ebx
+    mov   %ebx, run_index
+    mov   GLYPH_SET_PLANE0(%si), %ebx
+    mov   %ebx, run_definitions
+    mov   GLYPH_SET_FIRST(%si), %bx
+    mov   %bx, run_first            /* and run_last */
+    /* The bytes: s, the edge masks, the index of the last byte and of the first
+       inner one; EDI the first byte's linear address. */
+    mov   %al, %cl
+    and   $7, %cl
+    mov   %cl, run_shift
+    mov   $0xFF, %ch
+    shr   %cl, %ch
+    mov   %ch, run_left_mask
+    movzbw run_transparent, %si
+    mov   run_count, %bx
+    dec   %bx                       /* s = 0: n - 1 bytes after the first, all inner */
+    test  %cl, %cl
+    jz    2f
+    inc   %bx                       /* s > 0: n bytes after the first, the first inner one 1 */
+    add   $2, %si
+2:  mov   column_routines(%si), %si
+    mov   %si, run_column
+    mov   %bx, run_span
+    xor   %si, %si
+    test  %cl, %cl
+    jz    2f
+    inc   %si
+2:
+    mov   %si, run_first_inner
+    movzwl display_vars+DV_BYTES_PER_LINE, %ebx
+    movzwl %dx, %edi
+    imul  %ebx, %edi
+    movzwl %ax, %eax
+    shr   $3, %eax
+    add   %eax, %edi
+    /* The bands: all rows in the bank of the first, or the rows that end in it and
+       then the rest from the next bank's start; a row across the bank's end goes
+       cell by cell. */
+    movzwl %di, %eax
+    movzwl run_span, %ecx
+    add   %eax, %ecx                /* the first row's last byte */
+    lea   -1(%bp), %eax
+    imul  %ebx, %eax
+    add   %ecx, %eax                /* the last row's last byte */
+    mov   %bp, run_band_rows
+    cmp   $0xFFFF, %eax
+    jbe   3f
+    cmp   $0xFFFF, %ecx
+    ja    run_by_cells              /* the first row crosses it */
+    mov   $0xFFFF, %eax
+    sub   %ecx, %eax
+    xor   %edx, %edx
+    div   %ebx
+    inc   %ax                       /* the rows that end in the first bank */
+    mov   %ax, run_band_rows
+    mul   %bx
+    add   %di, %ax
+    jnc   run_by_cells              /* the next row starts in the first bank: it crosses */
+3:  mov   %edi, run_linear
+    /* Write mode 3, the Bit Mask FFh; transparent: read mode 1 with Colour Don't Care
+       0, so that every read gives FFh and an `and` writes the definition byte, and the
+       foreground in Set/Reset.  The definitions in FS, the window in ES. */
+    mov   $0x3CE, %dx
+    mov   saved_gc_mode, %ah
+    and   $0xF4, %ah
+    mov   %ah, cell_mode
+    or    $0x03, %ah
+    cmpb  $0, run_transparent
+    je    5f
+    mov   $0x0007, %ax
+    out   %ax, %dx
+    GC_OUT 0x00, run_fg
+    mov   cell_mode, %ah
+    or    $0x0B, %ah
+5:  mov   $0x05, %al
+    out   %ax, %dx
+    mov   $0xFF08, %ax
+    out   %ax, %dx
+    mov   run_definitions+2, %fs
+    mov   display_vars+DV_WINDOW_SEGMENT, %es
+    /* The first cell's and the last cell's definitions. */
+    xor   %esi, %esi
+    NEXT_DEFINITION
+    mov   %si, run_def_first
+    mov   run_codes, %ax
+    add   run_span, %ax
+    sub   run_first_inner, %ax      /* the last code: codes + n - 1 */
+    dec   %ax
+    mov   %ax, run_codes
+    NEXT_DEFINITION
+    mov   %si, run_def_last
+    movw  $0, run_band_row
+run_band:
+    mov   run_linear, %edi
+    SELECT_BANK_OF_EDI
+    call  glyph_band
+    mov   run_band_rows, %ax
+    add   %ax, run_band_row
+    sub   %ax, %bp
+    jz    4f
+    mov   %bp, run_band_rows        /* the rest from the next bank's start */
+    mul   display_vars+DV_BYTES_PER_LINE
+    movzwl %ax, %eax
+    add   %eax, run_linear
+    jmp   run_band
+4:  mov   $0x3CE, %dx
+    GC_OUT 0x05, cell_mode
+    RESTORE_CALLER_REGS
+    retl  $12
+run_by_cells:
+    mov   run_x, %ax
+    mov   run_top, %dx
+    mov   run_codes, %ecx
+    RESTORE_CALLER_REGS
+    jmp   glyph_run_by_cells
+
+/* One band (internal call): run_band_rows rows from row run_band_row of the cells, the
+   first at window offset DI of the bank selected.  Keeps BP. */
+glyph_band:
+    mov   %di, run_band_offset
+    mov   run_band_rows, %ax
+    mov   %al, run_rows_byte
+    cmpb  $0, run_transparent
+    jne   8f
+    mov   $0x3CE, %dx
+    GC_OUT 0x00, run_bg
+    mov   display_vars+DV_BYTES_PER_LINE, %dx
+    mov   run_span, %bx
+    mov   run_band_rows, %ax
+    cmpb  $0, run_shift
+    je    2f
+    /* The edge bytes' cell pixels in the background. */
+    mov   run_left_mask, %cl
+    mov   %cl, %ch
+    not   %ch
+    mov   %al, %ah
+1:  mov   %es:(%di), %al
+    mov   %cl, %es:(%di)
+    mov   %es:(%bx,%di), %al
+    mov   %ch, %es:(%bx,%di)
+    add   %dx, %di
+    dec   %ah
+    jnz   1b
+    cmp   $1, %bx
+    je    5f                        /* one cell: no inner byte */
+    /* The latches: the background from the first inner byte of the first row. */
+2:  mov   run_band_offset, %di
+    mov   run_first_inner, %bx
+    movb  $0xFF, %es:(%bx,%di)
+    mov   %es:(%bx,%di), %al
+    mov   $0x3CE, %dx
+    GC_OUT 0x00, run_fg
+    /* The inner bytes cell by cell; SI the cell's rows, BX from them to those of the
+       cell before (0 for the first cell at s = 0, whose byte is its own). */
+8:  mov   display_vars+DV_BYTES_PER_LINE, %dx
+    mov   run_shift, %cl
+    mov   run_codes, %ax            /* past the last code: back to the second */
+    sub   run_span, %ax
+    add   run_first_inner, %ax
+    mov   %ax, run_codes
+    mov   run_def_first, %si
+    add   run_band_row, %si
+    mov   run_count, %ax
+    sub   run_first_inner, %ax
+    jz    5f                        /* one cell at s > 0: no inner byte */
+    mov   %ax, run_cells_left
+    mov   run_band_offset, %di
+    xor   %bx, %bx
+    cmpb  $0, run_first_inner
+    jne   3f
+    call  *run_column               /* s = 0: the first cell */
+    decw  run_cells_left
+    jz    5f
+3:  mov   run_def_first, %si
+    add   run_band_row, %si
+    mov   run_band_offset, %di
+6:  push  %si                       /* the cell before */
+    push  %di
+    xor   %esi, %esi
+    NEXT_DEFINITION
+    add   run_band_row, %si
+    pop   %di
+    inc   %di
+    pop   %bx
+    sub   %si, %bx
+    push  %si
+    push  %di
+    call  *run_column
+    pop   %di
+    pop   %si
+    decw  run_cells_left
+    jnz   6b
+5:  cmpb  $0, run_shift
+    je    7f
+    /* The edge bytes' 1 bits in the foreground: the first cell's shifted right into
+       the first byte, the last cell's shifted left into the last. */
+    mov   $0x3CE, %dx
+    GC_OUT 0x00, run_fg
+    mov   display_vars+DV_BYTES_PER_LINE, %dx
+    mov   run_shift, %cl
+    mov   run_def_first, %si
+    xor   %di, %di
+    call  edge_column
+    mov   $8, %cl
+    sub   run_shift, %cl
+    neg   %cl                       /* a left shift */
+    mov   run_def_last, %si
+    mov   run_span, %di
+    call  edge_column
+7:  ret
+
+/* The edge byte DI bytes after the band's first of each of its rows from the
+   definition rows at SI (from row 0 of the cell): read, then written with the
+   definition byte shifted right by CL (left by -CL when CL is negative).  DX the
+   pitch. */
+edge_column:
+    add   run_band_offset, %di
+    add   run_band_row, %si
+    mov   run_rows_byte, %ch
+1:  lodsb %fs:(%si)
+    test  %cl, %cl
+    js    2f
+    shr   %cl, %al
+    jmp   3f
+2:  neg   %cl
+    shl   %cl, %al
+    neg   %cl
+3:  mov   %es:(%di), %ah
+    mov   %al, %es:(%di)
+    add   %dx, %di
+    dec   %ch
+    jnz   1b
+    ret
+
+/* The inner bytes of one cell down the band (internal calls: SI its definition rows,
+   BX from them to those of the cell before, DI its first byte, CL = s, DX the pitch;
+   SI and DI used up): each the word of the row before and the cell's row shifted
+   right by s; at s = 0 the cell's row itself. */
+column_shifted:
+    mov   run_rows_byte, %ch
+1:  lodsb %fs:(%si)
+    mov   %fs:-1(%bx,%si), %ah
+    shr   %cl, %ax
+    mov   %al, %es:(%di)
+    add   %dx, %di
+    dec   %ch
+    jnz   1b
+    ret
+column_aligned:
+    mov   run_rows_byte, %ch
+    dec   %dx
+1:  movsb %fs:(%si), %es:(%di)
+    add   %dx, %di
+    dec   %ch
+    jnz   1b
+    inc   %dx
+    ret
+/* The same for transparent cells: the byte's 1 bits by an `and` (read mode 1). */
+column_and_shifted:
+    mov   run_rows_byte, %ch
+1:  lodsb %fs:(%si)
+    mov   %fs:-1(%bx,%si), %ah
+    shr   %cl, %ax
+    and   %al, %es:(%di)
+    add   %dx, %di
+    dec   %ch
+    jnz   1b
+    ret
+column_and_aligned:
+    mov   run_rows_byte, %ch
+1:  lodsb %fs:(%si)
+    and   %al, %es:(%di)
+    add   %dx, %di
+    dec   %ch
+    jnz   1b
+    ret
+    .section .rodata.columns, "a"
+    .balign 2
+/* The column routines: plain, then transparent; aligned, then shifted. */
+column_routines: .word column_aligned, column_shifted, column_and_aligned, column_and_shifted
+    .text
+
+    .bss
+    .balign 4
+run_codes:       .long 0            /* far pointers: the next code, */
+run_index:       .long 0            /* the set's index table and definitions */
+run_definitions: .long 0
+run_linear:      .long 0            /* the next band's first byte */
+run_x:           .word 0            /* the run as it came: x, top */
+run_top:         .word 0
+run_count:       .word 0            /* its cells */
+run_span:        .word 0            /* its bytes in a row after the first */
+run_first_inner: .word 0            /* the first byte that is no edge byte: 0 or 1 */
+run_column:      .word 0            /* the inner bytes' column routine */
+run_def_first:   .word 0            /* the first and last cells' definitions */
+run_def_last:    .word 0
+run_band_row:    .word 0            /* the band in progress: its first cell row, */
+run_band_rows:   .word 0            /* its rows, */
+run_band_offset: .word 0            /* its first byte */
+run_cells_left:  .word 0
+run_first:       .byte 0            /* the set's first and last codes */
+run_last:        .byte 0
+run_fg:          .byte 0            /* the colours, as in GlyphCells */
+run_bg:          .byte 0
+run_shift:       .byte 0            /* x mod 8 */
+run_left_mask:   .byte 0            /* the first byte's pixels of the run */
+run_rows_byte:   .byte 0            /* the band's rows */
+run_transparent: .byte 0            /* 4: the 1 bits alone (the offset of their column routines) */
+    .text
+
 
 /* glyph8_pass: one colour of an 8-pixel-wide bit-map cell wholly on the screen and in
    one bank, Set/Reset and the function already set up for write mode 3: each row's

@@ -272,9 +272,10 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
     }
 }
 
-// The 16-colour cells go one by one, as a batch: transparent cells share their
-// masked-colour set-up.
-void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphCells& cells,
+// bk_draw_glyph_run (glyph_rows.S) draws the plain run of 8-pixel cells itself and
+// hands every other run on to this: cell by cell, as a batch, so that transparent
+// cells share their masked-colour set-up.
+void glyph_run_by_cells(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphCells& cells,
                        const Paint* paint) {
     const GlyphSet& set = *cells.set;
     const bool batched = masked.batched;

@@ -205,13 +205,25 @@ protected:
 };
 
 TEST_F(BigText, CellsAcrossTheBankBoundary) {
+    // Strings of four cells and of one, opaque and transparent (over a stripe of
+    // another colour, so that the left-alone pixels show), their rows on both sides.
+    hscol(13);
+    hrect(400, 495, 600, 30);
     hscol(11);
     hsbcol(6);
-    for (const FontCase& f : {bitmap_sizes[0], bitmap_sizes[2], bitmap_sizes[1]}) {
-        select(bitmap_font(f.width, f.height));
-        for (int s : {0, 3}) {
-            hchst(int16_t(100 * s + f.width * 3), 515, {0x41, 0x42, 0x44, 0x45});
-            if (!check_case(std::string(f.name) + " across rows 511 and 512 at x mod 8 = " + std::to_string(s))) return;
+    for (const uint8_t bg_ai : {uint8_t(2), uint8_t(5)}) {
+        mixes(2, bg_ai);
+        const int left = bg_ai == 2 ? 0 : 400;
+        for (const FontCase& f : {bitmap_sizes[0], bitmap_sizes[2], bitmap_sizes[1]}) {
+            select(bitmap_font(f.width, f.height));
+            for (int s : {0, 3}) {
+                const std::string what = std::string(f.name) + (bg_ai == 2 ? "" : ", transparent") +
+                                         " across rows 511 and 512 at x mod 8 = " + std::to_string(s);
+                hchst(int16_t(left + 100 * s + f.width * 3), 515, {0x41, 0x42, 0x44, 0x45});
+                if (!check_case(what)) return;
+                hchst(int16_t(left + 100 * s + 70), 515, {0x43});
+                if (!check_case(what + ", one cell")) return;
+            }
         }
     }
 }
