@@ -1233,7 +1233,7 @@ void vesa_workloads() {
 }
 
 // PELVO_PROFILE=W: instructions by code symbol of workload W of both programs (segment,
-// polyline, text, text-transparent, alpha1, alpha0, icon (x mod 8 = 0), icon3 (= 3), hear,
+// polyline, text, text-transparent, alpha1, alpha0, icon (the second, x mod 8 = 0), icon3 (= 3), hear,
 // hear-pattern, hear-xor, marker: the markers' HMRK at x mod 8 = 0, marker3: at 3).
 int profile(const std::string& what) {
     const std::vector<std::pair<int, int>> vectors = short_vectors();
@@ -1277,9 +1277,12 @@ int profile(const std::string& what) {
             std::vector<uint8_t> icon(128);
             for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 29 + 0x3C);
             const pcsim::FarPtr bits = d.put_data(icon);
+            // The second icon, as in the benchmark's run of 100 (the first makes what they share).
             const uint16_t x = what == "icon" ? 16 : 19;
-            for (const AiCall& call : {AiCall{"HSCP", 4, {4, x, 20}}, AiCall{"HCBBW", 22, {6, 0, 32, 32}},
-                                       AiCall{"HBBCHN", 24, {6, bits.offset, bits.segment, 128}}})
+            const std::vector<AiCall> calls = {{"HSCP", 4, {4, x, 20}}, {"HCBBW", 22, {6, 0, 32, 32}},
+                                               {"HBBCHN", 24, {6, bits.offset, bits.segment, 128}}};
+            for (const AiCall& call : calls) d.ai_call(call.function, block_bytes(call.block));
+            for (const AiCall& call : calls)
                 for (const auto& [name, n] : d.profile(dos_dir, p.c.program, call.function, block_bytes(call.block)))
                     counts[name] += n;
         } else if (what == "marker" || what == "marker3") {

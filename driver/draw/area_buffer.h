@@ -8,8 +8,9 @@
 // area_figure at 127 or less.
 //
 // Outside an area (and when HEAR kept no figures) the 256-colour program keeps its
-// table of the pixel bytes of every definition byte in area_vertices (glyph_rows.S);
-// opening an area makes that table invalid (area_buffer_taken).
+// table of the pixel bytes of every definition byte in area_vertices (glyph_rows.S),
+// and the one-bit images' table of the same kind in the 2 KB after it (images.cpp);
+// opening an area makes both invalid (area_buffer_taken).
 #pragma once
 #include <cstdint>
 
@@ -33,6 +34,7 @@ extern uint16_t area_figure;                        // index of the last figure
 extern uint16_t area_keep;                          // nonzero: the next HBAR keeps the figures
 #if PELVO_COLOURS == 256
 extern uint8_t glyph_bytes_valid;                   // nonzero: area_vertices holds the glyph table
+extern uint8_t bit_bytes_valid;                     // nonzero: and the one-bit images' table after it
 #endif
 }
 
@@ -40,5 +42,6 @@ extern uint8_t glyph_bytes_valid;                   // nonzero: area_vertices ho
 inline void area_buffer_taken() {
 #if PELVO_COLOURS == 256
     glyph_bytes_valid = 0;
+    bit_bytes_valid = 0;
 #endif
 }

@@ -15,13 +15,23 @@ namespace {
 
 constexpr uint16_t byte_format = 8;
 
+// `words` words of the caller's block from byte `offset` on into `dest`.
+void block_words(void* dest, uint16_t offset, uint16_t words) {
+    uint16_t si = uint16_t(param_block.offset + offset), di = uint16_t(uintptr_t(dest)), cx = words;
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsw\n\tpopw %%ds"
+                 : "+S"(si), "+D"(di), "+c"(cx)
+                 : "r"(param_block.segment)
+                 : "memory");
+}
+
 // The block's short-form fields (`short_size` bytes, the length word included) into
-// `dest`, whatever the length word says, and its long-form fields up to `size` bytes when
-// the length selects the long form (longer than the short-form fields); else those are 0.
-void copy_block(void* dest, uint16_t short_size, uint16_t size) {
-    const bool long_form = block::length() > short_size - 2;
-    __builtin_memset(dest, 0, size);
-    far_copy(far::own(dest), param_block, long_form ? size : short_size);
+// `dest`, whatever the length word says, and its long-form fields (the `size` bytes
+// after them) into `rest` when the length selects the long form (longer than the
+// short-form fields); else those are 0.
+void copy_block(void* dest, uint16_t short_size, void* rest, uint16_t size) {
+    block_words(dest, 0, uint16_t(short_size / 2));
+    if (block::length() > short_size - 2) block_words(rest, short_size, uint16_t(size / 2));
+    else __builtin_memset(rest, 0, size);
 }
 
 // A write transfer begins; formats other than 0 and 8 have no rows to go.
@@ -66,34 +76,29 @@ int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
 void HBBW() {
     if (!ts::present()) return;
-    copy_block(&image_write_block, offsetof(ImageWriteBlock, source_x), sizeof image_write_block);
+    ImageWriteBlock& w = image_write_block;
+    copy_block(&w, offsetof(ImageWriteBlock, source_x), &w.source_x, 8);
     start_write();
-    set_current_position(image_write_block.x, image_write_block.y);
+    set_current_position(w.x, w.y);
 }
 
 // The block as an HBBW block at the current position, four bytes longer.
 void HCBBW() {
     if (!ts::present()) return;
-    static uint16_t fields[8];
-    copy_block(fields, 8, sizeof fields);
-    image_write_block.length = uint16_t(fields[0] + 4);
-    image_write_block.format = fields[1];
-    image_write_block.image_width = fields[2];
-    image_write_block.image_height = fields[3];
-    image_write_block.x = ts::read16<TS(cur_x)>();
-    image_write_block.y = ts::read16<TS(cur_y)>();
-    image_write_block.source_x = fields[4];
-    image_write_block.source_y = fields[5];
-    image_write_block.transfer_width = fields[6];
-    image_write_block.transfer_height = fields[7];
+    ImageWriteBlock& w = image_write_block;
+    copy_block(&w, 8, &w.source_x, 8);
+    w.length = uint16_t(w.length + 4);
+    w.x = ts::read16<TS(cur_x)>();
+    w.y = ts::read16<TS(cur_y)>();
     start_write();
 }
 
 void HBBR() {
     if (!ts::present()) return;
-    copy_block(&image_read_block, offsetof(ImageReadBlock, dest_x), sizeof image_read_block);
+    ImageReadBlock& r = image_read_block;
+    copy_block(&r, offsetof(ImageReadBlock, dest_x), &r.dest_x, 8);
     image_direction = 0;
-    set_current_position(image_read_block.x, image_read_block.y);
+    set_current_position(r.x, r.y);
 }
 
 namespace {

@@ -16,11 +16,42 @@
 // from, the saved font area at save_bank:E000h or beyond.
 #include "packed256/images.h"
 
+#include "draw/area_buffer.h"
 #include "gateway/backend.h"
+#include "interface/globals.h"
 #include "packed256/frame.h"
 #include "packed256/video_rows.h"
 
 ImageArgs image_args;
+
+// The one-bit rows through bit_bytes (video_rows.S): the eight pixel bytes of each
+// byte of bits, made for one pair of colours in the area buffer's second 2 KB while no
+// area holds figures there.
+struct BitRowsJob {
+    FarPtr source;
+    uint16_t gap;
+    uint16_t dest, dest_gap;
+    uint16_t rows, bytes, tail;
+    uint16_t window;
+    uint8_t odd;
+};
+JOB_FIELD(BitRowsJob, source.offset, BIT_ROWS_SOURCE);
+JOB_FIELD(BitRowsJob, source.segment, BIT_ROWS_SEGMENT);
+JOB_FIELD(BitRowsJob, gap, BIT_ROWS_GAP);
+JOB_FIELD(BitRowsJob, dest, BIT_ROWS_DEST);
+JOB_FIELD(BitRowsJob, dest_gap, BIT_ROWS_DEST_GAP);
+JOB_FIELD(BitRowsJob, rows, BIT_ROWS_ROWS);
+JOB_FIELD(BitRowsJob, bytes, BIT_ROWS_BYTES);
+JOB_FIELD(BitRowsJob, tail, BIT_ROWS_TAIL);
+JOB_FIELD(BitRowsJob, window, BIT_ROWS_WINDOW);
+JOB_FIELD(BitRowsJob, odd, BIT_ROWS_ODD);
+static_assert(sizeof area_vertices >= 4096, "bit_bytes lies in the area buffer's second 2 KB");
+extern "C" {
+BitRowsJob bit_job;
+uint8_t bit_bytes_valid;
+void bit_rows();
+void make_bit_bytes(uint16_t one_and_zero);
+}
 
 namespace {
 
@@ -79,33 +110,76 @@ void write_runs(const RunChoice& choice) {
     }
 }
 
+// bit_bytes for the pair when it holds another, made while no area holds figures in the
+// area buffer and only for a chunk of 64 bytes or more (it takes about 1,900
+// instructions, what 20 rows of 32 pixels save).  False when it cannot be used.
+uint16_t bit_bytes_pair;
+bool bit_bytes_for(uint16_t one_and_zero, uint32_t bytes) {
+    if (bit_bytes_valid && bit_bytes_pair == one_and_zero) return true;
+    if ((draw_flags & draw_flag::area_open) || area_keep || bytes < 64) return false;
+    make_bit_bytes(one_and_zero);
+    bit_bytes_pair = one_and_zero;
+    bit_bytes_valid = 1;
+    return true;
+}
+
 // The one-bit rows, each pixel under a 1 bit through the foreground's choice and each
 // under a 0 bit through the background's.  When both store their colours as they are
 // (overpaint, no comparison, the full plane mask) each row becomes the colours of its
-// pixels, stored directly; otherwise each pixel's bit (0 or 1) picks between the tables
-// of the background's and the foreground's results.
+// pixels, stored directly: through bit_bytes a bank at a time when the rows begin on a
+// byte of bits and bit_bytes can hold the pair, else through row_source; otherwise each
+// pixel's bit (0 or 1) picks between the tables of the background's and the
+// foreground's results.
 void write_bits(const RunChoice& fg, const RunChoice& bg, uint8_t bg_colour) {
     if (!fg.loop && !bg.loop) return;
     const bool opaque = copies(fg) && copies(bg);
     const RunChoice run =
         opaque ? fg : pattern_through_tables(fg, bg, uint8_t(a.fg_colour), bg_colour, 0xFFFFFFFFu, row_source);
     const uint16_t one_and_zero = opaque ? uint16_t(a.fg_colour << 8 | bg_colour) : 0x0100;
+    const uint16_t source_bytes = uint16_t((a.width + 7) >> 3);
+    const bool direct = opaque && !(a.column & 7) && bit_bytes_for(one_and_zero, uint32_t(a.rows) * source_bytes);
+    if (direct) {
+        bit_job.gap = uint16_t(im.stride - source_bytes);
+        bit_job.dest_gap = uint16_t(pitch() - a.width);
+        bit_job.bytes = uint16_t(a.width >> 3);
+        bit_job.tail = uint16_t(a.width & 7);
+        bit_job.window = display_vars.window_segment;
+        bit_job.odd = uint8_t(im.screen & 1);
+    }
     FarPtr row = im.data;
-    for (uint16_t i = 0; i < a.rows; ++i, row = image_byte(row, im.stride)) {
+    for (uint16_t i = 0; i < a.rows;) {
         const FarPtr p = normalised(row);
-        spread_bits(p.offset, p.segment, uint32_t(a.column & 7) << 16 | a.width, one_and_zero);
         const uint32_t at = im.screen + uint32_t(i) * pitch();
-        if (opaque && uint32_t(uint16_t(at)) + a.width <= 0x10000) {
-            // Stored as they are, in one bank: an odd first byte, aligned words, a last byte.
+        const uint16_t offset = uint16_t(at);
+        uint16_t rows = 1;
+        if (direct && uint32_t(offset) + a.width <= 0x10000) {
+            // The rows from here that lie in this bank and read nothing past the segment.
+            const uint16_t in_bank = uint16_t((0x10000u - offset - a.width) / pitch() + 1);
+            const uint16_t in_segment = uint16_t((0x10000u - p.offset - source_bytes) / im.stride + 1);
+            rows = uint16_t(a.rows - i);
+            if (rows > in_bank) rows = in_bank;
+            if (rows > in_segment) rows = in_segment;
             select_bank(uint8_t(at >> 16));
-            uint16_t di = uint16_t(at), si = uint16_t(uintptr_t(row_source)), n = a.width;
-            asm volatile("pushw %%es\n\tmovw %w3, %%es\n\ttestw $1, %%di\n\tjz 1f\n\tmovsb\n\tdecw %%cx\n"
-                         "1:\tshrw $1, %%cx\n\trep movsw\n\tjnc 2f\n\tmovsb\n2:\tpopw %%es"
-                         : "+D"(di), "+S"(si), "+c"(n) : "r"(display_vars.window_segment) : "memory", "cc");
-            continue;
+            bit_job.source = p;
+            bit_job.dest = offset;
+            bit_job.rows = rows;
+            bit_rows();
+        } else {
+            spread_bits(p.offset, p.segment, uint32_t(a.column & 7) << 16 | a.width, one_and_zero);
+            if (opaque && uint32_t(offset) + a.width <= 0x10000) {
+                // Stored as they are, in one bank: an odd first byte, aligned words, a last byte.
+                select_bank(uint8_t(at >> 16));
+                uint16_t di = offset, si = uint16_t(uintptr_t(row_source)), n = a.width;
+                asm volatile("pushw %%es\n\tmovw %w3, %%es\n\ttestw $1, %%di\n\tjz 1f\n\tmovsb\n\tdecw %%cx\n"
+                             "1:\tshrw $1, %%cx\n\trep movsw\n\tjnc 2f\n\tmovsb\n2:\tpopw %%es"
+                             : "+D"(di), "+S"(si), "+c"(n) : "r"(display_vars.window_segment) : "memory", "cc");
+            } else {
+                run_job.source = uint16_t(uintptr_t(row_source));
+                fill_run(run, at, a.width, 1, pitch());
+            }
         }
-        run_job.source = uint16_t(uintptr_t(row_source));
-        fill_run(run, at, a.width, 1, pitch());
+        i = uint16_t(i + rows);
+        if (i < a.rows) row = image_byte(row, uint32_t(rows) * im.stride);
     }
 }
 
@@ -191,7 +265,9 @@ void bk_image_write(const ImageTransfer& transfer, const Paint* paint) {
 void bk_image_write_mono(const ImageTransfer& transfer, uint16_t fg_colour, uint16_t bg_colour, const Paint* paint) {
     take(transfer, uint8_t(fg_colour), paint ? uint8_t(bg_colour) : 0, paint);
     if (!start_bits()) return;
-    write_bits(choice_of(a.paint.fg_mix), paint ? choice_of(a.paint.bg_mix) : RunChoice{nullptr, nullptr},
+    // The same mix for both colours (overpaint, say) makes the same choice.
+    const RunChoice fg = choice_of(a.paint.fg_mix);
+    write_bits(fg, !paint ? RunChoice{nullptr, nullptr} : a.paint.bg_mix == a.paint.fg_mix ? fg : choice_of(a.paint.bg_mix),
                uint8_t(a.bg_colour));
 }
 

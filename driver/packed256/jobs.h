@@ -107,3 +107,15 @@
 #define JOB_FIELD(type, field, offset) \
     static_assert(__builtin_offsetof(type, field) == (offset), #type "::" #field " is not where the assembly reads it")
 #endif
+
+/* BitRowsJob (images.cpp): one-bit rows through bit_bytes. */
+#define BIT_ROWS_SOURCE   0   /* the first row's first source byte: offset, segment */
+#define BIT_ROWS_SEGMENT  2
+#define BIT_ROWS_GAP      4   /* source bytes from the end of a row's bytes to the next row */
+#define BIT_ROWS_DEST     6   /* window offset of the first row's first pixel */
+#define BIT_ROWS_DEST_GAP 8   /* pitch - width */
+#define BIT_ROWS_ROWS     10
+#define BIT_ROWS_BYTES    12  /* whole source bytes of a row */
+#define BIT_ROWS_TAIL     14  /* pixels of a last partial byte */
+#define BIT_ROWS_WINDOW   16
+#define BIT_ROWS_ODD      18  /* byte: 1 when the rows start at odd addresses */

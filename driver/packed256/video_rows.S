@@ -265,6 +265,123 @@ build_spread_nibbles:
     pop   %ax
     ret
 
+/* bit_rows: the one-bit rows of bit_job straight onto the screen, each byte of bits
+   through its entry of bit_bytes (its eight pixel bytes, the high bit first), all rows
+   in one bank and none across the end of the source segment: each whole byte as four
+   words (even rows) or a byte, three words and a byte (odd rows, so that every word is
+   aligned), then the pixels of a last
+   partial byte one by one.  Words, not double words: a double word at an address of 2
+   mod 4 would reach the board as four bytes, and a word costs the bus half a double
+   word. */
+#define BITS_SOURCE   BIT_ROWS_SOURCE
+#define BITS_SEGMENT  BIT_ROWS_SEGMENT
+#define BITS_GAP      BIT_ROWS_GAP
+#define BITS_DEST     BIT_ROWS_DEST
+#define BITS_DEST_GAP BIT_ROWS_DEST_GAP
+#define BITS_ROWS     BIT_ROWS_ROWS
+#define BITS_BYTES    BIT_ROWS_BYTES
+#define BITS_TAIL     BIT_ROWS_TAIL
+#define BITS_WINDOW   BIT_ROWS_WINDOW
+#define BITS_ODD      BIT_ROWS_ODD
+#define bit_bytes     area_vertices+2048    /* in the area buffer (images.cpp) */
+/* SI at the entry of the byte of bits in \reg. */
+.macro BIT_ENTRY reg
+    movzbl \reg, %esi
+    leal  bit_bytes(,%esi,8), %esi
+.endm
+/* The pixels of SI's entry at DI, even or odd. */
+.macro BIT_PIXELS odd
+    .if \odd
+    movsb
+    .endif
+    movsw
+    movsw
+    movsw
+    .if \odd
+    movsb
+    .else
+    movsw
+    .endif
+.endm
+    .globl bit_rows
+bit_rows:
+    SAVE_CALLER_REGS
+    mov   bit_job+BITS_SEGMENT, %fs
+    mov   bit_job+BITS_WINDOW, %es
+    mov   bit_job+BITS_SOURCE, %bx
+    mov   bit_job+BITS_DEST, %di
+    mov   bit_job+BITS_BYTES, %dx
+    cmpb  $0, bit_job+BITS_ODD
+    jne   3f
+1:  mov   %dx, %cx
+    jcxz  5f
+2:  BIT_ENTRY %fs:(%bx)
+    inc   %bx
+    BIT_PIXELS 0
+    loop  2b
+    call  bit_row_end
+    jnz   1b
+    jmp   6f
+3:  mov   %dx, %cx
+    jcxz  5f
+4:  BIT_ENTRY %fs:(%bx)
+    inc   %bx
+    BIT_PIXELS 1
+    loop  4b
+    call  bit_row_end
+    jnz   3b
+    jmp   6f
+    /* Rows of fewer than eight pixels. */
+5:  call  bit_row_end
+    jnz   5b
+6:  RESTORE_CALLER_REGS_AND_RETURN
+
+/* The pixels of a last partial byte, then the next row: ZF set after the last. */
+bit_row_end:
+    mov   bit_job+BITS_TAIL, %cx
+    jcxz  1f
+    BIT_ENTRY %fs:(%bx)
+    inc   %bx
+    rep movsb
+1:  add   bit_job+BITS_GAP, %bx
+    add   bit_job+BITS_DEST_GAP, %di
+    decw  bit_job+BITS_ROWS
+    ret
+
+/* make_bit_bytes(one << 8 | zero) (regparm): bit_bytes for that pair, from
+   spread_nibbles (made for it first unless it holds it). */
+    .globl make_bit_bytes
+make_bit_bytes:
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    mov   %ax, %bx
+    xor   %bl, %bh
+    xchg  %bl, %bh                      /* BL: one XOR zero, BH: zero, as spread_bits */
+    cmp   spread_pair, %bx
+    jne   1f
+    cmpb  $0, spread_valid
+    jne   2f
+1:  call  build_spread_nibbles
+2:  mov   $bit_bytes, %di
+    xorl  %esi, %esi
+3:  mov   spread_nibbles(,%esi,4), %edx /* the high nibble's pixels */
+    xorl  %ebx, %ebx
+4:  mov   %edx, %eax
+    stosl
+    mov   spread_nibbles(,%ebx,4), %eax
+    stosl
+    inc   %bx
+    cmp   $16, %bx
+    jb    4b
+    inc   %si
+    cmp   $16, %si
+    jb    3b
+    popl  %edi
+    popl  %esi
+    popl  %ebx
+    retl
+
 /* gather_bits(offset, segment, colour bit << 24 | first bit << 16 | count)
    (regparm): bit `colour bit` of each of the first `count` bytes of row_source into the
    bits of a one-bit row from bit `first bit` of the byte at segment:offset on; the

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw256_fixture.h"
 
 namespace {
@@ -266,6 +267,41 @@ TEST_P(ImagesOnBoards, OneBitImagesUnderBothColoursAndMixes) {
     EXPECT_TRUE(guards_intact(b));
 }
 
+// Opaque one-bit images of 64 bytes and more go through the table of pixel bytes:
+// every x mod 4 with whole bytes and a partial last byte, 70 rows over the bank
+// boundaries (rows 63/64 of the 1024-pixel rows, row 102 that crosses one in its
+// middle at 640), a new colour pair, a source column off a byte (the other way), and
+// the same while an area holds figures in the buffer where the table lies.
+TEST_P(ImagesOnBoards, OpaqueOneBitImagesThroughTheTableOfPixelBytes) {
+    set_mixes(2, 2);
+    int k = 0;
+    for (const auto& colours : {std::pair<uint8_t, uint8_t>{0x40, 0x1C}, {0x1C, 0x40}})
+        for (const int x : {248, 249, 250, 251})
+            for (const int w : {32, 37}) {
+                set_colours(colours.first, colours.second);
+                const int column = k % 5 == 4 ? 3 : 0;
+                const auto img = bit_image(w + column, 70, k);
+                const Buffer b = put(img);
+                const int sx = x + (k % 3) * 70, y = 40 + k % 3;
+                hbbw({18, 0, uint16_t(w + column), 70, uint16_t(sx), uint16_t(y), uint16_t(column), 0, uint16_t(w), 70});
+                hbbchn(b.at, uint16_t(img.size()));
+                model_bits(img, w + column, column, sx, y, w, 70);
+                EXPECT_TRUE(guards_intact(b));
+                if (!check_case("opaque one-bit image " + std::to_string(w) + " wide at x = " + std::to_string(sx) +
+                                " from column " + std::to_string(column)))
+                    return;
+                ++k;
+            }
+    // An area open: its figures take the buffer, and the rows go the other way.
+    call_ai(5, words({0}));   // HBAR
+    const auto img = bit_image(40, 70, 9);
+    const Buffer b = put(img);
+    hbbw({10, 0, 40, 70, 301, 40});
+    hbbchn(b.at, uint16_t(img.size()));
+    model_bits(img, 40, 0, 301, 40, 40, 70);
+    ASSERT_TRUE(check_case("an opaque one-bit image while an area is open"));
+}
+
 // One-bit rows whose bytes cross the end of the caller's segment, written (opaque and
 // transparent) and read back as colour bits: the bytes past it come from the next
 // segment, and the guard bytes stay.
@@ -360,6 +396,12 @@ TEST_P(ImagesOnBoards, NothingMovesForWidthOrRowsZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packed256, ImagesOnBoards, testing::Values(board_512kb, board_1mb_640, board_1mb_1024),
+                         [](const auto& info) { return std::string(info.param.name); });
+// pcsim's VESA board with one window for reading and writing (a bank change a call of
+// the window function).
+INSTANTIATE_TEST_SUITE_P(OneWindow, ImagesOnBoards,
+                         testing::Values(BoardSetup{"VesaOneWindow1024", vesa_dosbox.board, 0},
+                                         BoardSetup{"VesaOneWindow640", vesa_dosbox.board, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The video-memory image buffers ----
