@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "gateway/cell_run.h"
 #include "gateway/char_set.h"
 #include "gateway/paint.h"
 #include "platform/far.h"
@@ -101,6 +102,10 @@ void bk_draw_glyph(int16_t x, int16_t top, FarPtr definition, const GlyphCells& 
 // the same pixels as one bk_draw_glyph per code.  One call instead of one per cell.
 void bk_draw_glyph_run(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphCells& cells,
                        const Paint* paint);
+// The run's cells, each wholly on the screen: its glyph at its top-left pixel, the 1
+// bits in its foreground colour, the 0 bits and the rest of the cell in its background
+// colour (the same pixels as a fill of the cell and a transparent glyph over it).
+void bk_draw_cells(const CellRun& run);
 // A multi-plane cell: a pixel of value 0 takes the background colour under the
 // background mix, the others the foreground colour (default-colour flag 1) or their
 // entry of the translation table under the foreground mix.

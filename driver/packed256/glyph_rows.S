@@ -381,6 +381,7 @@ set_span:
    ECX and EDX): entry 0 the background in every byte, then entries 2m and 2m + 1
    from entry m, its pixels one place to the left and the last the background's or
    the foreground's. */
+    .globl build_nibbles
 build_nibbles:
     mov   %bx, nibbles_pair
     movzbl %bl, %ebp
@@ -416,6 +417,7 @@ hold_glyph_nibbles:
 
 /* glyph_bytes from glyph_nibbles, for the colours in BX (internal call): the entry of
    byte b the nibble entries of its high and low nibbles. */
+    .globl build_bytes
 build_bytes:
     mov   %bx, bytes_pair
     movb  $1, glyph_bytes_valid
@@ -668,6 +670,7 @@ nibbles_pair:    .word 0
 /* glyph_bytes (in area_vertices), the eight pixel bytes of each definition byte, its
    high bit leftmost, holds those of the colours in bytes_pair when glyph_bytes_valid
    is nonzero; the rows of a run. */
+    .globl bytes_pair
 bytes_pair:      .word 0
     .globl glyph_bytes_valid
 glyph_bytes_valid: .byte 0

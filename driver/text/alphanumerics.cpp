@@ -59,12 +59,9 @@ enum class Kind : uint8_t { none, bitmap, strokes };
 struct __attribute__((packed)) Font {
     Kind kind;
     uint8_t width, height;        // the character set's own cell
-    FarPtr index, spacing;        // the set's bytes 14 to 27
-    uint8_t first, last;          // character codes in the set
-    FarPtr plane0;
+    GlyphSet set;                 // the set's bytes 13 to 27
 };
-static_assert(offsetof(Font, plane0) - offsetof(Font, index) == GLYPH_SET_PLANE0 - GLYPH_SET_INDEX &&
-              offsetof(Font, height) - offsetof(Font, width) == CHAR_SET_CELL_HEIGHT - CHAR_SET_CELL_WIDTH);
+static_assert(offsetof(Font, height) - offsetof(Font, width) == CHAR_SET_CELL_HEIGHT - CHAR_SET_CELL_WIDTH);
 Font font;
 uint8_t font_slot;                // the slot `font` was read from; FFh: none yet
 
@@ -83,12 +80,12 @@ __attribute__((noinline)) const Font& font_in(uint8_t slot) {
     const uint8_t type = far::read8(set + CHAR_SET_TYPE);
     font.kind = type == 0 ? Kind::bitmap : type == char_set::stroke_type ? Kind::strokes : Kind::none;
     copy_in(&font.width, set + CHAR_SET_CELL_WIDTH, 2);
-    copy_in(&font.index, set + (CHAR_SET_GLYPHS + GLYPH_SET_INDEX), GLYPH_SET_SIZE - GLYPH_SET_INDEX);
+    copy_in(&font.set, set + CHAR_SET_GLYPHS, GLYPH_SET_SIZE);
     return font;
 }
 
 // The definition of a character of the font; codes outside the set show its first.
-FarPtr definition(const Font& f, uint8_t code) {
+FarPtr definition(const GlyphSet& f, uint8_t code) {
     if (code < f.first || code > f.last) code = f.first;
     return f.plane0 + far::read16(f.index + uint16_t(2 * (code - f.first)));
 }
@@ -115,7 +112,7 @@ __attribute__((noinline)) void draw_cell(int16_t x, int16_t y, uint8_t code, uin
     p.baseline = int16_t(y + ch - 1);
     const bool opaque = !(attributes & attribute::transparent);
     p.glyph = FarPtr{};
-    if (f.kind != Kind::none) p.glyph = definition(f, code);
+    if (f.kind != Kind::none) p.glyph = definition(f.set, code);
     if (f.kind == Kind::bitmap && opaque && f.width == cw && f.height == ch) {
         // The character covers the cell: one opaque glyph paints its background too.
         bk_draw_glyph(x, y, p.glyph, g, nullptr);
@@ -142,21 +139,48 @@ struct __attribute__((packed)) CellBlock {
 };
 CellBlock cells;
 
+// True when cells of these attributes go to bk_draw_cells: no attribute but the slot,
+// and a bit-map set of the slot that fits in the cell.
+bool plain_cells(uint8_t attributes) {
+    if (attributes & ~attribute::slot) return false;
+    const Font& f = font_in(attributes);
+    return f.kind == Kind::bitmap && f.width <= cw && f.height <= ch;
+}
+
+// The run of plain cells in progress, for bk_draw_cells, and the attribute byte of its
+// cells.
+CellRun run;
+uint8_t run_attributes;
+
+// A cell of the run that the back end leaves to the other operations: of a set that
+// covers the cell one opaque glyph, drawn straight from here; of a smaller set (the
+// cell's background as one fill and the glyph over it) by draw_cell.
+void plain_cell(int16_t x, FarPtr at) {
+    const uint8_t code = far::read8(at), colours = far::read8(at + 1);
+    if (font.width == cw && font.height == ch) {
+        glyph_cells = GlyphCells{nullptr, cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]};
+        bk_draw_glyph(x, run.top, definition(font.set, code), glyph_cells, nullptr);
+    } else {
+        draw_cell(x, run.top, code, colours, run_attributes);
+    }
+}
+
 // Writes the block's cells from the buffer, `cell_size` bytes each (4: code, colours,
 // attributes; 2: code and colours, the attributes from the block); cells not wholly
-// inside the scissor and the screen are skipped.
+// inside the scissor and the screen are skipped.  Plain cells side by side go as runs
+// of one attribute byte through bk_draw_cells, the others one by one by draw_cell.
 void write_cells(uint8_t cell_size) {
     if (!read_fields(&cells, cell_size == 4 ? sizeof cells - 1 : sizeof cells)) return;
     read_task_state(xlate, TS(alpha_xlate_a), sizeof xlate);
     const Scissor& s = visible_scissor();   // its own copy: nothing in the loop reads it again
     font_slot = 0xFF;
     toggle_cursor();
-    // Plain cells (attributes 0) of a slot-0 bit-map font that covers the cell are one
-    // opaque glyph each, drawn straight from the loop; the others (of a smaller font:
-    // the cell's background as one fill and the glyph over it) by draw_cell.
-    const Font& f = font_in(0);
-    const bool covers = f.kind == Kind::bitmap && f.width == cw && f.height == ch;
-    GlyphCells& g = glyph_cells;
+    run.cell_width = cw;
+    run.cell_height = ch;
+    run.stride = cell_size;
+    run.set = &font.set;
+    run.colours = xlate;
+    run.one_cell = plain_cell;
     bk_batch_begin();
     static uint8_t i, j;   // static: smaller code
     for (i = 0; i < cells.height; ++i) {
@@ -164,16 +188,33 @@ void write_cells(uint8_t cell_size) {
         const int16_t y = int16_t((cells.row + i) * ch);
         if (!cell_inside_scissor(0, y, 0, ch, 0, 0, s.top, s.bottom)) continue;
         int16_t x = int16_t(cells.column * cw);   // at most 510 cells of 255 pixels: no overflow
-        for (j = 0; j < cells.width; ++j, at = at + cell_size, x = int16_t(x + cw)) {
-            if (x < s.left || x + cw - 1 > s.right) continue;
-            const uint8_t attributes = cell_size == 4 ? far::read8(at + 2) : cells.attributes;
-            const uint8_t code = far::read8(at), colours = far::read8(at + 1);
-            if (attributes == 0 && covers) {
-                g = GlyphCells{nullptr, cw, ch, xlate[colours & 0x0F], xlate[16 + (colours >> 4)]};
-                bk_draw_glyph(x, y, definition(font_in(0), code), g, nullptr);
-            } else {
-                draw_cell(x, y, code, colours, attributes);
+        for (j = 0; j < cells.width;) {
+            uint8_t n = 1;
+            if (x >= s.left && x + cw - 1 <= s.right) {
+                const uint8_t attributes = cell_size == 4 ? far::read8(at + 2) : cells.attributes;
+                if (plain_cells(attributes)) {
+                    // The run: the cells after it of the same attributes that end
+                    // inside the scissor (they all start inside it).
+                    const int16_t fit = int16_t((s.right + 1 - x) / cw);
+                    const uint8_t limit = uint8_t(cells.width - j < fit ? cells.width - j : fit);
+                    if (cell_size == 2) n = limit;
+                    else
+                        while (n < limit && far::read8(at + uint16_t(n * 4 + 2)) == attributes) ++n;
+                    run.x = x;
+                    run.top = y;
+                    run.count = n;
+                    run.cells = at;
+                    run.glyph_width = font.width;
+                    run.glyph_height = font.height;
+                    run_attributes = attributes;
+                    bk_draw_cells(run);
+                } else {
+                    draw_cell(x, y, far::read8(at), far::read8(at + 1), attributes);
+                }
             }
+            j = uint8_t(j + n);
+            at = at + uint16_t(n * cell_size);
+            x = int16_t(x + n * cw);
         }
     }
     bk_batch_end();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -498,6 +499,37 @@ TEST_P(Alpha, CellsAndTheCursorAcrossTheBankEnds) {
     }
 }
 
+// Runs of plain cells of an 8 x 14 set (the mode's cell in AI mode 1, smaller than it
+// in AI mode 0), each cell in other colours: whole rows of the screen across the bank
+// ends (inside row 102 at the pitch of 640, between rows 63 and 64 and 511 and 512 at
+// 1024), the screen's left and right edges, runs broken by the scissor and by cells of
+// other attributes, and codes outside the set.
+TEST_P(Alpha, RunsOfPlainCellsOfAnEightPixelSet) {
+    Font set{0, 8, 14};
+    set.first = 0x21;
+    set.last = 0x7A;
+    asfont(0, set);
+    asfont(1, mode_font());
+    const int columns = format().width / cw;
+    const int rows_on_screen = format().height / ch;
+    for (const int y_end : {102, 64, 512}) {
+        const int row = y_end / ch;
+        if (row + 1 >= rows_on_screen) continue;
+        std::vector<std::vector<Cell>> rows(2);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < columns; ++j)
+                rows[size_t(i)].push_back({uint8_t(0x1F + (i * columns + j) % 0x60), uint8_t((i * columns + j) * 0x35 + 0x1E),
+                                           uint8_t(j % 11 == 5 ? attr::underline : j % 13 == 7 ? 0x01 : 0x00)});
+        ablk(0, row, rows);
+        if (!check_case("ABLKMFI of two rows across the end near row " + std::to_string(y_end))) return;
+        ablk(0, row, rows, columns, 0x00);
+        if (!check_case("ABLKCGA of two rows across the end near row " + std::to_string(y_end))) return;
+    }
+    hshs(int16_t(2 * cw + 3), int16_t(9 * cw + 2), int16_t(6 * ch - 1), int16_t(2 * ch));
+    ablk(1, 1, std::vector<std::vector<Cell>>(6, std::vector<Cell>(10, Cell{0x41, 0x5C, 0})), 10, 0x00);
+    if (!check_case("ABLKCGA cut by the scissor")) return;
+}
+
 std::string cursor_name(int type, int top, int bottom, int column, int row) {
     std::ostringstream s;
     s << "cursor type " << type << ", rows " << top << " to " << bottom << " at column " << column << ", row " << row;
@@ -632,7 +664,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, Alpha,
                                            AlphaSetup{"Packed256Mode0", "PELVO256", board_1mb, 0, 12, 20},
                                            AlphaSetup{"Packed256Mode1", "PELVO256", board_1mb, 1, 8, 14},
                                            AlphaSetup{"Packed256Mode2", "PELVO256", board_1mb, 2, 8, 14},
-                                           AlphaSetup{"Packed256Board512KB", "PELVO256", board_512kb, 1, 8, 14}),
+                                           AlphaSetup{"Packed256Board512KB", "PELVO256", board_512kb, 1, 8, 14},
+                                           AlphaSetup{"Planar16VesaOneWindow", "PELVO-16", vesa_dosbox.board, 0, 12, 20},
+                                           AlphaSetup{"Planar16VesaOneWindowMode1", "PELVO-16", vesa_dosbox.board, 1, 8, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
