@@ -14,6 +14,8 @@
 #define JOB_SHIFT BLOCK_JOB_SHIFT
 #define JOB_INVERT BLOCK_JOB_INVERT
 #define JOB_FLAG BLOCK_JOB_FLAG
+#define JOB_ROWS BLOCK_JOB_ROWS
+#define JOB_STEP BLOCK_JOB_STEP
 
 /* Plane rows: four buffers of 128 bytes, plane 0 first (images.cpp). */
 #define PLANE_ROW 128
@@ -40,22 +42,35 @@
     retl
 .endm
 
-/* Window to window, in write mode 1: each read loads the latches of all four planes,
-   each write stores them.  Backward (from the last byte down) when the flag is set. */
-    .globl block_move
-block_move:
+/* JOB_ROWS rows of JOB_COUNT bytes from window to window in write mode 1 (each read
+   loads the latches of all four planes, each write stores them), the next row
+   JOB_STEP bytes on (or back); each row backward (from its last byte down) when the
+   flag is set. */
+    .globl latch_rows
+latch_rows:
     ENTER
-    mov   JOB_SEGMENT(%bx), %es
+    mov   JOB_ROWS(%bx), %dx
+    mov   JOB_STEP(%bx), %bp
+    mov   %cx, %ax
+    sub   %cx, %bp                      /* BP: from a row's end to the next row's start */
     cmpb  $0, JOB_FLAG(%bx)
-    push  %es
-    pop   %ds
     je    1f
     add   %cx, %si
     dec   %si
     add   %cx, %di
     dec   %di
+    add   %cx, %bp
+    add   %cx, %bp                      /* backward: from a row's start to the next row's end */
     std
-1:  rep movsb
+1:  mov   JOB_SEGMENT(%bx), %es
+    push  %es
+    pop   %ds
+2:  mov   %ax, %cx
+    rep movsb
+    add   %bp, %si
+    add   %bp, %di
+    dec   %dx
+    jnz   2b
     cld
     LEAVE
 

@@ -13,7 +13,9 @@ struct BlockJob {
     uint16_t segment;   // the window's segment
     uint8_t shift;      // block_shift: bits to take from the next byte
     uint8_t invert;     // block_shift: exclusive-or of each byte
-    uint8_t flag;       // block_move: backward; block_store: combine through the latches
+    uint8_t flag;       // latch_rows: backward; block_store: combine through the latches
+    uint16_t rows;      // latch_rows: rows, `step` bytes apart
+    int16_t step;
 };
 JOB_FIELD(BlockJob, source, BLOCK_JOB_SOURCE);
 JOB_FIELD(BlockJob, dest, BLOCK_JOB_DEST);
@@ -22,9 +24,11 @@ JOB_FIELD(BlockJob, segment, BLOCK_JOB_SEGMENT);
 JOB_FIELD(BlockJob, shift, BLOCK_JOB_SHIFT);
 JOB_FIELD(BlockJob, invert, BLOCK_JOB_INVERT);
 JOB_FIELD(BlockJob, flag, BLOCK_JOB_FLAG);
+JOB_FIELD(BlockJob, rows, BLOCK_JOB_ROWS);
+JOB_FIELD(BlockJob, step, BLOCK_JOB_STEP);
 
 extern "C" {
-void block_move(const BlockJob*);
+void latch_rows(const BlockJob*);
 void block_fetch(const BlockJob*);
 void block_shift(const BlockJob*);
 void block_store(const BlockJob*);

@@ -219,7 +219,8 @@ void walk_runs(int16_t source_byte, RunMove same_bank) {
     }
 }
 
-// A run of byte-aligned rows, all planes at once in write mode 1; whole rows as one move.
+// A run of byte-aligned rows, all planes at once in write mode 1 (latch_rows); whole
+// rows as one move.
 void latch_run(uint32_t source, uint32_t dest, uint16_t run) {
     const uint8_t mode = gc_read(gc::mode);
     gc_data(uint8_t((mode & 0xFC) | 1));
@@ -227,20 +228,17 @@ void latch_run(uint32_t source, uint32_t dest, uint16_t run) {
     const bool whole_rows = bytes == pitch();
     block_job.segment = display_vars.window_segment;
     block_job.flag = copy.backward || (copy.dy == copy.sy && copy.dx > copy.sx);
-    const uint16_t moves = whole_rows ? 1 : run;
-    const uint16_t count = whole_rows ? uint16_t(run * bytes) : bytes;
-    const int16_t step = int16_t(copy.backward ? -pitch() : pitch());
+    block_job.step = int16_t(copy.backward ? -pitch() : pitch());
+    block_job.rows = whole_rows ? 1 : run;
+    block_job.count = whole_rows ? uint16_t(run * bytes) : bytes;
     uint16_t s = uint16_t(source), d = uint16_t(dest);
     if (whole_rows && copy.backward) {
         s = uint16_t(s - (run - 1) * bytes);
         d = uint16_t(d - (run - 1) * bytes);
     }
-    for (uint16_t i = 0; i < moves; ++i, s = uint16_t(s + step), d = uint16_t(d + step)) {
-        block_job.source = s;
-        block_job.dest = d;
-        block_job.count = count;
-        block_move(&block_job);
-    }
+    block_job.source = s;
+    block_job.dest = d;
+    latch_rows(&block_job);
     gc_write(gc::mode, mode);
 }
 
@@ -283,11 +281,12 @@ void column_run(uint32_t source, uint32_t dest, uint16_t run) {
         if (!(plane_mask & (1 << p))) continue;
         seq_write(seq::map_mask, uint8_t(1 << p));
         gc_write(gc::read_map, p);
-        uint16_t si = uint16_t(source), di = uint16_t(dest), n = run, scratch;
+        // BX: from each source byte to its destination byte.
+        uint16_t si = uint16_t(source), bx = uint16_t(dest - source), n = run, scratch;
         asm volatile("pushw %%es\n\tmovw %w4, %%es\n"
-                     "1:\tmovb %%es:(%%si), %%al\n\tmovb %%es:(%%di), %%ah\n\tmovb %%al, %%es:(%%di)\n"
-                     "\taddw %w5, %%si\n\taddw %w5, %%di\n\tloop 1b\n\tpopw %%es"
-                     : "+S"(si), "+D"(di), "+c"(n), "=&a"(scratch) : "r"(display_vars.window_segment), "r"(step)
+                     "1:\tmovb %%es:(%%si), %%al\n\tmovb %%es:(%%bx,%%si), %%ah\n\tmovb %%al, %%es:(%%bx,%%si)\n"
+                     "\taddw %w5, %%si\n\tloop 1b\n\tpopw %%es"
+                     : "+S"(si), "+b"(bx), "+c"(n), "=&a"(scratch) : "r"(display_vars.window_segment), "r"(step)
                      : "memory", "cc");
     }
     seq_write(seq::map_mask, plane_mask);

@@ -59,6 +59,8 @@
 #define BLOCK_JOB_SHIFT   8   /* byte */
 #define BLOCK_JOB_INVERT  9   /* byte */
 #define BLOCK_JOB_FLAG    10  /* byte: backward (move) or combine through the latches (store) */
+#define BLOCK_JOB_ROWS    12  /* latch_rows: rows */
+#define BLOCK_JOB_STEP    14  /* latch_rows: from one row's first byte to the next row's */
 
 /* ImageJob (images.cpp): the byte-image rows. */
 #define IMAGE_JOB_SOURCE   0   /* far pointer: offset, segment */
