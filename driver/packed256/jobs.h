@@ -37,21 +37,19 @@
 #define MARKER8_HEAD     10  /* the store routines of the row's first four pixels */
 #define MARKER8_TAIL     12  /* and of the rest */
 
-/* LineJob (lines.cpp): the line loops. */
-#define LINE_JOB_ERROR     0   /* dword */
-#define LINE_JOB_STRAIGHT  4   /* dword: added when the minor coordinate stays */
-#define LINE_JOB_DIAGONAL  8   /* dword: added when it moves */
-#define LINE_JOB_OFFSET    12  /* the first pixel's window offset; after the last */
-#define LINE_JOB_COUNT     14  /* pixels of the piece, at least 1 */
-#define LINE_JOB_PITCH     16
-#define LINE_JOB_SEGMENT   18
-#define LINE_JOB_COLOUR    20  /* byte */
-#define LINE_JOB_LEFTWARD  21  /* byte: 1 when x steps down */
-#define LINE_JOB_PATTERN   22  /* patterned lines: the pattern, a byte per position */
-#define LINE_JOB_PEND      24  /* the byte after its last */
-#define LINE_JOB_PAT       26  /* the next pixel's position */
-#define LINE_JOB_STEP      28  /* patterned lines: the offset step along the major axis */
-#define LINE_JOB_DIAG_STEP 30  /* and along both */
+/* LineJob (lines.cpp): the pieces of the lines. */
+#define LINE_JOB_ERROR     0   /* dword: before the piece's first step; after its last */
+#define LINE_JOB_OFFSET    4   /* the first pixel's window offset; after the last */
+#define LINE_JOB_COUNT     6   /* pixels of the piece, at least 1 */
+#define LINE_JOB_PITCH     8
+#define LINE_JOB_SEGMENT   10
+#define LINE_JOB_COLOUR    12  /* byte */
+#define LINE_JOB_LEFTWARD  13  /* byte: 1 when x steps down */
+#define LINE_JOB_PATTERN   14  /* patterned lines: the pattern, a byte per position */
+#define LINE_JOB_PEND      16  /* the byte after its last */
+#define LINE_JOB_PAT       18  /* the next pixel's position */
+#define LINE_JOB_STEP      20  /* patterned lines: the offset step along the major axis */
+#define LINE_JOB_DIAG_STEP 22  /* and along both */
 
 /* Glyph8Job (glyphs.cpp): the opaque 8-pixel cells. */
 #define GLYPH8_OFFSET     0

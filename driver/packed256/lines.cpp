@@ -1,9 +1,10 @@
 // Lines of the 256-colour back end.  The pixels and the part on the screen come from
-// the shared line geometry.  Every line is walked downwards and cut into pieces that
-// each lie in one bank, drawn by the unchecked loops of line_loops.S: direct stores of
-// the colour, or lookups in the tables of the mixes' results (frame.h), a patterned
-// line's in the table its pattern entry names.  Solid and mixed horizontal lines are
-// spans.
+// the shared line geometry.  Every line is walked downwards by the unchecked loops of
+// line_loops.S, each run of a loop in one bank: direct stores of the colour, or lookups
+// in the tables of the mixes' results (frame.h), a patterned line's in the table its
+// pattern entry names.  Where banks end between rows the loops' own walk finds where
+// each bank ends; elsewhere the line is cut into pieces here.  Long solid and mixed
+// horizontal lines are spans.
 #include "backends/line_geometry.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
@@ -15,8 +16,6 @@ using namespace packed;
 // A piece of a line for the loops in line_loops.S.
 struct LineJob {
     int32_t error;
-    int32_t straight;
-    int32_t diagonal;
     uint16_t offset;
     uint16_t count;
     uint16_t pitch;
@@ -30,8 +29,6 @@ struct LineJob {
     uint16_t diagonal_step; // and along both
 };
 JOB_FIELD(LineJob, error, LINE_JOB_ERROR);
-JOB_FIELD(LineJob, straight, LINE_JOB_STRAIGHT);
-JOB_FIELD(LineJob, diagonal, LINE_JOB_DIAGONAL);
 JOB_FIELD(LineJob, offset, LINE_JOB_OFFSET);
 JOB_FIELD(LineJob, count, LINE_JOB_COUNT);
 JOB_FIELD(LineJob, pitch, LINE_JOB_PITCH);
@@ -48,21 +45,17 @@ JOB_FIELD(LineJob, diagonal_step, LINE_JOB_DIAG_STEP);
 
 extern "C" {
 LineJob line_job;
-void line_x_store();
-void line_y_right_store();
-void line_y_left_store();
-void line_x_lookup();
-void line_y_right_lookup();
-void line_y_left_lookup();
-void line_by_pattern();
+// Tables of four loop bodies (line_loops.S; internal routines, not callable from here):
+// x-major rightwards and leftwards, y-major rightwards and leftwards.
+struct LineBodies {
+    uint16_t body[4];
+};
+extern const LineBodies line_store_bodies, line_lookup_bodies, line_pattern_bodies;
+bool line_walk(const LineBodies* bodies, uint8_t colour);
+void line_piece(uint16_t body);
 }
 
 namespace {
-
-// Stores, lookups and lookups by pattern; then x-major, y-major rightwards and leftwards.
-const RunLoop piece_loops[3][3] = {{line_x_store, line_y_right_store, line_y_left_store},
-                                   {line_x_lookup, line_y_right_lookup, line_y_left_lookup},
-                                   {line_by_pattern, line_by_pattern, line_by_pattern}};
 
 uint16_t smaller(uint32_t a, uint16_t b) { return a < b ? uint16_t(a) : b; }
 
@@ -70,16 +63,14 @@ uint16_t smaller(uint32_t a, uint16_t b) { return a < b ? uint16_t(a) : b; }
 // the walk may next leave the bank it is in.  Where a bank ends inside a row (at the
 // pitch of 640), a piece also ends at the column where the walk would cross that end
 // or the bank's start along its row.
-void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
+void draw_pieces(const LineBodies& bodies, uint8_t colour) {
     LineJob& job = line_job;
     const uint16_t p = pitch();
     const bool x_major = line.x_major;
-    const RunLoop loop = loops[x_major ? 0 : line.step_x > 0 ? 1 : 2];
+    const uint16_t body = bodies.body[(x_major ? 0 : 2) + (line.step_x < 0)];
     const int32_t straight = line.straight_increment, major2 = straight - line.diagonal_increment;
     const bool ends_in_rows = 0x10000ul % p != 0;   // banks end inside rows
     job.error = line.error;
-    job.straight = straight;
-    job.diagonal = line.diagonal_increment;
     job.pitch = p;
     job.segment = display_vars.window_segment;
     job.colour = colour;
@@ -114,7 +105,7 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
             pixels = smaller(1 + uint32_t(int32_t(rows - 1) * major2 - error + straight - 1) / uint32_t(straight), pixels);
         job.offset = uint16_t(linear);
         job.count = pixels;
-        loop();
+        line_piece(body);
         left = uint16_t(left - pixels);
         if (!left) return;
         if (x_major) {
@@ -132,20 +123,27 @@ void draw_pieces(const RunLoop (&loops)[3], uint8_t colour) {
     }
 }
 
-// Draws `line` in `colour` under the mix and comparison.  A horizontal line is a span;
-// a pixel of the other lines is a direct store where the mix and plane mask allow it,
-// else a lookup in the table of the mix's results.
+// Draws `line` in `colour` under the mix and comparison.  A long horizontal line is a
+// span; a pixel of the other lines is a direct store where the mix and plane mask allow
+// it, else a lookup in the table of the mix's results.  line_walk draws the line where
+// it can (where banks end between rows, or the line lies in one bank); the others are
+// drawn piece by piece.
 void draw_line(uint8_t colour, const Paint* paint) {
-    if (line.x_major && line.straight_increment == 0) {
+    if (line.straight_increment == 0 && line.x_major && line.count > 32) {
         const int16_t last = int16_t(line.x + line.step_x * int16_t(line.count - 1));
         return bk_fill_rect(line.x, line.y, last, line.y, colour, paint);
+    }
+    if (!paint && plane_mask == 0xFF) {
+        if (!line_walk(&line_store_bodies, colour)) draw_pieces(line_store_bodies, colour);
+        return;
     }
     const Paint& p = paint ? *paint : plain_paint;
     const RunChoice choice = choose_run(p.fg_mix, p.cmp_colour, p.cmp_function, false);
     if (!choice.loop) return;
-    if (copies(choice)) return draw_pieces(piece_loops[0], colour);
-    through_table(choice, colour, always_worth, row_source);
-    draw_pieces(piece_loops[1], colour);
+    const bool store = copies(choice);
+    if (!store) through_table(choice, colour, always_worth, row_source);
+    const LineBodies& bodies = store ? line_store_bodies : line_lookup_bodies;
+    if (!line_walk(&bodies, colour)) draw_pieces(bodies, colour);
 }
 
 }  // namespace
@@ -185,7 +183,7 @@ void bk_line_patterned(const LineSegment& segment, const LinePattern& dashes, co
             line_job.pattern_at = uint16_t(at + (reversed ? length - 1 - first : first));
             line_job.step = uint16_t(line.x_major ? line.step_x : pitch());
             line_job.diagonal_step = uint16_t(pitch() + line.step_x);
-            draw_pieces(piece_loops[2], 0);
+            draw_pieces(line_pattern_bodies, 0);
         }
     }
     far::write16(position, uint16_t((start + line.total) % length));

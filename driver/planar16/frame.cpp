@@ -27,7 +27,7 @@ void establish_rest_state() {
     gc_write(gc::read_map, 0);
 }
 
-void masked_setup(uint8_t colour, uint8_t function) {
+void masked_change(uint8_t colour, uint8_t function) {
     if (!masked.active) {
         masked.mode = gc_setup_masked_colour(colour);
         gc_write(gc::rotate, function);

@@ -85,9 +85,12 @@ extern "C" planar::MaskedSetup masked_setup_state;
 extern "C" void end_masked_setup();   // masked_end for the assembly entries
 namespace planar {
 inline MaskedSetup& masked = masked_setup_state;
-void masked_setup(uint8_t colour, uint8_t function);
+void masked_change(uint8_t colour, uint8_t function);   // masked_setup's register writes
+inline __attribute__((always_inline)) void masked_setup(uint8_t colour, uint8_t function) {
+    if (!masked.active || masked.colour != colour || masked.function != function) masked_change(colour, function);
+}
 void masked_end();
-inline void masked_done() {
+inline __attribute__((always_inline)) void masked_done() {
     if (!masked.batched) masked_end();
 }
 // Set/reset with the Bit Mask (write mode 0): the Bit Mask is left selected.

@@ -14,17 +14,6 @@
 #define ROW_JOB_SEGMENT 14
 #define ROW_JOB_DATA    16  /* rmw: the byte written */
 
-/* LineJob (lines.cpp): the line loops. */
-#define LINE_JOB_ERROR    0   /* dword */
-#define LINE_JOB_STRAIGHT 4   /* dword: added when the minor coordinate stays */
-#define LINE_JOB_DIAGONAL 8   /* dword: added when it moves */
-#define LINE_JOB_OFFSET   12
-#define LINE_JOB_COUNT    14  /* pixels, at least 1 */
-#define LINE_JOB_PITCH    16
-#define LINE_JOB_SEGMENT  18
-#define LINE_JOB_BANK     20  /* byte: the bank selected now */
-#define LINE_JOB_BIT      21  /* byte: the first pixel's bit */
-
 /* MarkerJob (markers.cpp): the marker rows. */
 #define MARKER_JOB_OFFSET  0   /* the first row's first byte */
 #define MARKER_JOB_ROWS    2

@@ -1,124 +1,144 @@
-/* Inner loops of the 16-colour solid and mixed lines, under the masked-colour technique
-   (write mode 3, read mode 1: `and` with a byte in the window loads the latches and
-   writes the pixels of the byte under the function in GC 3).  The lines are walked
-   downwards (the caller reverses upward lines, keeping their pixels), so a row step
-   adds the pitch and a carry means the next bank.  Called from compiled code with
-   EAX = the address of a LineJob (lines.cpp); they keep EBX, ESI, EDI, EBP and ES, and
-   return with a 32-bit near return. */
+/* The 16-colour solid and mixed lines, under the masked-colour technique (write mode
+   3, read mode 1: `and` with a byte in the window loads the latches and writes the
+   pixels of the byte under the function in GC 3).  line_solid draws `line` (the
+   shared line geometry's steps, walked downwards: the caller reverses upward lines,
+   keeping their pixels), so a row step adds the pitch and a carry means the next bank.
+   Called from compiled code without arguments; keeps EBX, ESI, EDI, EBP and ES, and
+   returns with a 32-bit near return.
+
+   The set-up is short, since most lines of a drawing are short: the first pixel's
+   address by one multiplication, the bank only when it differs from the recorded one,
+   and the walk in registers: BX the window offset (in FS), AH the pixel's bit, CX the
+   steps left, EDX the error term; the increments and the pitch stay in memory.  Each
+   step is chosen by the sign of the error term as the addition before it left it
+   (`loop` and the rotations keep it), so a step costs no test. */
+#include "backends/line_geometry.h"
 #include "backends/loop_macros.inc"
-#include "planar16/jobs.h"
+#include "install/display_vars.h"
     .code16
     .text
 
-/* LineJob fields. */
-#define JOB_ERROR LINE_JOB_ERROR
-#define JOB_STRAIGHT LINE_JOB_STRAIGHT
-#define JOB_DIAGONAL LINE_JOB_DIAGONAL
-#define JOB_OFFSET LINE_JOB_OFFSET
-#define JOB_COUNT LINE_JOB_COUNT
-#define JOB_PITCH LINE_JOB_PITCH
-#define JOB_SEGMENT LINE_JOB_SEGMENT
-#define JOB_BANK LINE_JOB_BANK
-#define JOB_BIT LINE_JOB_BIT
+#define PITCH display_vars+DV_BYTES_PER_LINE
+#define STRAIGHT line+LINE_STRAIGHT
+#define DIAGONAL line+LINE_DIAGONAL
 
-/* Each entry point names its loop in DX and goes through the shared entry, which saves
-   the registers, loads the walk from the job and goes on to the loop through a near
-   return; every loop ends at line_leave. */
-.macro ENTER loop
-    mov   $\loop, %dx
-    jmp   line_enter
-.endm
-
-line_enter:
-    SAVE_CALLER_REGS
-    push  %dx
-    mov   %ax, %bx
-    mov   JOB_SEGMENT(%bx), %es
-    mov   JOB_OFFSET(%bx), %di
-    mov   JOB_COUNT(%bx), %cx
-    mov   JOB_BIT(%bx), %ah
-    xor   %al, %al
-    movl  JOB_ERROR(%bx), %edx
-    movl  JOB_STRAIGHT(%bx), %esi
-    movl  JOB_DIAGONAL(%bx), %ebp
-    ret
-
-line_leave:
-    RESTORE_CALLER_REGS_AND_RETURN
+    .globl line_solid
+line_solid:
+    pushl %ebx
+    mov   display_vars+DV_WINDOW_SEGMENT, %fs
+    mov   line+LINE_Y, %ax
+    mulw  PITCH                         /* DX:AX = y * pitch */
+    mov   line+LINE_X, %bx
+    mov   %bx, %cx
+    shr   $3, %bx
+    add   %ax, %bx
+    adc   $0, %dl                       /* DL = the first pixel's bank */
+    mov   %dl, line_bank
+    cmp   display_vars+DV_CURRENT_BANK, %dl
+    je    1f
+    movzbl %dl, %edx
+    mov   $display_vars, %eax
+    calll *board_routines               /* routine 0, select_bank */
+1:  and   $7, %cl
+    mov   $0x80, %ah
+    shr   %cl, %ah
+    mov   $0, %al
+    movl  line+LINE_ERROR, %edx
+    mov   line+LINE_COUNT, %cx
+    cmpb  $0, line+LINE_X_MAJOR
+    je    2f
+    cmpb  $0, line+LINE_STEP_X
+    jl    x_left
+    jmp   x_right
+2:  cmpb  $0, line+LINE_STEP_X
+    jl    y_left
+    jmp   y_right
 
 /* The next bank, selected through board routine 0; keeps every register. */
 next_bank:
-    incb  JOB_BANK(%bx)
-    SELECT_BANK_OF JOB_BANK(%bx)
+    pushl %eax
+    pushl %edx
+    incb  line_bank
+    movzbl line_bank, %edx
+    mov   $display_vars, %eax
+    calll *board_routines
+    popl  %edx
+    popl  %eax
     ret
 
 /* x-major: the pixels that share a byte and a row are gathered in AL and go out with
-   one write when the walk leaves the byte or the row.  `rotate` moves the pixel bit
-   one pixel along x (ror: right, rol: left), `step` the offset one byte. */
-.macro X_MAJOR rotate, step
-1:  or    %ah, %al
+   one write when the walk leaves the byte (`rotate` carries the bit out of it) or the
+   row.  `rotate` moves the pixel bit one pixel along x (ror: right, rol: left), `carry`
+   (adc, sbb) and `step` (inc, dec) the offset one byte. */
+.macro X_MAJOR rotate, carry, step
     dec   %cx
-    jz    8f
+    jz    9f
     testl %edx, %edx
-    js    3f
-    and   %al, %es:(%di)                /* down a row: the row's pixels go out */
-    xor   %al, %al
-    addl  %ebp, %edx
-    add   JOB_PITCH(%bx), %di
+1:  js    3f
+    or    %ah, %al                      /* down a row: the row's pixels go out */
+    and   %al, %fs:(%bx)
+    add   PITCH, %bx
     jnc   2f
     call  next_bank
 2:  \rotate $1, %ah
-    jnc   1b
-    \step %di
-    jmp   1b
-3:  addl  %esi, %edx
+    \carry $0, %bx
+    mov   $0, %al
+    addl  DIAGONAL, %edx
+    loop  1b
+    jmp   9f
+3:  or    %ah, %al
     \rotate $1, %ah
-    jnc   1b
-    and   %al, %es:(%di)                /* the byte's pixels go out */
-    xor   %al, %al
-    \step %di
-    jmp   1b
-8:  and   %al, %es:(%di)
-    jmp   line_leave
+    jc    4f
+    addl  STRAIGHT, %edx
+    loop  1b
+    jmp   9f
+4:  and   %al, %fs:(%bx)                /* the byte's pixels go out */
+    \step %bx
+    mov   $0, %al
+    addl  STRAIGHT, %edx
+    loop  1b
+9:  or    %ah, %al
+    and   %al, %fs:(%bx)
+    popl  %ebx
+    retl
 .endm
 
 /* y-major: every pixel is on a row of its own and goes out alone. */
-.macro Y_MAJOR rotate, step
-1:  and   %ah, %es:(%di)
+.macro Y_MAJOR rotate, carry
+    and   %ah, %fs:(%bx)
     dec   %cx
-    jz    8f
-    add   JOB_PITCH(%bx), %di
+    jz    9f
+    testl %edx, %edx
+1:  js    3f
+    add   PITCH, %bx                    /* a diagonal step */
     jnc   2f
     call  next_bank
-2:  testl %edx, %edx
-    js    3f
-    addl  %ebp, %edx
-    \rotate $1, %ah
-    jnc   1b
-    \step %di
-    jmp   1b
-3:  addl  %esi, %edx
-    jmp   1b
-8:  jmp   line_leave
+2:  \rotate $1, %ah
+    \carry $0, %bx
+    and   %ah, %fs:(%bx)
+    addl  DIAGONAL, %edx
+    loop  1b
+    jmp   9f
+3:  add   PITCH, %bx                    /* a straight step */
+    jnc   4f
+    call  next_bank
+4:  and   %ah, %fs:(%bx)
+    addl  STRAIGHT, %edx
+    loop  1b
+9:  popl  %ebx
+    retl
 .endm
 
-    .globl line_x_right, line_x_left, line_y_right, line_y_left
-line_x_right:
-    ENTER x_right
-line_x_left:
-    ENTER x_left
-line_y_right:
-    ENTER y_right
-line_y_left:
-    ENTER y_left
-
 x_right:
-    X_MAJOR ror, inc
+    X_MAJOR ror, adc, inc
 x_left:
-    X_MAJOR rol, dec
+    X_MAJOR rol, sbb, dec
 y_right:
-    Y_MAJOR ror, inc
+    Y_MAJOR ror, adc
 y_left:
-    Y_MAJOR rol, dec
+    Y_MAJOR rol, sbb
+
+    .bss
+line_bank: .byte 0                      /* the bank selected now */
 
     .section .note.GNU-stack, "", @progbits

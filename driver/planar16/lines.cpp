@@ -12,61 +12,19 @@ namespace {
 using namespace planar;
 using namespace vga;
 
-// A line's walk for the loops in line_loops.S.
-struct LineJob {
-    int32_t error;
-    int32_t straight;
-    int32_t diagonal;
-    uint16_t offset;
-    uint16_t count;
-    uint16_t pitch;
-    uint16_t segment;
-    uint8_t bank;
-    uint8_t bit;
-};
-JOB_FIELD(LineJob, error, LINE_JOB_ERROR);
-JOB_FIELD(LineJob, straight, LINE_JOB_STRAIGHT);
-JOB_FIELD(LineJob, diagonal, LINE_JOB_DIAGONAL);
-JOB_FIELD(LineJob, offset, LINE_JOB_OFFSET);
-JOB_FIELD(LineJob, count, LINE_JOB_COUNT);
-JOB_FIELD(LineJob, pitch, LINE_JOB_PITCH);
-JOB_FIELD(LineJob, segment, LINE_JOB_SEGMENT);
-JOB_FIELD(LineJob, bank, LINE_JOB_BANK);
-JOB_FIELD(LineJob, bit, LINE_JOB_BIT);
-LineJob job;
-
-extern "C" {
-void line_x_right(const LineJob*);
-void line_x_left(const LineJob*);
-void line_y_right(const LineJob*);
-void line_y_left(const LineJob*);
-}
-using LineLoop = void (*)(const LineJob*);
-// By x-major, then step_x < 0.
-const LineLoop line_loops[2][2] = {{line_y_right, line_y_left}, {line_x_right, line_x_left}};
+extern "C" void line_solid();   // line_loops.S: `line` under the masked set-up in force
 
 // Draws `line` (walked downwards) in `colour` under `function`.  A long horizontal line
-// is a one-row box: whole bytes without reading; a short one goes through the x-major
-// loop, a read and a write per byte like the box's edges.
+// is a one-row box: whole bytes without reading; the others go through the line loops,
+// a read and a write per byte like the box's edges.
+__attribute__((noinline)) void draw_row(uint8_t colour, uint8_t function) {
+    set_box(line.x, line.y, int16_t(line.x + line.step_x * int16_t(line.count - 1)), line.y);
+    fill_box(colour, function);
+}
 void draw_solid_line(uint8_t colour, uint8_t function) {
-    if (line.x_major && line.straight_increment == 0 && line.count > 32) {
-        set_box(line.x, line.y, int16_t(line.x + line.step_x * int16_t(line.count - 1)), line.y);
-        fill_box(colour, function);
-        return;
-    }
+    if (line.straight_increment == 0 && line.x_major && line.count > 32) return draw_row(colour, function);
     masked_setup(colour, function);
-    const PixelAddress at = pixel_address(line.x, line.y);
-    select_bank(at.bank);
-    job.error = line.error;
-    job.straight = line.straight_increment;
-    job.diagonal = line.diagonal_increment;
-    job.offset = at.offset;
-    job.count = line.count;
-    job.pitch = pitch();
-    job.segment = display_vars.window_segment;
-    job.bank = at.bank;
-    job.bit = pixel_mask(line.x);
-    line_loops[line.x_major][line.step_x < 0](&job);
+    line_solid();
     masked_done();
 }
 
