@@ -35,19 +35,19 @@
 
 /* line_walk: AX = a table of four loop bodies (x-major rightwards and leftwards,
    y-major rightwards and leftwards), DL = the colour.  Where banks end between rows
-   (the pitch is a power of two), draws `line` by runs of its body, one per bank the
-   line passes through, and returns AL = 1; else draws nothing and returns AL = 0.
-   The bodies are internal routines: ES:DI at the first pixel, CX the pixels, AL the
-   colour, BX 0, BP the pitch, EDX the error term, the direction flag set for a
-   leftward walk; they leave DI and EDX after the last pixel's step and keep SI. */
+   (the pitch divides 64 KB), draws `line` in the direction of its steps, upwards too,
+   by runs of its body, one per bank the line passes through; elsewhere hands it to
+   line_pieces (lines.cpp) with the same arguments.  The bodies are internal routines:
+   ES:DI at the first pixel, CX the pixels, AL the colour, BX 0, BP the row step (the
+   pitch, negative upwards), EDX the error term, the direction flag set for a leftward
+   walk; they leave DI and EDX after the last pixel's step and keep SI. */
     .globl line_walk
 line_walk:
-    SAVE_CALLER_REGS
-    mov   display_vars+DV_BYTES_PER_LINE, %bp
-    mov   %bp, %cx
+    mov   display_vars+DV_BYTES_PER_LINE, %cx
     dec   %cx
-    test  %bp, %cx
-    jnz   9f
+    test  %cx, display_vars+DV_BYTES_PER_LINE
+    jnz   line_pieces
+    SAVE_CALLER_REGS
     mov   %dl, L_COLOUR
     mov   %ax, %bx
     movl  line+LINE_ERROR, %eax
@@ -60,6 +60,7 @@ line_walk:
     add   $2, %bx
 2:  mov   (%bx), %ax
     mov   %ax, walk_body
+    mov   display_vars+DV_BYTES_PER_LINE, %bp
     mov   line+LINE_Y, %ax
     mul   %bp                           /* DX:AX = y * pitch */
     add   line+LINE_X, %ax
@@ -73,35 +74,42 @@ line_walk:
     mov   $display_vars, %eax
     calll *board_routines               /* routine 0, select_bank */
 3:  mov   display_vars+DV_WINDOW_SEGMENT, %es
-/* A run of the body as far as the bank reaches, R rows from this one on. */
+    cmpb  $0, line+LINE_STEP_Y
+    jge   piece
+    neg   %bp
+/* A run of the body as far as the bank reaches, R rows from this one on: below it
+   downwards, above it upwards. */
 piece:
     cmpb  $0, line+LINE_STEP_X
     jge   1f
     std
 1:  mov   %di, %ax
+    cmpb  $0, line+LINE_STEP_Y
+    jl    2f
     not   %ax
-    xor   %dx, %dx
-    div   %bp
+2:  xor   %dx, %dx
+    divw  display_vars+DV_BYTES_PER_LINE
     inc   %ax                           /* R */
     mov   %si, %cx
     cmpb  $0, line+LINE_X_MAJOR
-    jne   2f
+    jne   3f
     cmp   %ax, %cx                      /* y-major: a pixel a row */
     jbe   run
     mov   %ax, %cx
     jmp   run
-2:  movzwl %cx, %ecx                    /* x-major: the rest moves the minor coordinate */
+3:  movzwl %cx, %ecx                    /* x-major: the rest moves the minor coordinate */
     dec   %cx                           /* at most min(minor, SI - 1) times */
     movl  STRAIGHT, %edx
     shrl  $1, %edx
     cmpl  %ecx, %edx
-    jae   3f
+    jae   4f
     mov   %dx, %cx
-3:  cmp   %ax, %cx
+4:  cmp   %ax, %cx
     mov   %si, %cx
     jb    run                           /* the rest lies in the bank */
     /* The run ends with the step that makes its R-th row step:
-       1 + ((R - 1) 2 major - error + straight - 1) / straight pixels. */
+       1 + ((R - 1) 2 major - error + straight - 1) / straight pixels (or the rest, when
+       its row steps are fewer than the bound). */
     movzwl %ax, %eax
     dec   %eax
     movl  STRAIGHT, %ecx
@@ -127,13 +135,11 @@ run:
     test  %si, %si
     jz    8f
     movl  %edx, L_ERROR
-    incb  walk_bank                     /* on in the next bank */
+    mov   line+LINE_STEP_Y, %al   /* on in the next bank or the one before */
+    add   %al, walk_bank
     SELECT_BANK_OF walk_bank
     jmp   piece
-8:  mov   $1, %al
-    RESTORE_CALLER_REGS_AND_RETURN
-9:  mov   $0, %al
-    RESTORE_CALLER_REGS_AND_RETURN
+8:  RESTORE_CALLER_REGS_AND_RETURN
 
 /* line_piece: AX = a loop body; the piece in line_job, in the bank selected, leaving
    the walk's state after it in line_job. */

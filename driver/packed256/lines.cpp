@@ -3,7 +3,7 @@
 // line_loops.S, each run of a loop in one bank: direct stores of the colour, or lookups
 // in the tables of the mixes' results (frame.h), a patterned line's in the table its
 // pattern entry names.  Where banks end between rows the loops' own walk finds where
-// each bank ends; elsewhere the line is cut into pieces here.  Long solid and mixed
+// each bank ends; elsewhere the line is cut into pieces here.  Solid and mixed
 // horizontal lines are spans.
 #include "backends/line_geometry.h"
 #include "gateway/backend.h"
@@ -51,23 +51,32 @@ struct LineBodies {
     uint16_t body[4];
 };
 extern const LineBodies line_store_bodies, line_lookup_bodies, line_pattern_bodies;
-bool line_walk(const LineBodies* bodies, uint8_t colour);
+void line_walk(const LineBodies* bodies, uint8_t colour);
 void line_piece(uint16_t body);
+void line_pieces(const LineBodies* bodies, uint8_t colour);
 }
 
 namespace {
 
+// Whether each bank ends where a row ends: the pitch divides 64 KB.
+bool banks_end_between_rows() {
+    const uint16_t p = pitch();
+    return (p & (p - 1)) == 0;
+}
+
 uint16_t smaller(uint32_t a, uint16_t b) { return a < b ? uint16_t(a) : b; }
 
-// Draws `line` (walked downwards) by `loops`, piece by piece: each piece runs up to where
-// the walk may next leave the bank it is in.  Where a bank ends inside a row (at the
-// pitch of 640), a piece also ends at the column where the walk would cross that end
-// or the bank's start along its row.
-void draw_pieces(const LineBodies& bodies, uint8_t colour) {
+}  // namespace
+
+// Draws `line` (walked downwards) by `bodies`, piece by piece: each piece runs up to
+// where the walk may next leave the bank it is in.  Where a bank ends inside a row (at
+// the pitch of 640), a piece also ends at the column where the walk would cross that
+// end or the bank's start along its row.
+void line_pieces(const LineBodies* bodies, uint8_t colour) {
     LineJob& job = line_job;
     const uint16_t p = pitch();
     const bool x_major = line.x_major;
-    const uint16_t body = bodies.body[(x_major ? 0 : 2) + (line.step_x < 0)];
+    const uint16_t body = bodies->body[(x_major ? 0 : 2) + (line.step_x < 0)];
     const int32_t straight = line.straight_increment, major2 = straight - line.diagonal_increment;
     const bool ends_in_rows = 0x10000ul % p != 0;   // banks end inside rows
     job.error = line.error;
@@ -123,35 +132,34 @@ void draw_pieces(const LineBodies& bodies, uint8_t colour) {
     }
 }
 
-// Draws `line` in `colour` under the mix and comparison.  A long horizontal line is a
-// span; a pixel of the other lines is a direct store where the mix and plane mask allow
-// it, else a lookup in the table of the mix's results.  line_walk draws the line where
-// it can (where banks end between rows, or the line lies in one bank); the others are
-// drawn piece by piece.
+namespace {
+
+// Draws `line` in `colour` under the mix and comparison.  A horizontal line is a span
+// (its aligned pixel pairs one write); a pixel of the other lines is a direct store
+// where the mix and plane mask allow it, else a lookup in the table of the mix's
+// results.
 void draw_line(uint8_t colour, const Paint* paint) {
-    if (line.straight_increment == 0 && line.x_major && line.count > 32) {
+    if (line.x_major && line.straight_increment == 0) {
         const int16_t last = int16_t(line.x + line.step_x * int16_t(line.count - 1));
         return bk_fill_rect(line.x, line.y, last, line.y, colour, paint);
     }
-    if (!paint && plane_mask == 0xFF) {
-        if (!line_walk(&line_store_bodies, colour)) draw_pieces(line_store_bodies, colour);
-        return;
-    }
+    if (!paint && plane_mask == 0xFF) return line_walk(&line_store_bodies, colour);
     const Paint& p = paint ? *paint : plain_paint;
     const RunChoice choice = choose_run(p.fg_mix, p.cmp_colour, p.cmp_function, false);
     if (!choice.loop) return;
     const bool store = copies(choice);
     if (!store) through_table(choice, colour, always_worth, row_source);
-    const LineBodies& bodies = store ? line_store_bodies : line_lookup_bodies;
-    if (!line_walk(&bodies, colour)) draw_pieces(bodies, colour);
+    line_walk(store ? &line_store_bodies : &line_lookup_bodies, colour);
 }
 
 }  // namespace
 
 extern "C" {
 
+// Where banks end between rows the loops walk upwards too; the pieces cut here are
+// walked downwards.
 void bk_line(const LineSegment& segment) {
-    if (!drawing_enabled || !set_line(segment, true)) return;
+    if (!drawing_enabled || !set_line(segment, !banks_end_between_rows())) return;
     draw_line(uint8_t(segment.colour), segment.paint);
 }
 
@@ -183,7 +191,7 @@ void bk_line_patterned(const LineSegment& segment, const LinePattern& dashes, co
             line_job.pattern_at = uint16_t(at + (reversed ? length - 1 - first : first));
             line_job.step = uint16_t(line.x_major ? line.step_x : pitch());
             line_job.diagonal_step = uint16_t(pitch() + line.step_x);
-            draw_pieces(line_pattern_bodies, 0);
+            line_pieces(&line_pattern_bodies, 0);
         }
     }
     far::write16(position, uint16_t((start + line.total) % length));
