@@ -29,13 +29,16 @@ ENTRY(startup_jump)
    while a mode is set, and each buffer below only within the drawing operation that
    fills it, so they lie in its memory: the rows of copies and images (plane_rows, then
    row_buffer after it, the two that one operation may use together), the one-bit image
-   row (mono_row), the fill pattern's bytes of a row (pattern_row_bytes) and the line
-   pattern (pattern_copy).  planar16/copy.cpp checks that the first two fit; the
-   others are smaller than plane_rows. */
+   row (mono_row), the fill pattern's bytes of a row (pattern_row_bytes), the line
+   pattern (pattern_copy), and the area fill's pattern rows (span_pattern_rows: 256
+   bytes after pattern_row_bytes, through one HEAR, which fills rectangles meanwhile).
+   planar16/copy.cpp checks that the first two fit; the others are smaller than
+   plane_rows. */
 PROVIDE(plane_rows = dac_save_mode);
 PROVIDE(row_buffer = dac_save_mode + 4 * 128 + 2);
 PROVIDE(mono_row = dac_save_mode);
 PROVIDE(pattern_row_bytes = dac_save_mode);
+PROVIDE(span_pattern_rows = dac_save_mode + 128);
 PROVIDE(pattern_copy = dac_save_mode);
 
 /* The copy in progress of PELVO256 lies in the block of its image operation in progress

@@ -5,11 +5,13 @@
 // The fill works in place in the area buffer: each vertex entry that starts a
 // non-horizontal edge becomes that edge's record, linked into the pending list (edges
 // not yet reached, by top row) or the active list (edges crossing the current row, by
-// x), both kept in order by exchanging neighbours.  Edges step with integer error terms
-// in 32 bits, so that coordinates anywhere in the 16-bit range step exactly; edges that
-// start above the screen are advanced to row 0 in one step, the scan stops after the
-// last screen row and spans are cut to the screen.  Rows that repeat the single span
-// of the row before go out together, as one rectangle.
+// x), both kept in order by exchanging neighbours.  An edge steps as a whole number of
+// pixels a row and a 16-bit error term that adds the pixel more (the same x as Bresenham
+// stepping gives, for coordinates anywhere in the 16-bit range); edges that start above
+// the screen are started at row 0 in one step, the scan stops after the last screen row
+// and spans are cut to the screen.  Rows between two edges that stay on the screen go to
+// the back end's span loop together; rows that repeat the single span of the row before
+// go out together, as one rectangle.
 #include <cstdint>
 
 #include "interface/far_copy.h"
@@ -30,82 +32,74 @@ using Link = uint16_t;
 constexpr Link no_edge = 0xFFFF;
 
 // A vertex entry while its figure is filled: the edge from it to the next vertex.
+// Until the edge is started, s.x is its top end's x, s.step its top row, s.error |dx|,
+// s.down |dy| and s.up 0; started, s is its place on the current row and its steps
+// (backend.h).  A shallow edge stays unstarted through its top row, at its vertex.
 struct Edge {
-    int16_t x;          // the edge's x on the current row (first the vertex's)
-    int16_t top;        // its top row (first the vertex's y); while active, its step kind
-    int32_t error;      // its error term; until it is active, its step kind
-    int16_t bottom;     // its bottom row, inclusive (first the other end's y)
-    uint16_t minor;     // |dx| of a steep edge, |dy| of a shallow one (first the other end's x)
-    uint16_t major;     // the other extent
+    SpanEdge s;
+    int16_t bottom;     // its bottom row, inclusive
     Link next;          // the next edge of its list
 };
 static_assert(sizeof(Edge) == sizeof(AreaVertex));
 
 Edge& edge(Link l) { return *reinterpret_cast<Edge*>(uintptr_t(l)); }
 Link link_to(const Edge& e) { return Link(reinterpret_cast<uintptr_t>(&e)); }
+int16_t top_row(const Edge& e) { return e.s.step; }
 
-// Step kinds: shallow edges step x until the row changes, steep ones step x at most
-// once; long edges are shallow edges of 16 or more pixels a row, whose straight steps
-// are counted at once, so that an edge far wider than the screen costs no more.
-enum : uint16_t { shallow_right, steep_right, steep_left, shallow_left, long_right, long_left };
-int16_t direction(uint16_t kind) { return kind == shallow_right || kind == steep_right || kind == long_right ? 1 : -1; }
-
-// floor((a * b + c) / d) with a 64-bit intermediate; the quotient fits 32 bits.
-uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+// floor((a * b + c) / d) with a 64-bit intermediate, and the remainder; the quotient
+// fits 32 bits.
+uint32_t muladd_div(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t& remainder) {
     uint32_t q, r;
     asm("mull %3\n\taddl %4, %%eax\n\tadcl $0, %%edx\n\tdivl %5"
         : "=a"(q), "=&d"(r) : "0"(a), "r"(b), "r"(c), "r"(d) : "cc");
+    remainder = r;
     return q;
 }
 
-// One row down: x as the next row's first pixel of the edge, and the error term.
-void step(Edge& e) {
-    const uint16_t k = uint16_t(e.top);
-    const int32_t straight = 2 * int32_t(e.minor), diagonal = straight - 2 * int32_t(e.major);
-    const int16_t dir = direction(k);
-    if (k == steep_right || k == steep_left) {
-        if (e.error >= 0) {
-            e.error += diagonal;
-            e.x = int16_t(e.x + dir);
-        } else {
-            e.error += straight;
-        }
-        return;
-    }
-    e.x = int16_t(e.x + dir);
-    if (k >= long_right) {
-        if (e.error < 0) {
-            const int32_t steps = (straight - 1 - e.error) / straight;
-            e.error += steps * straight;
-            e.x = int16_t(e.x + dir * int16_t(steps));
-        }
-    } else {
-        while (e.error < 0) {
-            e.error += straight;
-            e.x = int16_t(e.x + dir);
-        }
-    }
-    e.error += diagonal;
+// The edge started `k` rows below its top, with the x and error term that stepping
+// from the top row gives there.  Stepping puts an edge of extents a = |dx|, b = |dy|
+// after k rows floor(n / 2b) pixels along x, n = 2ka + b when it is steep (b > a),
+// n = (2k - 1) a + 2b - 1 when it is shallow (k >= 1: its top row is its vertex alone);
+// the error term is half of 2b - 1 - (n mod 2b), so that it falls below 0 on the rows
+// where the next step moves one pixel more.
+__attribute__((noinline)) void start_edge(Edge& e, uint16_t k) {
+    SpanEdge& s = e.s;
+    const uint32_t a = s.error, b = s.down;
+    const bool steep = b > a;
+    if (!steep && !k) return;
+    uint32_t r;
+    const uint32_t moved = muladd_div(a, 2 * uint32_t(k) - !steep, steep ? b : 2 * b - 1, 2 * b, r);
+    s.x = int16_t(s.x + s.dir * int16_t(moved));
+    s.error = uint16_t((2 * b - 1 - r) >> 1);
+    s.step = int16_t(s.dir * int16_t(a / b));
+    s.down = uint16_t(a % b);
+    s.up = uint16_t(b);
 }
 
-// `rows` rows down at once, with the x and error term that stepping gives: after k rows
-// a steep edge has moved floor((2 minor k + major) / 2 major) columns; a shallow edge
-// stands at its first pixel with a row offset of k, pixel ceil(major (2k - 1) / 2 minor)
-// along x.  The error term's parts wrap in 32 bits; the term itself fits.
-void advance(Edge& e, uint32_t rows) {
-    const uint16_t k = uint16_t(e.top);
-    const uint32_t minor = e.minor, major = e.major;
-    const int16_t dir = direction(k);
-    uint32_t moved, error = uint32_t(e.error);
-    if (k == steep_right || k == steep_left) {
-        moved = muladd_div(2 * minor, rows, major, 2 * major);
-        error += 2 * minor * rows - 2 * major * moved;
-    } else {
-        moved = muladd_div(major, 2 * rows - 1, 2 * minor - 1, 2 * minor);
-        error += 2 * minor * moved - 2 * major * rows;
+// One row down.
+void step(Edge& e) {
+    SpanEdge& s = e.s;
+    if (!s.up) return start_edge(e, 1);
+    s.x = int16_t(s.x + s.step);
+    if (s.error < s.down) {
+        s.error = uint16_t(s.error + s.up);
+        s.x = int16_t(s.x + s.dir);
     }
-    e.error = int32_t(error);
-    e.x = int16_t(e.x + dir * int16_t(moved));
+    s.error = uint16_t(s.error - s.down);
+}
+
+// Whether the started edge stays on the screen's columns 0 to `right` for `rows` rows
+// from the current one.  It moves one way, so its x there and `rows` - 1 steps on
+// decide: q (rows - 1) pixels, and one more for each time the error term falls below
+// 0, ceil(((rows - 1) down - error) / up) times.
+bool stays_on_screen(const SpanEdge& s, uint16_t rows, int16_t right) {
+    if (s.x < 0 || s.x > right) return false;
+    const uint32_t n = uint16_t(rows - 1);
+    uint32_t moved = uint16_t(s.step * s.dir) * n;
+    const int32_t behind = int32_t(n * s.down) - s.error;
+    if (behind > 0) moved += (uint32_t(behind) + s.up - 1) / s.up;
+    const int32_t x = s.x + s.dir * int32_t(moved);
+    return x >= 0 && x <= right;
 }
 
 // The list from `head` sorted by the word at `key` of each edge (x or top), ascending,
@@ -136,9 +130,12 @@ namespace {
 enum class FillKind : uint8_t { solid, mixed, pattern, colour_pattern };
 struct Fill {
     FillKind kind;
+    bool spans;              // the back end's span loop takes the rows between two edges
     int16_t origin_x, origin_y;
     int16_t right, bottom;   // the screen's last column and row
     PatternRecord pattern;
+    SpanFill span;           // for the span loop
+    PatternFill span_pattern;
 };
 Fill fill;
 
@@ -217,6 +214,17 @@ void begin_fill() {
         fill.kind = FillKind::mixed;
     else
         fill.kind = FillKind::solid;
+    // The span loop's fill: a monochrome pattern with its phases at pixel (0, 0).
+    const DrawAttributes& a = attributes;
+    fill.span = SpanFill{a.fg_colour, fill.kind == FillKind::solid ? nullptr : &a.paint, nullptr};
+    if (fill.kind == FillKind::pattern) {
+        const PatternRecord& p = fill.pattern;
+        fill.span_pattern = PatternFill{pattern_phase(fill.origin_x, p.width), pattern_phase(fill.origin_y, p.height),
+                                        p.width, p.height, p.bits, p.colours, a.fg_colour, a.bg_colour};
+        fill.span.pattern = &fill.span_pattern;
+    }
+    SpanRows ask{};
+    fill.spans = fill.kind != FillKind::colour_pattern && bk_fill_spans(ask, fill.span);
 }
 
 // Scan-converts the figure of `count` vertices from entry `first` (its two work entries
@@ -230,7 +238,8 @@ __attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
     v[count].x = v[0].x;
     v[count].y = v[0].y;
 
-    // The chain of non-horizontal edges in figure order, each holding its other end.
+    // The chain of non-horizontal edges in figure order, each holding its other end
+    // (its x in s.error until the extents are taken).
     static Link head, active, pending;   // the lists (as statics: smaller code)
     head = no_edge;
     Edge* last = nullptr;
@@ -239,7 +248,7 @@ __attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
         if (v[i + 1].y == v[i].y) continue;
         Edge& e = edges[i];
         e.bottom = v[i + 1].y;
-        e.minor = uint16_t(v[i + 1].x);
+        e.s.error = uint16_t(v[i + 1].x);
         if (!last) head = link_to(e); else last->next = link_to(e);
         last = &e;
         ++kept;
@@ -247,84 +256,100 @@ __attribute__((noinline)) void fill_figure(uint16_t first, uint16_t count) {
     if (kept < 2) return;
     // The chain wraps: the last edge looks two edges ahead like the others.
     const Edge& first_edge = edge(head);
-    last[1].x = first_edge.x;
-    last[1].top = first_edge.top;
+    last[1].s.x = first_edge.s.x;
+    last[1].s.step = top_row(first_edge);
     last->next = link_to(last[1]);
     last[1].next = link_to(last[2]);
-    last[2].top = edge(first_edge.next).top;
+    last[2].s.step = top_row(edge(first_edge.next));
 
     // Each edge's rows, direction and extents.  Where the boundary passes through a
     // vertex steadily down or up, the vertex's row belongs to the edge after it only.
     for (Link e = head, k = 0; k < kept; ++k) {
         Edge& d = edge(e);
         const Link n = d.next;
-        const int16_t y0 = d.top, y1 = edge(n).top, y2 = edge(edge(n).next).top;
-        int16_t end_x = int16_t(d.minor);
-        const int32_t dx = int32_t(end_x) - d.x, dy = int32_t(d.bottom) - d.top;
-        const uint16_t a = uint16_t(dx < 0 ? -dx : dx), b = uint16_t(dy < 0 ? -dy : dy);
+        const int16_t y0 = top_row(d), y1 = top_row(edge(n)), y2 = top_row(edge(edge(n).next));
+        const int16_t end_x = int16_t(d.s.error);
+        const int32_t dx = int32_t(end_x) - d.s.x, dy = int32_t(d.bottom) - y0;
         int16_t y_end = y0 < y1 && y1 < y2 ? int16_t(y1 - 1) : y1 < y0 && y2 < y1 ? int16_t(y1 + 1) : y1;
         bool rightward = dx > 0;
         if (y0 > y_end) {
-            d.x = end_x;
-            d.top = y_end;
+            d.s.x = end_x;
+            d.s.step = y_end;
             y_end = y0;
             rightward = dx < 0;
         }
         d.bottom = y_end;
-        const bool steep = b > a;
-        d.minor = steep ? a : b;
-        d.major = steep ? b : a;
-        d.error = steep                  ? (rightward ? steep_right : steep_left)
-                  : d.major >= 16u * d.minor ? (rightward ? long_right : long_left)
-                                             : (rightward ? shallow_right : shallow_left);
+        d.s.error = uint16_t(dx < 0 ? -dx : dx);
+        d.s.down = uint16_t(dy < 0 ? -dy : dy);
+        d.s.up = 0;
+        d.s.dir = rightward ? 1 : -1;
         e = n;
     }
     last->next = no_edge;
     sort_list(head, by_top);
 
     // The scan: pending edges join the active list at their top row and leave it after
-    // their bottom row.  Edges that start above the screen join at row 0, advanced there
+    // their bottom row.  Edges that start above the screen join at row 0, started there
     // in one step.
     pending = head;
     active = no_edge;
-    int16_t y = edge(head).top < 0 ? 0 : edge(head).top;
+    int16_t y = top_row(edge(head)) < 0 ? 0 : top_row(edge(head));
     run.pending = false;
     while ((active != no_edge || pending != no_edge) && y <= fill.bottom) {
-        while (pending != no_edge && edge(pending).top <= y) {
+        while (pending != no_edge && top_row(edge(pending)) <= y) {
             const Link e = pending;
             Edge& d = edge(e);
             pending = d.next;
-            const int16_t top = d.top;
             if (d.bottom < y) continue;
-            d.top = int16_t(d.error);
-            d.error = 2 * int32_t(d.minor) - d.major;
-            if (top < y) advance(d, uint32_t(y - int32_t(top)));
+            start_edge(d, uint16_t(y - top_row(d)));
             d.next = active;
             active = e;
         }
         // Two edges in order, the rows of most figures, need no pass of the sort.
         const Link second = active == no_edge ? no_edge : edge(active).next;
-        if (second == no_edge || edge(second).next != no_edge || edge(second).x < edge(active).x)
-            sort_list(active, by_x);
-        // While every active edge is vertical (only those have no minor extent), the rows
-        // up to the first bottom, the next top or the screen's last row repeat this one.
+        const bool pair = second != no_edge && edge(second).next == no_edge;
+        if (!pair || edge(second).s.x < edge(active).s.x) sort_list(active, by_x);
+        // The rows up to the first bottom, the next top or the screen's last row keep
+        // these edges: while every one is vertical they repeat this row.
         int16_t last_row = fill.bottom;
-        if (pending != no_edge && edge(pending).top <= last_row) last_row = int16_t(edge(pending).top - 1);
+        if (pending != no_edge && top_row(edge(pending)) <= last_row) last_row = int16_t(top_row(edge(pending)) - 1);
+        bool vertical = true;
         uint16_t crossings = 0;
         for (Link e = active; e != no_edge; e = edge(e).next, ++crossings) {
             const Edge& d = edge(e);
-            if (d.minor) last_row = y;
+            if (d.s.step || d.s.down || !d.s.up) vertical = false;
             if (d.bottom < last_row) last_row = d.bottom;
         }
-        for (Link e = active; e != no_edge && edge(e).next != no_edge; e = edge(edge(e).next).next)
-            emit_span(edge(e).x, edge(edge(e).next).x, y, last_row, crossings <= 3);
+        // Two started edges on the screen all the way: the rows to the back end's span
+        // loop, which steps them.  Otherwise a row at a time.
+        bool stepped = false;
+        if (!vertical) {
+            const uint16_t rows = uint16_t(last_row - y + 1);
+            Edge& a = edge(active);
+            Edge& b = edge(a.next);
+            if (pair && fill.spans && a.s.up && b.s.up && stays_on_screen(a.s, rows, fill.right) &&
+                stays_on_screen(b.s, rows, fill.right)) {
+                flush_run();
+                static SpanRows span;   // static: smaller code
+                span = SpanRows{a.s, b.s, y, rows};
+                bk_fill_spans(span, fill.span);
+                a.s = span.a;
+                b.s = span.b;
+                stepped = true;
+            } else {
+                last_row = y;
+            }
+        }
+        if (!stepped)
+            for (Link e = active; e != no_edge && edge(e).next != no_edge; e = edge(edge(e).next).next)
+                emit_span(edge(e).s.x, edge(edge(e).next).s.x, y, last_row, crossings <= 3);
         y = last_row;
         for (Link* link = &active; *link != no_edge;) {
             Edge& d = edge(*link);
             if (d.bottom <= y) {
                 *link = d.next;
             } else {
-                step(d);
+                if (!stepped) step(d);
                 link = &d.next;
             }
         }

@@ -6,7 +6,7 @@
 // and segment.  Coordinates are signed screen pixels; colours are colour indexes;
 // mixes are internal mix codes 0 to 31; a comparison is a colour and a function 0 to 7
 // (4 = none), and a pixel for which it holds is left alone.  No operation clips, and
-// only bk_open and bk_set_mode return something: the AI mode in force.
+// only bk_open and bk_set_mode (the AI mode in force) and bk_fill_spans return something.
 #pragma once
 #include <cstdint>
 
@@ -91,6 +91,34 @@ void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const 
                           const Paint& paint);
 // The colour pattern over pixels x1 to x2 (either order) of row y.
 void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, const PatternFill& pattern, const Paint& paint);
+
+// The rows of an area between two edges: on each row the span from the smaller to the
+// larger x of the two, inclusive; after each row (the last too) each edge steps down:
+// x moves by `step`, `error` falls by `down`, and where it would pass below 0 it gains
+// `up` and x moves one pixel more in `dir`.  Exact for any edge: up is |dy|, down is
+// |dx| mod |dy|, step is |dx| div |dy| in dir (16 bits, wrapping).
+struct SpanEdge {
+    int16_t x, step;
+    uint16_t error, down, up;
+    int16_t dir;
+};
+struct SpanRows {
+    SpanEdge a, b;
+    int16_t y;
+    uint16_t rows;   // 0: only asks whether the fill has a loop
+};
+// What the spans are filled with: the colour under the paint (null: overpaint), or the
+// monochrome pattern, whose column and row phases are those of pixel (0, 0) and whose
+// colours go under the paint's mixes.
+struct SpanFill {
+    uint16_t colour;
+    const Paint* paint;
+    const PatternFill* pattern;
+};
+// The rows, all of whose spans lie on the screen, and both edges stepped past them;
+// false, with nothing drawn or stepped, for a fill the back end has no span loop for
+// (the same answer for every call with that fill).
+bool bk_fill_spans(SpanRows& rows, const SpanFill& fill);
 
 // Characters.
 // A bit-map cell at (x, top) from its definition: its 1 bits in the foreground colour

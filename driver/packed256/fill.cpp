@@ -270,3 +270,5 @@ void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, const Patter
     fill_pattern_box(x1, y, x2, y, pattern, paint, true);
 }
 }
+
+extern "C" bool bk_fill_spans(SpanRows&, const SpanFill&) { return false; }

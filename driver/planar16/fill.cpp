@@ -12,6 +12,7 @@
 #include "gateway/backend.h"
 #include "planar16/fill.h"
 #include "planar16/frame.h"
+#include "backends/span_edge.h"
 
 namespace {
 
@@ -306,5 +307,113 @@ void bk_fill_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colou
 void bk_fill_pattern_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const PatternFill& pattern,
                           const Paint&) {
     pattern_fill(x1, y1, x2, y2, pattern);
+}
+}
+
+// ---- The area fill's span loops (span_rows.S) ----
+
+namespace {
+
+struct SpanJob {
+    SpanRows rows;
+    uint16_t row, pitch, segment;
+    uint8_t bank, unused;
+    uint32_t shifted[4];     // the loop's own
+    uint8_t prow, left;
+    uint16_t next_word, other_word;
+    uint8_t right, bits;     // the loop's own
+    uint16_t loop;           // the loop's own
+};
+static_assert(sizeof(SpanRows) == SPAN_ROWS_SIZE);
+JOB_FIELD(SpanRows, a, SPAN_JOB_A);
+JOB_FIELD(SpanRows, b, SPAN_JOB_B);
+JOB_FIELD(SpanRows, rows, SPAN_JOB_ROWS);
+JOB_FIELD(SpanEdge, x, SPAN_EDGE_X);
+JOB_FIELD(SpanEdge, step, SPAN_EDGE_STEP);
+JOB_FIELD(SpanEdge, error, SPAN_EDGE_ERROR);
+JOB_FIELD(SpanEdge, down, SPAN_EDGE_DOWN);
+JOB_FIELD(SpanEdge, up, SPAN_EDGE_UP);
+JOB_FIELD(SpanEdge, dir, SPAN_EDGE_DIR);
+JOB_FIELD(SpanJob, row, SPAN_JOB_ROW);
+JOB_FIELD(SpanJob, pitch, SPAN_JOB_PITCH);
+JOB_FIELD(SpanJob, segment, SPAN_JOB_SEGMENT);
+JOB_FIELD(SpanJob, bank, SPAN_JOB_BANK);
+JOB_FIELD(SpanJob, shifted, SPAN_JOB_A_DOWN32);
+JOB_FIELD(SpanJob, prow, SPAN_JOB_PROW);
+JOB_FIELD(SpanJob, left, SPAN_JOB_LEFT);
+JOB_FIELD(SpanJob, next_word, SPAN_JOB_NEXT_WORD);
+JOB_FIELD(SpanJob, other_word, SPAN_JOB_OTHER_WORD);
+JOB_FIELD(SpanJob, right, SPAN_JOB_RIGHT);
+JOB_FIELD(SpanJob, bits, SPAN_JOB_BITS);
+JOB_FIELD(SpanJob, loop, SPAN_JOB_LOOP);
+
+}  // namespace
+
+extern "C" {
+SpanJob span_job;
+// The rows of `rows` through `loop`, one of the row codes below, the edges stepped.
+void span_rows(void (*loop)(), SpanRows& rows);
+void span_solid();
+void span_function();
+void span_pattern();
+// The X pixels of each pattern row's screen bytes (span_rows.S), 256 entries from
+// pattern row 0 (placed by link.ld).
+extern uint8_t span_pattern_rows[256];
+
+// Solid, under a hardware function, or a pattern 1, 2, 4 or 8 pixels wide and 1 to 128
+// rows of a power of two high (both colours replace, as in the pattern rectangles).  A
+// pattern's entries are gathered when the fill is asked about.
+bool bk_fill_spans(SpanRows& rows, const SpanFill& fill) {
+    if (!drawing_enabled) return false;
+    SpanJob& j = span_job;
+    void (*loop)() = span_solid;
+    uint8_t colour = uint8_t(fill.colour), function = fn::replace, after = 0;
+    if (const PatternFill* p = fill.pattern) {
+        const uint16_t w = p->width & 0xFF, h = p->height & 0xFF;
+        if (w > 8 || (w & (w - 1)) || (h & (h - 1))) return false;
+        loop = span_pattern;
+        if (!rows.rows) {
+            // The entries repeat every h rows, every 2 for h = 1: the first 4 or h
+            // gathered, the others copied from them.
+            const uint8_t c = uint8_t(p->column), top = uint8_t(0xFF << (8 - w));
+            const uint16_t period = h < 4 ? 4 : h;
+            for (uint16_t i = 0; i < period; ++i) {
+                const uint16_t bit = uint16_t((i & (h - 1)) * w);
+                uint8_t v = uint8_t((far::read8(p->bits + uint16_t(bit >> 3)) << (bit & 7)) & top);
+                for (uint16_t s = w; s < 8; s = uint16_t(s * 2)) v = uint8_t(v | v >> s);
+                span_pattern_rows[i] = uint8_t((v << c | v >> (8 - c)) ^ -(i & 1));
+            }
+            uint8_t* to = span_pattern_rows + period;
+            const uint8_t* from = span_pattern_rows;
+            uint16_t n = uint16_t((256 - period) / 4);
+            asm volatile("rep movsl" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+        }
+        // Set/Reset in X of the first row, and back in X of the row after the last.
+        j.prow = uint8_t(p->row + rows.y);
+        const uint16_t fg = uint16_t(p->fg_colour << 8), bg = uint16_t(p->bg_colour << 8);
+        const bool odd = j.prow & 1;
+        j.next_word = odd ? fg : bg;
+        j.other_word = odd ? bg : fg;
+        colour = uint8_t((odd ? bg : fg) >> 8);
+        after = uint8_t(((j.prow + rows.rows) & 1 ? bg : fg) >> 8);
+    } else if (fill.paint) {
+        const PlanarMix m = planar_mix(fill.paint->cmp_function, fill.paint->fg_mix, colour);
+        if (!m.draw) return false;
+        colour = m.colour;
+        function = m.function;
+        if (function != fn::replace) loop = span_function;
+    }
+    if (!rows.rows) return true;
+    const uint32_t linear = uint32_t(uint16_t(rows.y)) * pitch();
+    j.row = uint16_t(linear);
+    j.bank = uint8_t(linear >> 16);
+    j.pitch = pitch();
+    j.segment = display_vars.window_segment;
+    masked_setup(colour, function);
+    select_bank(j.bank);
+    span_rows(loop, rows);
+    if (fill.pattern) masked.colour = after;
+    masked_done();
+    return true;
 }
 }

@@ -14,6 +14,28 @@
 #define ROW_JOB_SEGMENT 14
 #define ROW_JOB_DATA    16  /* rmw: the byte written */
 
+/* SpanJob (fill.cpp): the span loops of the area fill.  Its first 28 bytes are the
+   SpanRows of the call. */
+#define SPAN_JOB_A        0   /* SpanEdge */
+#define SPAN_JOB_B        12  /* SpanEdge */
+#define SPAN_JOB_ROWS     26
+#define SPAN_ROWS_SIZE    28  /* the SpanRows */
+#define SPAN_JOB_ROW      28  /* window offset of the current row */
+#define SPAN_JOB_PITCH    30
+#define SPAN_JOB_SEGMENT  32
+#define SPAN_JOB_BANK     34  /* byte: the bank selected */
+#define SPAN_JOB_A_DOWN32 36  /* dword: edge a's down << 16 (the loop's own) */
+#define SPAN_JOB_A_UP32   40
+#define SPAN_JOB_B_DOWN32 44
+#define SPAN_JOB_B_UP32   48
+#define SPAN_JOB_PROW     52  /* byte: the current row's entry of span_pattern_rows */
+#define SPAN_JOB_LEFT     53  /* byte: the loop's own: the first byte's pixels */
+#define SPAN_JOB_NEXT_WORD  54  /* Set/Reset index and Y, for one OUT */
+#define SPAN_JOB_OTHER_WORD 56  /* the same with X */
+#define SPAN_JOB_RIGHT    58  /* byte: the loop's own: the last byte's mask */
+#define SPAN_JOB_BITS     59  /* byte: the loop's own: the Y pixels */
+#define SPAN_JOB_LOOP     60  /* the loop's own: its row code */
+
 /* MarkerJob (markers.cpp): the marker rows. */
 #define MARKER_JOB_OFFSET  0   /* the first row's first byte */
 #define MARKER_JOB_ROWS    2
