@@ -1,6 +1,6 @@
-// The assembly rewrite of the driver build (driver/toolchain/narrow.sed): the 16-bit
+// The assembly rewrites of the driver build (driver/toolchain/narrow.sed): the 16-bit
 // moves that the compiler notes and the addresses that have one are written in their
-// 16-bit forms, nothing else changes.
+// 16-bit forms, nothing else changes; and narrow_args.awk, below.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,6 +90,67 @@ TEST(NarrowAssembler, RefusesInstructionsWithNothingRewritten) {
     EXPECT_EQ(run_as("noted", "\t.text\n\tmovl\t$974, %edx\t# 12\t[c=4 l=5]  *movhi_internal/1\n"), 0);
     EXPECT_EQ(run_as("directives", "\t.section\t.gnu.lto_.opts,\"e\",@progbits\n\t.string\t\"x\"\n"), 0);
 }
+
+// The call arguments of 8 and 16 bits (driver/toolchain/narrow_args.awk): the last
+// load of an argument register before a call, in its short form where the callee's
+// mangled name makes that parameter narrow; nothing else changes.
+struct ArgumentCase {
+    const char* name;
+    const char* before;    // lines before the call
+    const char* call;      // the call with its -dp note
+    const char* expected;  // the lines before the call after the rewrite (null: unchanged)
+};
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+#define NOTE "\t# 5\t[c=4 l=5]  *movsi_internal/0\n"
+#define VALUE_CALL(sym) "\tcall\t" sym "\t# 9\t[c=4 l=5]  *call_value\n"
+#define VOID_CALL(sym) "\tcall\t" sym "\t# 9\t[c=4 l=5]  *call\n"
+const ArgumentCase argument_cases[] = {
+    {"WordConstant", "\tmovl\t$3, %eax" NOTE, VALUE_CALL("_Z3getth"), "\tmovw\t$3, %ax" NOTE},
+    {"ByteConstantInSecondRegister", "\tmovl\t$300, %edx" NOTE, VALUE_CALL("_Z3getth"), "\tmovb\t$44, %dl" NOTE},
+    {"WidenedWord", "\tmovzwl\t4(%esp), %ecx" NOTE, VALUE_CALL("_ZN6planar3getEjjs"), "\tmovw\t4(%esp), %cx" NOTE},
+    {"WidenedInPlace", "\tmovswl\t%ax, %eax" NOTE, VALUE_CALL("_ZN12_GLOBAL__N_13nthEst"), ""},
+    {"PointerAndLongStay", "\tmovl\t$3, %eax" NOTE "\tmovl\t$4, %edx" NOTE, VALUE_CALL("_Z3getPhj"), nullptr},
+    {"RenamedByTheLink", "\tmovl\t$3, %eax" NOTE, VALUE_CALL("_Z3getth.lto_priv.0"), "\tmovw\t$3, %ax" NOTE},
+    // A clone's parameters are not its name's; a member function has `this` first.
+    {"CloneStays", "\tmovl\t$3, %eax" NOTE, VALUE_CALL("_Z3getth.constprop.0"), nullptr},
+    {"MemberFunctionStays", "\tmovl\t$3, %eax" NOTE, VALUE_CALL("_ZN5Shape3getEt"), nullptr},
+    // Only the last write, in the same straight run, with nothing between using it.
+    {"LabelBetweenStays", "\tmovl\t$3, %eax" NOTE ".L5:\n", VALUE_CALL("_Z3getth"), nullptr},
+    {"ReadBetweenStays", "\tmovl\t$3, %eax" NOTE "\tpushl\t%eax\n", VALUE_CALL("_Z3getth"), nullptr},
+    {"ImplicitUseBetweenStays", "\tmovl\t$3, %eax" NOTE "\tcltd\n", VALUE_CALL("_Z3getth"), nullptr},
+    {"OtherRegisterBetween", "\tmovl\t$3, %eax" NOTE "\tpushl\t%ebx\n", VALUE_CALL("_Z3getth"),
+     "\tmovw\t$3, %ax" NOTE "\tpushl\t%ebx\n"},
+    // A call that returns nothing in registers may take a structure's address in EAX
+    // first: EAX stays, EDX and ECX only where both readings make them narrow.
+    {"VoidCallNarrowBothWays", "\tmovl\t$3, %eax" NOTE "\tmovl\t$4, %edx" NOTE, VOID_CALL("_Z3settt"),
+     "\tmovl\t$3, %eax" NOTE "\tmovw\t$4, %dx" NOTE},
+    {"VoidCallWideOneWayStays", "\tmovl\t$4, %edx" NOTE, VOID_CALL("_Z3setjt"), nullptr},
+};
+#undef NOTE
+#undef VALUE_CALL
+#undef VOID_CALL
+
+class NarrowArguments : public testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(NarrowArguments, ShortensOnlyNarrowParameters) {
+    const ArgumentCase& c = GetParam();
+    const std::string input = testing::TempDir() + "arguments_" + c.name + ".s";
+    std::ofstream(input) << c.before << c.call;
+    const std::string command = std::string("awk -f '") + PELVO_NARROW_ARGS + "' '" + input + "'";
+    FILE* awk = popen(command.c_str(), "r");
+    ASSERT_NE(awk, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, awk)) out += buffer;
+    ASSERT_EQ(pclose(awk), 0);
+    const std::string expected = std::string(c.expected ? c.expected : c.before) + c.call;
+    // A widening made needless leaves an empty line.
+    EXPECT_EQ(out, c.expected && !*c.expected ? "\n" + std::string(c.call) : expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, NarrowArguments, testing::ValuesIn(argument_cases),
+                         [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Lines, NarrowMoves, testing::ValuesIn(narrow_cases),
                          [](const testing::TestParamInfo<NarrowCase>& info) { return std::string(info.param.name); });
