@@ -95,52 +95,14 @@ bool cut_to_screen(int32_t lo, int32_t hi) {
 
 }  // namespace
 
-bool set_line(const LineSegment& segment, bool downward) {
-    int16_t x0 = segment.x0, y0 = segment.y0;
-    const int16_t x1 = segment.x1, y1 = segment.y1;
+static_assert(offsetof(LineSegment, x0) == LINE_SEGMENT_X0 && offsetof(LineSegment, y0) == LINE_SEGMENT_Y0 &&
+              offsetof(LineSegment, x1) == LINE_SEGMENT_X1 && offsetof(LineSegment, y1) == LINE_SEGMENT_Y1 &&
+              offsetof(LineSegment, last_pixel) == LINE_SEGMENT_LAST);
+
+// A line with an end point off the screen (line_steps.S sets the others).
+bool set_line_cut(const LineSegment& segment, bool downward) {
+    const int16_t x0 = segment.x0, y0 = segment.y0, x1 = segment.x1, y1 = segment.y1;
     const uint16_t last_pixel = segment.last_pixel;
-    const ModeRecord& screen = mode_in_force();
-    if (uint16_t(x0) < screen.width && uint16_t(x1) < screen.width && uint16_t(y0) < screen.height &&
-        uint16_t(y1) < screen.height) {
-        // Both end points on the screen: so is every pixel, and 16 bits hold every term.
-        // The same steps as cut_to_screen gives with nothing cut; walked from the end
-        // point, the walk has bias 1 and starts at pixel 1 - last.
-        const int16_t dx = int16_t(x1 - x0), dy = int16_t(y1 - y0);
-        const uint16_t adx = uint16_t(dx < 0 ? -dx : dx), ady = uint16_t(dy < 0 ? -dy : dy);
-        const bool x_major = adx >= ady;
-        const uint16_t major = x_major ? adx : ady, minor = x_major ? ady : adx;
-        const uint16_t last = last_pixel & 1, total = uint16_t(major + last);
-        if (!total) return false;
-        int8_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-        int16_t error = int16_t(2 * minor - major);
-        uint16_t skipped = 0;
-        if (downward && dy < 0) {
-            x0 = x1;
-            y0 = y1;
-            sx = int8_t(-sx);
-            sy = int8_t(-sy);
-            --error;
-            if (!last) {
-                skipped = 1;
-                const bool minor_step = 2 * minor > major;
-                error = int16_t(error + 2 * minor - (minor_step ? 2 * major : 0));
-                if (x_major || minor_step) x0 = int16_t(x0 + sx);
-                if (!x_major || minor_step) y0 = int16_t(y0 + sy);
-            }
-        }
-        line.x_major = x_major;
-        line.total = total;
-        line.x = x0;
-        line.y = y0;
-        line.step_x = sx;
-        line.step_y = sy;
-        line.count = total;
-        line.skipped = skipped;
-        line.error = error;
-        line.straight_increment = int16_t(2 * minor);
-        line.diagonal_increment = int16_t(2 * minor - 2 * major);
-        return true;
-    }
     const int32_t dx = int32_t(x1) - x0, dy = int32_t(y1) - y0;
     const uint32_t adx = uint32_t(dx < 0 ? -dx : dx), ady = uint32_t(dy < 0 ? -dy : dy);
     line.x_major = adx >= ady;

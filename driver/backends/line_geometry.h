@@ -55,9 +55,14 @@ static_assert(sizeof(LineSteps::x) == 2 && sizeof(LineSteps::count) == 2 && size
               sizeof(LineSteps::error) == 4 && sizeof(LineSteps::straight_increment) == 4);
 
 struct LineSegment;
+extern "C" {
 // Sets `line` for the segment's line from (x0, y0) to (x1, y1), its end pixel drawn when
 // bit 0 of `last_pixel` is 1, cut to the screen of the mode in force; false when no
 // pixel of it is on the screen.  With `downward` the pixels may be walked from the other
 // end, so that step_y is never -1 (for lines whose pixels do not depend on the order).
+// A line with both end points on the screen is set in line_steps.S; the others go on
+// to set_line_cut, which finds the part on the screen.
 bool set_line(const LineSegment& segment, bool downward);
+bool set_line_cut(const LineSegment& segment, bool downward);
+}
 #endif

@@ -1,6 +1,9 @@
 // Polylines: HLINE, HCLINE, HRLINE and HCRLINE share one walk over their points.  The
 // walk hands each segment to the line operation chosen once per call, or, while an area
-// is open, records the points as a figure of the area.
+// is open, records the points as a figure of the area.  HLINE and HCLINE of one-pixel
+// solid lines outside an area take the fast walk of polyline_walk.S, which comes here
+// for every other case.
+#include <cstddef>
 #include <cstdint>
 
 #include "interface/globals.h"
@@ -9,6 +12,20 @@
 #include "gateway/backend.h"
 #include "gateway/call.h"
 #include "gateway/handlers.h"
+#include "draw/polyline_walk.h"
+
+// The segment in hand, shared with the fast walk.
+extern "C" LineSegment walk_segment;
+LineSegment walk_segment;
+
+static_assert(TS(cur_x) == TS_CUR_X && TS(cur_y) == TS_CUR_X + 2 && TS(fg_colour) == TS_FG_COLOUR &&
+              TS(fg_mix) == TS_PAINT && TS(line_width) == TS_LINE_WIDTH &&
+              offsetof(DrawAttributes, paint) == ATTRIBUTES_PAINT &&
+              offsetof(LineSegment, colour) == LINE_SEGMENT_COLOUR &&
+              offsetof(LineSegment, paint) == LINE_SEGMENT_PAINT && sizeof(void*) == 4 &&
+              draw_flag::fg_mix_not_overpaint == FLAG_FG_MIX_NOT_OVERPAINT &&
+              draw_flag::line_patterned == FLAG_LINE_PATTERNED && draw_flag::area_open == FLAG_AREA_OPEN &&
+              draw_flag::comparison == FLAG_COMPARISON);
 
 namespace {
 
@@ -21,20 +38,19 @@ enum : uint8_t { continued = 1, relative = 2 };
 // it is, with the call's colour, end-point rule and paint.
 struct Walk {
     FarPtr at;           // the block's next entry
-    LineSegment segment;
     uint8_t kind;
 };
 Walk walk;
 
 void read_point() {
-    walk.segment.x1 = int16_t(far::read16(walk.at));
-    walk.segment.y1 = int16_t(far::read16(walk.at + 2));
+    walk_segment.x1 = int16_t(far::read16(walk.at));
+    walk_segment.y1 = int16_t(far::read16(walk.at + 2));
     walk.at = walk.at + 4;
 }
 
 // The next segment: from the point reached to the next point of the list.
 void next_point() {
-    LineSegment& s = walk.segment;
+    LineSegment& s = walk_segment;
     s.x0 = s.x1;
     s.y0 = s.y1;
     if (!(walk.kind & relative)) return read_point();
@@ -48,18 +64,18 @@ using SegmentDrawer = void (*)();
 
 // One-pixel segments in the current attributes, plain and mixed (the segment's paint
 // says which), or patterned.
-void thin_solid() { bk_line(walk.segment); }
+void thin_solid() { bk_line(walk_segment); }
 // The pattern of the call's patterned lines; the back end advances the task state's
 // pattern position by each segment's pixels.
 LinePattern dashes;
-void thin_patterned() { bk_line_patterned(walk.segment, dashes, attributes.paint); }
+void thin_patterned() { bk_line_patterned(walk_segment, dashes, attributes.paint); }
 SegmentDrawer thin;
 
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
 // Moves the segment by `d` pixels along x (axis 0) or y (axis 1).
 void shift(int axis, int16_t d) {
-    LineSegment& s = walk.segment;
+    LineSegment& s = walk_segment;
     if (axis) {
         s.y0 = int16_t(s.y0 + d);
         s.y1 = int16_t(s.y1 + d);
@@ -73,7 +89,7 @@ void shift(int axis, int16_t d) {
 // major axis (in y when |dy| <= |dx|).  All three start from the same pattern position,
 // so they carry the same dashes; the position is left as the third leaves it.
 void wide_line() {
-    const LineSegment& s = walk.segment;
+    const LineSegment& s = walk_segment;
     const int axis = magnitude(int32_t(s.y1) - s.y0) <= magnitude(int32_t(s.x1) - s.x0);
     const uint16_t position = ts::read16<TS(pattern_count)>();
     shift(axis, -1);
@@ -88,8 +104,8 @@ void wide_line() {
 // Area recording: appends the point reached, or passes it over.
 void record_point() {
     AreaVertex& v = area_vertices[area_vertex_count++];
-    v.x = walk.segment.x1;
-    v.y = walk.segment.y1;
+    v.x = walk_segment.x1;
+    v.y = walk_segment.y1;
 }
 void skip_point() {}
 
@@ -113,18 +129,20 @@ bool record_start(uint16_t more) {
     return true;
 }
 
+}  // namespace
+
 // The points come from the block's length in whole points or offset pairs; a partial
 // one at the end is not read.  The current position moves to the last point reached
 // when the list has a point besides it (also when an area refuses the points, except
 // that a refused relative list does not walk and stays at its start).
-void polyline(uint8_t kind) {
+extern "C" void polyline_walk(uint8_t kind) {
     if (!ts::present()) return;
     walk.kind = kind;
     walk.at = param_block + 2;
     uint16_t length = block::length();
     if (kind & continued) {
-        walk.segment.x1 = int16_t(ts::read16<TS(cur_x)>());
-        walk.segment.y1 = int16_t(ts::read16<TS(cur_y)>());
+        walk_segment.x1 = int16_t(ts::read16<TS(cur_x)>());
+        walk_segment.y1 = int16_t(ts::read16<TS(cur_y)>());
     } else {
         // The first point is absolute in HRLINE too.
         if (length < 4) return;
@@ -145,9 +163,9 @@ void polyline(uint8_t kind) {
         }
     } else {
         load_attributes();
-        walk.segment.colour = attributes.fg_colour;
-        walk.segment.last_pixel = last_pixel;
-        walk.segment.paint = flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison) ? &attributes.paint : nullptr;
+        walk_segment.colour = attributes.fg_colour;
+        walk_segment.last_pixel = last_pixel;
+        walk_segment.paint = flags & (draw_flag::fg_mix_not_overpaint | draw_flag::comparison) ? &attributes.paint : nullptr;
         thin = thin_solid;
         if (flags & draw_flag::line_patterned) {
             // HLINE and HRLINE start the dashes afresh; HCLINE and HCRLINE carry them on.
@@ -168,13 +186,9 @@ void polyline(uint8_t kind) {
     }
     bk_batch_end();
     if (!moves) return;
-    ts::write16<TS(cur_x)>(uint16_t(walk.segment.x1));
-    ts::write16<TS(cur_y)>(uint16_t(walk.segment.y1));
+    ts::write16<TS(cur_x)>(uint16_t(walk_segment.x1));
+    ts::write16<TS(cur_y)>(uint16_t(walk_segment.y1));
 }
 
-}  // namespace
-
-void HLINE() { polyline(0); }
-void HCLINE() { polyline(continued); }
-void HRLINE() { polyline(relative); }
-void HCRLINE() { polyline(continued | relative); }
+void HRLINE() { polyline_walk(relative); }
+void HCRLINE() { polyline_walk(continued | relative); }

@@ -40,29 +40,25 @@ entry_stub_\n:
     .endif
 
 /* gateway.  Caller's stack on entry: the stub's return address, return IP, return
-   CS, parameter offset, parameter segment. */
+   CS, parameter offset, parameter segment.  The caller's ESP is pushed first, so that
+   its upper half comes back (POPAL passes over the ESP it saved); the switches of
+   SS:SP need no CLI, since an interrupt waits for the instruction after a move to SS. */
     .globl gateway
 gateway:
-    push  %bp
-    mov   %sp, %bp
+    pushl %esp
+    pushal
     push  %ds
     push  %es
     push  %fs
     push  %gs
-    pushl %eax
-    pushl %ebx
-    pushl %ecx
-    pushl %edx
-    pushl %esp                          /* keeps the upper half of ESP */
-    mov   2(%bp), %ax                   /* the stub's return address */
+    mov   %sp, %bp
+    mov   44(%bp), %ax                  /* the stub's return address */
     sub   $entry_stub_0 + 3, %ax        /* 3 n, below 256 */
     aam   $3                            /* AH = n */
     movzbl %ah, %ebx
-    mov   8(%bp), %cx                   /* parameter block offset */
-    mov   10(%bp), %dx                  /* parameter block segment */
+    movl  50(%bp), %ecx                 /* the parameter block's offset and segment */
     mov   %ss, %cs:caller_stack
     mov   %sp, %cs:caller_stack + 2
-    cli
     mov   %cs:driver_stack, %ss
     movzwl %cs:driver_stack + 2, %esp   /* the compiled code addresses through ESP */
     sti
@@ -70,24 +66,18 @@ gateway:
     mov   %ax, %ds
     mov   %ax, %es
     cld
-    mov   %cx, param_block
-    mov   %dx, param_block + 2
+    movl  %ecx, param_block
     movzwl handler_table(%ebx,%ebx), %ebx   /* the handler's word */
     calll *%ebx
-    cli
     mov   %cs:caller_stack, %ss
     mov   %cs:caller_stack + 2, %sp
     sti
-    popl  %esp
-    popl  %edx
-    popl  %ecx
-    popl  %ebx
-    popl  %eax
     pop   %gs
     pop   %fs
     pop   %es
     pop   %ds
-    pop   %bp
+    popal
+    popl  %esp
     add   $2, %sp                       /* drop the stub's return address */
     cld
     lret  $4

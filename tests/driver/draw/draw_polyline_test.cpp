@@ -214,6 +214,13 @@ TEST_F(Polyline, DashesRestartWithHlineAndHrlineAndContinueAcrossHclineAndHcrlin
     expect_pixels(dashes(run(0, 60, 1, 0, 10) + run(10, 60, 0, 1, 10), 0, short_dashes), 0x0E);
     EXPECT_EQ(pattern_count(), 4);
     EXPECT_TRUE(check_case("HLINE of two segments"));
+
+    // A repeated point is a segment of no pixels without the last one: the dashes do
+    // not move on over it.
+    hline({0, 80, 10, 80, 10, 80, 20, 80});
+    expect_pixels(dashes(run(0, 80, 1, 0, 20), 0, short_dashes), 0x0E);
+    EXPECT_EQ(pattern_count(), 4);
+    EXPECT_TRUE(check_case("HLINE through a repeated point"));
 }
 
 // HSLPC saves the position, a detour moves it, HRLPC brings it back for the next HCLINE.
