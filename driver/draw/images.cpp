@@ -30,8 +30,12 @@ void block_words(void* dest, uint16_t offset, uint16_t words) {
 // short-form fields); else those are 0.
 void copy_block(void* dest, uint16_t short_size, void* rest, uint16_t size) {
     block_words(dest, 0, uint16_t(short_size / 2));
-    if (block::length() > short_size - 2) block_words(rest, short_size, uint16_t(size / 2));
-    else __builtin_memset(rest, 0, size);
+    if (block::length() > short_size - 2) {
+        block_words(rest, short_size, uint16_t(size / 2));
+    } else {
+        uint16_t* words = static_cast<uint16_t*>(rest);
+        for (uint16_t i = 0; i < size / 2; ++i) words[i] = 0;
+    }
 }
 
 // A write transfer begins; formats other than 0 and 8 have no rows to go.
@@ -150,6 +154,10 @@ bool take_rows(uint16_t* b, uint16_t at, bool long_form) {
 // nothing of it is on the screen.  A read into memory clears what lies off it first.
 bool cut_to_screen(bool clear) {
     const ModeRecord& mode = mode_in_force();
+    // Most rectangles lie on the screen whole (coordinates of 16 bits, sums of 17).
+    if (c.x >= 0 && c.y >= 0 && uint16_t(c.x) + uint32_t(c.width) <= mode.width &&
+        uint16_t(c.y) + uint32_t(c.rows) <= mode.height)
+        return true;
     const int32_t x1 = max32(c.x, 0), y1 = max32(c.y, 0);
     const int32_t x2 = min32(int32_t(c.x) + c.width - 1, mode.width - 1);
     const int32_t y2 = min32(int32_t(c.y) + c.rows - 1, mode.height - 1);

@@ -431,8 +431,9 @@ mono_rows:
    the first on top of EAX; under MONO_MASK (the bits inside the rectangle) they shift
    left by MONO_COUNT into EDX:EAX, which puts screen byte 0 in DL and bytes 1 to 4 in
    EAX from the top, and the store at MONO_STORE `and`s the row's screen bytes.  The
-   loader mono_aligned4 is a loop of its own: four source bytes on four screen bytes,
-   no shift, the mask little-endian. */
+   loaders mono_aligned4 and mono_shifted4 are loops of their own: four source bytes
+   on four screen bytes, no shift, the mask little-endian; and four on five.  Their
+   "whole" forms leave out the mask, for rows of 32 bits all inside the rectangle. */
     .globl mono_narrow
 mono_narrow:
     ENTER
@@ -485,10 +486,13 @@ mono_load1:
     shll  $16, %eax
     mov   %dh, %ah
     jmp   1b
-    .globl mono_aligned4
-mono_aligned4:
-    movl  %fs:(%si), %eax
+/* Four source bytes on four screen bytes, unshifted (\masked: under the mask). */
+.macro ALIGNED4 masked
+    mov   %bx, %cx
+1:  movl  %fs:(%si), %eax
+    .if \masked
     andl  mono_job+MONO_MASK, %eax
+    .endif
     and   %al, %gs:(%di)
     and   %ah, %gs:1(%di)
     shrl  $16, %eax
@@ -496,8 +500,41 @@ mono_aligned4:
     and   %ah, %gs:3(%di)
     add   mono_job+MONO_STRIDE, %si
     add   mono_job+MONO_PITCH, %di
-    dec   %bx
-    jnz   mono_aligned4
+    loop  1b
+    LEAVE
+.endm
+/* Four source bytes on five screen bytes, the count in CL and the rows in BP. */
+.macro SHIFTED4 masked
+    mov   %bx, %bp
+1:  movl  %fs:(%si), %eax
+    SWAP  ax, eax
+    .if \masked
+    andl  mono_job+MONO_MASK, %eax
+    .endif
+    xorl  %edx, %edx
+    shldl %cl, %eax, %edx
+    shll  %cl, %eax
+    and   %dl, %gs:(%di)
+    and   %al, %gs:4(%di)
+    and   %ah, %gs:3(%di)
+    shrl  $16, %eax
+    and   %al, %gs:2(%di)
+    and   %ah, %gs:1(%di)
+    add   mono_job+MONO_STRIDE, %si
+    add   mono_job+MONO_PITCH, %di
+    dec   %bp
+    jnz   1b
+    LEAVE
+.endm
+    .globl mono_aligned4, mono_whole4, mono_shifted4, mono_shifted_whole4
+mono_aligned4:
+    ALIGNED4 1
+mono_whole4:
+    ALIGNED4 0
+mono_shifted4:
+    SHIFTED4 1
+mono_shifted_whole4:
+    SHIFTED4 0
 9:  LEAVE
 
 /* Fields of plane_job (images.cpp). */

@@ -97,7 +97,8 @@ void combine_slots(const ImageJob*);
 void mono_rows();
 void mono_narrow();
 // mono_narrow's loaders and stores (labels in its code).
-void mono_load1(), mono_load2(), mono_load3(), mono_load4(), mono_aligned4();
+void mono_load1(), mono_load2(), mono_load3(), mono_load4();
+void mono_aligned4(), mono_whole4(), mono_shifted4(), mono_shifted_whole4();
 void mono_store1(), mono_store2(), mono_store3(), mono_store4(), mono_store5();
 // One-bit rows staged with a zero byte before them and eight after (placed by link.ld).
 extern uint8_t mono_row[140];
@@ -124,18 +125,14 @@ struct ImageRect {
     uint16_t width, rows, column, row;
     uint32_t row_bytes;
     uint16_t bytes;                 // screen bytes of a row
-    uint8_t first_mask, last_mask;
 };
 ImageRect im;
 
 bool set_rect(const ImageTransfer& t, uint32_t row_bytes) {
     if (!drawing_enabled || !t.width || !t.rows) return false;
-    im = ImageRect{t.data, t.x, t.y, t.width, t.rows, t.column, t.row, row_bytes, 0, 0, 0};
+    im = ImageRect{t.data, t.x, t.y, t.width, t.rows, t.column, t.row, row_bytes, 0};
     const int16_t last_x = int16_t(t.x + t.width - 1);
     im.bytes = uint16_t((last_x >> 3) - (t.x >> 3) + 1);
-    im.first_mask = uint8_t(0xFF >> (t.x & 7));
-    im.last_mask = uint8_t(0xFF << (7 - (last_x & 7)));
-    if (im.bytes == 1) im.first_mask &= im.last_mask;
     return true;
 }
 
@@ -159,7 +156,12 @@ uint32_t screen_row(uint16_t i) { return row_linear(int16_t(im.y + i), int16_t(i
 void write_bytes(uint8_t function, uint8_t invert) {
     gc_reset_plain();
     gc_write(gc::rotate, function);
-    set_plane_job(im.bytes, im.first_mask, im.last_mask, function);
+    // The edge masks: the first byte's from x, the last byte's to the last pixel.
+    const int16_t last_x = int16_t(im.x + im.width - 1);
+    const uint8_t last_mask = uint8_t(0xFF << (7 - (last_x & 7)));
+    uint8_t first_mask = uint8_t(0xFF >> (im.x & 7));
+    if (im.bytes == 1) first_mask &= last_mask;
+    set_plane_job(im.bytes, first_mask, last_mask, function);
     FarPtr source = row_data(0, im.column);
     uint32_t linear = screen_row(0);
     image_job = ImageJob{0, 0, uint16_t(im.x & 7), im.width, 0, 0};
@@ -277,7 +279,7 @@ uint16_t label(Label* f) { return uint16_t(uintptr_t(f)); }
 // Colour Don't Care 0, so that an `and` writes its register byte as the mask of the
 // Set/Reset colour; Enable Set/Reset plays no part in write mode 3, and GC 3 stays 00h.
 void write_mono(uint8_t colour) {
-    masked_end();
+    if (masked.active) masked_end();
     gc_write(gc::set_reset, colour);
     gc_write(gc::bit_mask, 0xFF);
     gc_write(gc::dont_care, 0x00);
@@ -297,9 +299,12 @@ void write_mono(uint8_t colour) {
         mono_job.count = shift;
         mono_job.store = label(mono_stores[im.bytes - 1]);
         mono_job.load = label(mono_loads[bytes - 1]);
+        const bool whole = mask == 0xFFFFFFFFu;
         if (bytes == 4 && shift == 8) {
-            mono_job.load = label(mono_aligned4);
+            mono_job.load = label(whole ? mono_whole4 : mono_aligned4);
             mask = __builtin_bswap32(mask);
+        } else if (bytes == 4 && im.bytes == 5) {
+            mono_job.load = label(whole ? mono_shifted_whole4 : mono_shifted4);
         }
         mono_job.mask = mask;
     } else {

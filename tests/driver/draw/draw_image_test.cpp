@@ -198,7 +198,7 @@ TEST_P(Images, LongFormsTakeTheirRectangleAndHcbbwTheCurrentPosition) {
 TEST_P(Images, OneBitImagesAtEveryAlignment) {
     hscol(5);
     int row = 0;
-    for (int w : {1, 5, 8, 13, 20, 25, 32, 64, 67})
+    for (int w : {1, 5, 8, 13, 20, 25, 29, 32, 64, 67})
         for (int x : {0, 3, 5, 7}) {
             for (int c0 : {0, 3, 7}) {
                 const auto img = bit_image(w + c0, 3, row);
