@@ -1,8 +1,11 @@
-// Alphanumeric cells of the 16-colour back end: every cell by the run's one_cell.
-#include "gateway/backend.h"
+// Alphanumeric cells of the 16-colour back end: bk_draw_cells (cell_rows.S) keeps the
+// masked-colour set-up through these.
+#include "planar16/cells.h"
+#include "planar16/frame.h"
 
-void bk_draw_cells(const CellRun& run) {
-    FarPtr at = run.cells;
-    int16_t x = run.x;
-    for (uint16_t k = run.count; k; --k, at = at + run.stride, x = int16_t(x + run.cell_width)) run.one_cell(x, at);
+Cell16Job cell16_job;
+
+extern "C" {
+void cells_masked_setup() { planar::masked_setup(cell16_job.fg, vga::fn::replace); }
+void cells_masked_done() { planar::masked_done(); }
 }
