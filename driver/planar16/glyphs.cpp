@@ -272,24 +272,4 @@ void bk_draw_strokes(int16_t x, int16_t baseline, FarPtr commands, uint16_t, uin
     }
 }
 
-// bk_draw_glyph_run (glyph_rows.S) draws the plain run of 8-pixel cells itself and
-// hands every other run on to this: cell by cell, as a batch, so that transparent
-// cells share their masked-colour set-up.
-void glyph_run_by_cells(int16_t x, int16_t top, FarPtr codes, uint16_t count, const GlyphCells& cells,
-                       const Paint* paint) {
-    const GlyphSet& set = *cells.set;
-    const bool batched = masked.batched;
-    const bool clear_left = paint && paint->fg_mix == mix_code::overpaint && paint->bg_mix == mix_code::leave_alone &&
-                            paint->cmp_function == compare::none;
-    masked.batched = true;
-    for (uint16_t i = 0; i < count; ++i, x = int16_t(x + cells.width)) {
-        const uint8_t code = far::read8(codes + i);
-        const uint16_t k = code < set.first || code > set.last ? 0 : uint16_t(code - set.first);
-        const FarPtr definition = set.plane0 + far::read16(set.index + uint16_t(2 * k));
-        if (clear_left) draw_glyph_transparent(x, top, definition, cells, paint);
-        else bk_draw_glyph(x, top, definition, cells, paint);
-    }
-    masked.batched = batched;
-    masked_done();
-}
 }
