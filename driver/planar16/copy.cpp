@@ -195,12 +195,13 @@ void copy_row(int16_t sy, int16_t dy) {
 int16_t nth(int16_t top, uint16_t i) { return int16_t(copy.backward ? top + copy.height - 1 - i : top + i); }
 
 // The copy's rows in runs that lie in one bank for both source and destination, in
-// the copy's order: `same_bank` moves a run whose source and destination lie in the
-// same bank (from the linear addresses of its first source and destination bytes);
-// rows whose source and destination lie in different banks go one by one through
-// copy_row, under the rest state's GC mode.
+// the copy's order: `move` moves a run (from the linear addresses of its first source
+// and destination bytes) whose source and destination lie in the same bank, or in two
+// when the board selects separate read and write banks; other rows whose source and
+// destination lie in different banks go one by one through copy_row, under the rest
+// state's GC mode.
 using RunMove = void (*)(uint32_t source, uint32_t dest, uint16_t rows);
-void walk_runs(int16_t source_byte, RunMove same_bank) {
+void walk_runs(int16_t source_byte, RunMove move) {
     for (uint16_t done = 0; done < copy.height;) {
         const int16_t sy = nth(copy.sy, done), dy = nth(copy.dy, done);
         const uint32_t source = row_linear(sy, source_byte), dest = row_linear(dy, copy.first_byte);
@@ -209,11 +210,16 @@ void walk_runs(int16_t source_byte, RunMove same_bank) {
         if (run > source_rows) run = source_rows;
         if (run > dest_rows) run = dest_rows;
         if (run > 0xFFFF / copy.bytes) run = uint16_t(0xFFFF / copy.bytes);   // a run's bytes are counted in 16 bits
-        if (uint8_t(source >> 16) != uint8_t(dest >> 16)) {
-            for (uint16_t i = 0; i < run; ++i) copy_row(nth(copy.sy, done + i), nth(copy.dy, done + i));
+        const uint8_t source_bank = uint8_t(source >> 16), dest_bank = uint8_t(dest >> 16);
+        if (source_bank == dest_bank) {
+            select_bank(source_bank);
+            move(source, dest, run);
+        } else if (display_vars.board_caps & 1) {
+            select_read_bank(source_bank);
+            select_write_bank(dest_bank);
+            move(source, dest, run);
         } else {
-            select_bank(uint8_t(source >> 16));
-            same_bank(source, dest, run);
+            for (uint16_t i = 0; i < run; ++i) copy_row(nth(copy.sy, done + i), nth(copy.dy, done + i));
         }
         done = uint16_t(done + run);
     }
@@ -331,11 +337,28 @@ void split_column_run(uint32_t source, uint32_t dest, uint16_t run) {
 }
 
 // The copy by those parts: the whole bytes of all four planes through the latches, the
-// partial bytes at either end plane by plane, a run of rows in one bank at a time.
-// Rows whose source and destination lie in different banks go whole, once, through
-// copy_row: by parts each would cost three rows' set-up and bank changes.
+// partial bytes at either end plane by plane, a run of rows in one bank (or one read
+// and one write bank) at a time.  Rows whose source and destination lie in different
+// banks of a board without separate ones go whole, once, through copy_row: by parts
+// each would cost three rows' set-up and bank changes.
+Copy whole, parts[3];   // static: the driver's stack stays shallow
+
+// A run of the whole copy's rows by parts: each part's rows lie a fixed number of bytes
+// from the whole's.
+void parts_run(uint32_t source, uint32_t dest, uint16_t run) {
+    const bool same = uint8_t(source >> 16) == uint8_t(dest >> 16);
+    const int16_t source_byte = int16_t(whole.source_bit >> 3);
+    for (uint8_t k = 0; k < 3; ++k) {
+        copy = parts[k];
+        if (!copy.width) continue;
+        const uint32_t s = source + (int16_t(copy.source_bit >> 3) - source_byte);
+        const uint32_t d = dest + (copy.first_byte - whole.first_byte);
+        (k == 0 ? latch_run : same ? column_run : split_column_run)(s, d, run);
+    }
+    copy = whole;
+}
+
 __attribute__((noinline)) void split_copy() {
-    static Copy whole, parts[3];   // static: the driver's stack stays shallow
     whole = copy;
     // More than 16 pixels: the partial first byte's `lead` pixels, the whole bytes, the
     // partial last byte's; the whole bytes first.
@@ -343,6 +366,7 @@ __attribute__((noinline)) void split_copy() {
     const uint16_t left[3] = {lead, 0, uint16_t(lead + inner)};
     const uint16_t widths[3] = {inner, lead, uint16_t(whole.width - lead - inner)};
     for (uint8_t k = 0; k < 3; ++k) {
+        parts[k].width = 0;
         if (!widths[k]) continue;
         set_copy(ScreenCopy{int16_t(whole.sx + left[k]), whole.sy, int16_t(whole.dx + left[k]), whole.dy, widths[k],
                             whole.height},
@@ -351,43 +375,7 @@ __attribute__((noinline)) void split_copy() {
     }
     copy = whole;
     set_plane_job(copy.bytes, copy.first_mask, copy.last_mask, copy.function);   // for copy_row
-    const int16_t source_byte = int16_t(whole.source_bit >> 3);
-    for (uint16_t done = 0; done < whole.height;) {
-        const int16_t sy = nth(whole.sy, done), dy = nth(whole.dy, done);
-        const uint32_t source = row_linear(sy, source_byte), dest = row_linear(dy, whole.first_byte);
-        uint16_t run = uint16_t(whole.height - done);
-        const uint16_t source_rows = rows_in_bank(source, whole.backward), dest_rows = rows_in_bank(dest, whole.backward);
-        if (run > source_rows) run = source_rows;
-        if (run > dest_rows) run = dest_rows;
-        const bool split_banks = display_vars.board_caps & 1;
-        if (uint8_t(source >> 16) != uint8_t(dest >> 16) && !split_banks) {
-            copy = whole;
-            for (uint16_t i = 0; i < run; ++i) copy_row(nth(copy.sy, done + i), nth(copy.dy, done + i));
-        } else {
-            const bool same = uint8_t(source >> 16) == uint8_t(dest >> 16);
-            if (same) {
-                select_bank(uint8_t(source >> 16));
-            } else {
-                select_read_bank(uint8_t(source >> 16));
-                select_write_bank(uint8_t(dest >> 16));
-            }
-            for (uint8_t k = 0; k < 3; ++k) {
-                if (!widths[k]) continue;
-                copy = parts[k];
-                // At most 0FFFFh bytes of a run are counted in 16 bits.
-                for (uint16_t part_done = 0; part_done < run;) {
-                    uint16_t rows = uint16_t(run - part_done);
-                    if (rows > 0xFFFF / copy.bytes) rows = uint16_t(0xFFFF / copy.bytes);
-                    const uint32_t s = row_linear(nth(copy.sy, done + part_done), int16_t(copy.source_bit >> 3));
-                    const uint32_t d = row_linear(nth(copy.dy, done + part_done), copy.first_byte);
-                    (k == 0 ? latch_run : same ? column_run : split_column_run)(s, d, rows);
-                    part_done = uint16_t(part_done + rows);
-                }
-            }
-        }
-        done = uint16_t(done + run);
-    }
-    copy = whole;
+    walk_runs(int16_t(whole.source_bit >> 3), parts_run);
 }
 
 // Every colour bit of the rectangle under the copy's function and inversion.
