@@ -182,6 +182,36 @@ TEST_P(Lines256, EveryComparisonFunctionOnEveryDestinationValue) {
             }
 }
 
+// Polylines of short segments in every direction about the bank ends, as a drawing's
+// vectors are: segments that cross an end downwards and upwards, that start or end on
+// the row beside it, by direct stores and through a mix, with and without their last
+// pixels, each polyline in one HLINE.
+TEST_P(Lines256, ShortSegmentsAboutTheBankEndsInOnePolyline) {
+    const Point centres_640[] = {{256, 102}, {520, 204}};
+    const Point centres_1024[] = {{40, 64}, {1000, 128}};
+    uint8_t colour = 0x35;
+    for (const Technique& t : {techniques[0], techniques[1]})
+        for (bool last : {true, false}) {
+            hsmx(t.fg_mix, 2);
+            set_last_pixel(last);
+            for (Point centre : wide() ? centres_1024 : centres_640) {
+                for (double length : {10.0, 3.0}) {
+                    const std::vector<Point> points = short_vectors(centre, 40, length);
+                    hscol(colour);
+                    colour = uint8_t(colour * 7 + 0x13);
+                    call_ai(HLINE, polyline_block(points));
+                    expect_rest_state("HLINE");
+                    for (size_t k = 0; k + 1 < points.size(); ++k)
+                        for (Point p : stepped_line(points[k], points[k + 1], last_)) put(p, model.fg_colour, model.fg_mix);
+                    std::ostringstream what;
+                    what << t.name << (last ? "" : ", no last pixels") << ", segments of " << length << " about (" << centre.x
+                         << ", " << centre.y << ")";
+                    if (!check_case(what.str())) return;
+                }
+            }
+        }
+}
+
 // Lines that reach off the screen draw exactly the pixels plain stepping puts on it,
 // also from far away and at the ends of the coordinate range.
 TEST_P(Lines256, OffTheScreenOnlyTheOnScreenPixelsOfTheWholeLine) {
@@ -391,5 +421,6 @@ INSTANTIATE_TEST_SUITE_P(Packed256, Markers256, testing::ValuesIn(line_setups), 
 const LineSetup one_window_setups[] = {{{"VesaOneWindow1024", vesa_dosbox.board, 0}, 0xFF},
                                        {{"VesaOneWindow640", vesa_dosbox.board, 1}, 0xFF}};
 INSTANTIATE_TEST_SUITE_P(OneWindow, Markers256, testing::ValuesIn(one_window_setups), setup_name);
+INSTANTIATE_TEST_SUITE_P(OneWindow, Lines256, testing::ValuesIn(one_window_setups), setup_name);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw_fixture.h"
 #include "line_steps.h"
 
@@ -192,8 +193,28 @@ TEST_P(Lines, RandomLinesMatchPlainStepping) {
 
 INSTANTIATE_TEST_SUITE_P(Pelvo16, Lines, ::testing::Values(0, 1), ModeTestName());
 
-// Rows 511 and 512 of the 1024-wide modes lie in different banks.
-class LinesAcrossBanks : public Lines {};
+// Rows 511 and 512 of the 1024-wide modes lie in different banks.  The suite runs in
+// mode 0 on the family's board and on pcsim's VESA board with one window for reading
+// and writing (parameter one_window).
+constexpr int one_window = 100;
+class LinesAcrossBanks : public Lines {
+protected:
+    void SetUp() override {
+        DrawFixture::SetUp();
+        open(GetParam() % one_window);
+    }
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        if (GetParam() >= one_window) c.board = vesa_dosbox.board;
+        return c;
+    }
+};
+struct BankTestName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
+        return "Mode" + std::to_string(info.param % one_window) + (info.param >= one_window ? "OneWindow" : "");
+    }
+};
 
 TEST_P(LinesAcrossBanks, EveryKindCrossesTheBankBoundaryBothWays) {
     set_last_pixel(true);
@@ -209,7 +230,32 @@ TEST_P(LinesAcrossBanks, EveryKindCrossesTheBankBoundaryBothWays) {
     line({900, 490}, {500, 530}, "exclusive or down leftwards");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pelvo16, LinesAcrossBanks, ::testing::Values(0), ModeTestName());
+// Polylines of short segments in every direction about the bank end, as a drawing's
+// vectors are: segments that cross it downwards and upwards or start and end on the
+// rows beside it, replacing and mixing, with and without their last pixels, each
+// polyline in one HLINE.
+TEST_P(LinesAcrossBanks, ShortSegmentsAboutTheBankEndInOnePolyline) {
+    uint8_t colour = 0x05;
+    for (uint8_t ai_mix : {2, 4})
+        for (bool last : {true, false}) {
+            hsmx(ai_mix, 2);
+            set_last_pixel(last);
+            for (Point centre : {Point{300, 512}, Point{1000, 511}})
+                for (double length : {10.0, 3.0}) {
+                    const std::vector<Point> points = short_vectors(centre, 40, length);
+                    hscol(colour);
+                    colour = uint8_t(colour % 15 + 1);
+                    call_ai(HLINE, polyline_block(points));
+                    expect_rest_state("HLINE");
+                    for (size_t k = 0; k + 1 < points.size(); ++k) model_line(points[k], points[k + 1]);
+                    if (!check_case("AI mix " + std::to_string(ai_mix) + (last ? "" : ", no last pixels") +
+                                    ", segments of " + std::to_string(int(length)) + " about " + name(centre, centre)))
+                        return;
+                }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pelvo16, LinesAcrossBanks, ::testing::Values(0, one_window), BankTestName());
 
 // Patterned lines: the pattern entry at the position decides the foreground or the
 // background pixel, the position advances by the whole line.
