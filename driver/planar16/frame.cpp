@@ -53,8 +53,10 @@ uint8_t gc_setup_masked_colour(uint8_t colour) {
     gc_write(gc::enable_set_reset, 0x0F);
     gc_write(gc::bit_mask, 0xFF);
     gc_write(gc::dont_care, 0x00);
-    const uint8_t mode = gc_read(gc::mode);
-    gc_data(mode | 0x0B);
+    // GC 5 as the rest state has it (write mode 0, read mode 0, the other bits as the
+    // open found them): known, so not read back.
+    const uint8_t mode = uint8_t(saved_gc_mode & 0xF4);
+    gc_write(gc::mode, uint8_t(mode | 0x0B));
     return mode;
 }
 

@@ -55,8 +55,8 @@ inline PixelAddress pixel_address(int16_t x, int16_t y) {
 inline uint8_t pixel_mask(int16_t x) { return uint8_t(0x80 >> (x & 7)); }
 
 // Write technique set-ups.
-// Masked colour (write mode 3, read mode 1): returns the GC mode found, which the
-// caller writes back when it ends.
+// Masked colour (write mode 3, read mode 1): returns the GC mode of the rest state,
+// which the caller writes back when it ends.
 uint8_t gc_setup_masked_colour(uint8_t colour);
 // The masked-colour set-up for the life of a scope: the GC mode found goes back when
 // the scope ends, on every way out of it.
