@@ -2,12 +2,14 @@
 # Prints a driver image's size and, for each board-driver record it carries, the memory
 # that stays resident with it: the PSP's first 96 bytes (the resident data lies over the
 # rest) + the resident data + the 512-byte stack + the resident code with the copied
-# record (rounded to a paragraph).  Fails the build when a
-# record breaks its limits.
+# record (rounded to a paragraph).  Fails the build when a record breaks its limits, or
+# when the image outgrows what DOS loads as a .COM program (65,280 bytes: the PSP and
+# the image share one 64 KB segment).
 elf=$1 com=$2 name=$3
 sym() { nm "$elf" | awk -v s="$2" '$3 == s { print $1 }' | head -n 1; }
 hex() { printf '%d' "0x$1"; }
 image=$(stat -c %s "$com")
+if [ "$image" -gt 65280 ]; then echo "$name: the image is $image bytes, more than a .COM program's 65280" >&2; exit 1; fi
 space=$(sym "$elf" board_space)
 data=$(sym "$elf" resident_data_end)
 [ -n "$space" ] && [ -n "$data" ] || { echo "$name: no board_space or resident_data_end symbol" >&2; exit 1; }
