@@ -255,6 +255,48 @@ TEST_P(Area, PatternedFills) {
     }
 }
 
+// Patterns 1, 2, 4 or 8 pixels wide and a power of two high go through the span loop that
+// keeps one colour in the latches; the others row by row.  Figures with spans of one,
+// two and many bytes, over the 64 KB bank boundary at row 511/512 (1024 x 768), under
+// pattern origins that shift both phases.
+TEST_P(Area, BytePatternsOverEveryPhase) {
+    const FillPattern patterns[] = {
+        {8, 8, 0, {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}},
+        {8, 4, 0, {0x81, 0x3C, 0xF0, 0x07}},
+        {4, 2, 0, {0x6C}},
+        {2, 4, 0, {0x9C}},
+        {8, 1, 0, {0x35}},
+        {1, 2, 0, {0x80}},
+        {8, 16, 0, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFE, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7F}},
+        {8, 3, 0, {0xB3, 0x70, 0x0F}},   // a height the loop does not take
+    };
+    const int top = format().height == 768 ? 495 : 440;
+    const std::vector<Figure> figures = {
+        {{13, top}, {400, top + 15}, {300, top + 35}, {5, top + 25}},
+        {{600, top}, {603, top + 30}, {590, top + 20}},          // spans of one and two bytes
+        {{700, top + 5}, {760, top + 5}, {760, top + 30}, {700, top + 30}},
+    };
+    const struct {
+        int16_t x, y;
+    } origins[] = {{0, 0}, {3, -2}, {-5, 7}};
+    for (const auto& o : origins)
+        for (const FillPattern& p : patterns) {
+            hspatto(o.x, o.y);
+            hspatt(p);
+            hscol(uint8_t(p.width + p.height));
+            hbar();
+            record(figures);
+            model_fill(figures, [&](int x, int y) {
+                const int c = ((x + o.x) % p.width + p.width) % p.width, r = ((y + o.y) % p.height + p.height) % p.height;
+                put(x, y, p.cell(c, r) ? model.fg_colour : model.bg_colour);
+            });
+            hear(0);
+            std::ostringstream name;
+            name << p.width << " x " << p.height << " pattern at origin (" << o.x << ", " << o.y << ")";
+            if (!check_case(name.str())) return;
+        }
+}
+
 TEST_P(Area, PatternWithoutCellsFillsSolid) {
     // A task state switched in by HSYNC may hold a record of width or height 0 while the
     // pattern flag stays: the fill is solid then, in the foreground colour.
