@@ -9,6 +9,7 @@
 #include "interface/modes.h"
 #include "gateway/backend.h"
 #include "packed256/frame.h"
+#include "backends/span_edge.h"
 
 // A box: its top-left corner, its width and its rows.
 struct Box {
@@ -271,4 +272,91 @@ void bk_fill_colour_pattern_span(int16_t x1, int16_t x2, int16_t y, const Patter
 }
 }
 
-extern "C" bool bk_fill_spans(SpanRows&, const SpanFill&) { return false; }
+// ---- The area fill's span loops (span_rows.S) ----
+
+namespace {
+
+struct SpanJob {
+    SpanRows rows;
+    uint32_t row, pitch;
+    uint32_t shifted[4];    // the loop's own
+    uint16_t segment, colour;
+    uint16_t psrc, pfirst, pend;
+    uint16_t store;
+    uint16_t rest;          // the loop's own
+    uint8_t bank;           // the loop's own
+};
+static_assert(sizeof(SpanRows) == SPAN_ROWS_SIZE);
+JOB_FIELD(SpanRows, a, SPAN_JOB_A);
+JOB_FIELD(SpanRows, b, SPAN_JOB_B);
+JOB_FIELD(SpanRows, rows, SPAN_JOB_ROWS);
+JOB_FIELD(SpanEdge, x, SPAN_EDGE_X);
+JOB_FIELD(SpanEdge, step, SPAN_EDGE_STEP);
+JOB_FIELD(SpanEdge, error, SPAN_EDGE_ERROR);
+JOB_FIELD(SpanEdge, down, SPAN_EDGE_DOWN);
+JOB_FIELD(SpanEdge, up, SPAN_EDGE_UP);
+JOB_FIELD(SpanEdge, dir, SPAN_EDGE_DIR);
+JOB_FIELD(SpanJob, row, SPAN_JOB_ROW);
+JOB_FIELD(SpanJob, pitch, SPAN_JOB_PITCH);
+JOB_FIELD(SpanJob, shifted, SPAN_JOB_A_DOWN32);
+JOB_FIELD(SpanJob, segment, SPAN_JOB_SEGMENT);
+JOB_FIELD(SpanJob, colour, SPAN_JOB_COLOUR);
+JOB_FIELD(SpanJob, psrc, SPAN_JOB_PSRC);
+JOB_FIELD(SpanJob, pfirst, SPAN_JOB_PFIRST);
+JOB_FIELD(SpanJob, pend, SPAN_JOB_PEND);
+JOB_FIELD(SpanJob, store, SPAN_JOB_STORE);
+JOB_FIELD(SpanJob, rest, SPAN_JOB_REST);
+JOB_FIELD(SpanJob, bank, SPAN_JOB_BANK);
+
+constexpr uint16_t pattern_period = 24;   // bytes of a pattern row's colours: three periods
+
+}  // namespace
+
+extern "C" {
+SpanJob span_job;
+// The rows of `rows` with `store` for each part of a span, the edges stepped.
+void span_rows(void (*store)(), SpanRows& rows);
+void span_store();
+void span_pattern();
+
+// Overpaint under a full plane mask: solid, or a monochrome pattern 1, 2, 4 or 8 pixels
+// wide and 1 to 32 rows of a power of two high, both mixes overpaint without
+// comparison.  A pattern's rows of colours are gathered in row_source for each call.
+bool bk_fill_spans(SpanRows& rows, const SpanFill& fill) {
+    if (!drawing_enabled || plane_mask != 0xFF) return false;
+    SpanJob& j = span_job;
+    void (*store)() = span_store;
+    j.pfirst = j.pend = j.psrc = 0;
+    if (const PatternFill* p = fill.pattern) {
+        const Paint& paint = *fill.paint;
+        const uint16_t w = p->width & 0xFF, h = p->height & 0xFF;
+        if (w > 8 || (w & (w - 1)) || h > 32 || (h & (h - 1)) || (paint.fg_mix & 0x1F) != mix_code::overpaint ||
+            (paint.bg_mix & 0x1F) != mix_code::overpaint || (paint.cmp_function & 7) != compare::none)
+            return false;
+        store = span_pattern;
+        if (rows.rows) {
+            uint8_t* row = row_source;
+            for (uint16_t r = 0; r < h; ++r, row += pattern_period) {
+                for (uint16_t k = 0; k < 8; ++k) {
+                    const uint16_t bit = uint16_t(r * w + (k + p->column) % w);
+                    row[k] = uint8_t((far::read8(p->bits + uint16_t(bit >> 3)) << (bit & 7)) & 0x80 ? p->fg_colour
+                                                                                                     : p->bg_colour);
+                }
+                repeat_forwards(row + 8, row, pattern_period - 8);
+            }
+            j.pfirst = uint16_t(uintptr_t(row_source));
+            j.pend = uint16_t(j.pfirst + h * pattern_period);
+            j.psrc = uint16_t(j.pfirst + ((p->row + rows.y) & (h - 1)) * pattern_period);
+        }
+    } else if (fill.paint) {
+        return false;
+    }
+    if (!rows.rows) return true;
+    j.row = uint32_t(uint16_t(rows.y)) * pitch();
+    j.pitch = pitch();
+    j.segment = display_vars.window_segment;
+    j.colour = uint16_t(fill.colour * 0x0101);
+    span_rows(store, rows);
+    return true;
+}
+}

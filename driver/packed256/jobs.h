@@ -117,3 +117,24 @@
 #define BIT_ROWS_TAIL     14  /* pixels of a last partial byte */
 #define BIT_ROWS_WINDOW   16
 #define BIT_ROWS_ODD      18  /* byte: 1 when the rows start at odd addresses */
+
+/* SpanJob (fill.cpp): the span loops of the area fill.  Its first 28 bytes are the
+   SpanRows of the call. */
+#define SPAN_JOB_A        0   /* SpanEdge */
+#define SPAN_JOB_B        12  /* SpanEdge */
+#define SPAN_JOB_ROWS     26
+#define SPAN_ROWS_SIZE    28  /* the SpanRows */
+#define SPAN_JOB_ROW      28  /* dword: linear address of the current row */
+#define SPAN_JOB_PITCH    32  /* dword */
+#define SPAN_JOB_A_DOWN32 36  /* dword: edge a's down << 16 (the loop's own) */
+#define SPAN_JOB_A_UP32   40
+#define SPAN_JOB_B_DOWN32 44
+#define SPAN_JOB_B_UP32   48
+#define SPAN_JOB_SEGMENT  52
+#define SPAN_JOB_COLOUR   54  /* the colour in both bytes */
+#define SPAN_JOB_PSRC     56  /* the current row's pattern colours */
+#define SPAN_JOB_PFIRST   58  /* the first pattern row's */
+#define SPAN_JOB_PEND     60  /* after the last pattern row's */
+#define SPAN_JOB_STORE    62  /* the row's store */
+#define SPAN_JOB_REST     64  /* the loop's own */
+#define SPAN_JOB_BANK     66  /* byte: the loop's own */

@@ -7,37 +7,20 @@
    EAX = the loop and EDX = the SpanRows, which the job takes and gives back stepped;
    they keep EBX, ESI, EDI, EBP and ES and return with a 32-bit near return.
 
-   Through the rows SI and BP hold the two edges' x, the high halves of ECX and EAX
-   their error terms, so that one 32-bit subtraction of (down << 16) steps an error
-   term and its borrow says where x moves one pixel more. */
-#include "backends/loop_macros.inc"
+   Through the rows SI, BP and the high halves of ECX and EAX hold the edges
+   (SPAN_EDGES_ENTER, backends/loop_macros.inc). */
 #include "install/display_vars.h"
 #include "planar16/jobs.h"
 #include "backends/span_edge.h"
+#include "backends/loop_macros.inc"   /* after the layouts its span macros use */
     .code16
     .text
 
-#define A_X      span_job+SPAN_JOB_A+SPAN_EDGE_X
-#define A_STEP   span_job+SPAN_JOB_A+SPAN_EDGE_STEP
-#define A_ERROR  span_job+SPAN_JOB_A+SPAN_EDGE_ERROR
-#define A_DOWN   span_job+SPAN_JOB_A+SPAN_EDGE_DOWN
-#define A_UP     span_job+SPAN_JOB_A+SPAN_EDGE_UP
-#define A_DIR    span_job+SPAN_JOB_A+SPAN_EDGE_DIR
-#define B_X      span_job+SPAN_JOB_B+SPAN_EDGE_X
-#define B_STEP   span_job+SPAN_JOB_B+SPAN_EDGE_STEP
-#define B_ERROR  span_job+SPAN_JOB_B+SPAN_EDGE_ERROR
-#define B_DOWN   span_job+SPAN_JOB_B+SPAN_EDGE_DOWN
-#define B_UP     span_job+SPAN_JOB_B+SPAN_EDGE_UP
-#define B_DIR    span_job+SPAN_JOB_B+SPAN_EDGE_DIR
 #define ROWS     span_job+SPAN_JOB_ROWS
 #define ROW      span_job+SPAN_JOB_ROW
 #define PITCH    span_job+SPAN_JOB_PITCH
 #define SEGMENT  span_job+SPAN_JOB_SEGMENT
 #define BANK     span_job+SPAN_JOB_BANK
-#define A_DOWN32 span_job+SPAN_JOB_A_DOWN32
-#define A_UP32   span_job+SPAN_JOB_A_UP32
-#define B_DOWN32 span_job+SPAN_JOB_B_DOWN32
-#define B_UP32   span_job+SPAN_JOB_B_UP32
 #define PROW     span_job+SPAN_JOB_PROW
 #define NEXT_WORD  span_job+SPAN_JOB_NEXT_WORD
 #define OTHER_WORD span_job+SPAN_JOB_OTHER_WORD
@@ -45,13 +28,6 @@
 #define RIGHT    span_job+SPAN_JOB_RIGHT
 #define BITS     span_job+SPAN_JOB_BITS
 #define LOOP     span_job+SPAN_JOB_LOOP
-
-/* (term << 16) of a word of the job into a double word of it. */
-.macro SHIFTED word, dword
-    movzwl \word, %edx
-    shl   $16, %edx
-    mov   %edx, \dword
-.endm
 
     .globl span_rows
 span_rows:
@@ -63,16 +39,7 @@ span_rows:
     mov   $SPAN_ROWS_SIZE / 2, %cx
     rep movsw
     mov   SEGMENT, %es
-    SHIFTED A_DOWN, A_DOWN32
-    SHIFTED A_UP, A_UP32
-    SHIFTED B_DOWN, B_DOWN32
-    SHIFTED B_UP, B_UP32
-    mov   A_X, %si
-    mov   B_X, %bp
-    mov   A_ERROR, %cx
-    shl   $16, %ecx
-    mov   B_ERROR, %ax
-    shl   $16, %eax
+    SPAN_EDGES_ENTER span_job
     jmp   *LOOP
 
 /* The span of the row: DI its first byte in the window, CX its bytes less one, AL the
@@ -97,17 +64,8 @@ span_rows:
 
 /* Both edges one row down, the next row's offset (and bank), and the next row. */
 .macro NEXT_ROW loop
-    add   A_STEP, %si
-    sub   A_DOWN32, %ecx
-    jnc   91f
-    add   A_UP32, %ecx
-    add   A_DIR, %si
-91: add   B_STEP, %bp
-    sub   B_DOWN32, %eax
-    jnc   92f
-    add   B_UP32, %eax
-    add   B_DIR, %bp
-92: mov   PITCH, %bx
+    SPAN_EDGES_STEP span_job
+    mov   PITCH, %bx
     add   %bx, ROW
     jnc   93f
     call  next_bank
@@ -244,12 +202,7 @@ next_bank:
     ret
 
 span_rows_leave:
-    mov   %si, A_X
-    mov   %bp, B_X
-    shr   $16, %ecx
-    mov   %cx, A_ERROR
-    shr   $16, %eax
-    mov   %ax, B_ERROR
+    SPAN_EDGES_LEAVE span_job
     pop   %di                           /* the edges back into the caller's SpanRows */
     push  %ds
     pop   %es

@@ -232,6 +232,58 @@ TEST_P(Fills, SolidAndMixedAreaSpans) {
     }
 }
 
+// Patterned area spans: parallelograms whose edges move one pixel a row, wide (across
+// the bank end inside row 102 with a pitch of 640, between rows 63 and 64 with 1024)
+// and narrow, under patterns of every width the span loop takes, heights it takes and
+// one it does not, and under mixes it does not take.  As above, the first and last
+// rows follow the shared fill's own rules and the model takes them as drawn.
+TEST_P(Fills, PatternedAreaSpans) {
+    const bool wide = format().width == 1024;
+    const FillPattern patterns[] = {
+        {8, 8, 0, {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}},
+        {4, 2, 0, {0x6C}},
+        {2, 4, 0, {0x9C}},
+        {1, 2, 0, {0x80}},
+        {8, 16, 0, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFE, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7F}},
+        {8, 3, 0, {0xB3, 0x70, 0x0F}},
+    };
+    const struct {
+        int x, y, w;
+    } figures[] = {{wide ? 500 : 180, wide ? 55 : 95, wide ? 120 : 90}, {wide ? 900 : 500, 20, 9}};
+    constexpr int rows = 16;
+    const struct {
+        uint8_t fg_mix, bg_mix;
+    } mixes[] = {{2, 2}, {4, 2}};
+    hsbcol(0x96);
+    hscol(0x17);
+    int shift = 0;
+    for (const auto& m : mixes)
+        for (const FillPattern& p : patterns) {
+            hsmx(m.fg_mix, m.bg_mix);
+            hspatt(p);
+            for (const auto& f : figures) {
+                const int y0 = f.y + shift, y1 = y0 + rows;
+                fill_area({{f.x, y0}, {f.x + f.w, y0}, {f.x + f.w + rows, y1}, {f.x + rows, y1}});
+                for (int y = y0 + 1; y < y1; ++y)
+                    for (int x = f.x + (y - y0); x <= f.x + f.w + (y - y0); ++x) {
+                        const int c = (x + 2) % p.width, r = ((y - 1) % p.height + p.height) % p.height;
+                        const bool on = p.cell(c, r);
+                        uint8_t& pixel = model.screen.at(x, y);
+                        const uint8_t result =
+                            mix_256(internal_mix(on ? m.fg_mix : m.bg_mix), pixel, on ? uint8_t(0x17) : uint8_t(0x96));
+                        pixel = uint8_t((pixel & ~plane_mask) | (result & plane_mask));
+                    }
+                const Image drawn = screen();
+                for (int y : {y0, y1})
+                    for (int x = f.x - 2; x <= f.x + f.w + rows + 2; ++x) model.screen.at(x, y) = drawn.at(x, y);
+            }
+            std::ostringstream what;
+            what << p.width << " x " << p.height << " pattern, mixes " << int(m.fg_mix) << ", " << int(m.bg_mix);
+            if (!check_case(what.str())) return;
+            shift = (shift + 3) % 9;
+        }
+}
+
 // Comparisons that leave every value alone but one (not equal to C; greater than 0;
 // less than FFh): over a screen where that value lies in pairs, alone in either byte of
 // a word and not at all, the rectangles across the bank ends, under mixes that add,
