@@ -18,42 +18,64 @@
     .code16
     .text
 
-/* One glyph row from the definition byte at FS:\k(SI) to ES:DI (EBX's high bytes 0). */
-.macro MASK_ROW k
+/* One glyph row from the definition byte at FS:\k(SI) to ES:DI, or with \second to the
+   row after it at ES:DI + BP (EBX's high bytes 0). */
+.macro AT disp, second
+    .if \second
+    mov   %eax, %es:\disp(%bp,%di)
+    .else
+    mov   %eax, %es:\disp(%di)
+    .endif
+.endm
+.macro MASK_ROW k, second
     movzbl %fs:\k(%si), %ebx
     mov   glyph_bytes(,%ebx,8), %eax
     and   %edx, %eax
-    xor   %ebp, %eax
-    mov   %eax, %es:(%di)
+    xor   cells_bg4, %eax
+    AT    0, \second
     mov   glyph_bytes+4(,%ebx,8), %eax
     and   %edx, %eax
-    xor   %ebp, %eax
-    mov   %eax, %es:4(%di)
+    xor   cells_bg4, %eax
+    AT    4, \second
 .endm
 
-/* The loops (internal calls; EDX the colours' difference, EBP the background, in every
-   byte; DI ends below the last row, modulo 64 KB).  rows_even: CX pairs of glyph rows
-   from FS:SI; rows_odd: the same entered at a pair's second row, SI one before the
-   first definition byte.  beside: the background in the four pixels right of the glyph
-   in CX rows (DI kept).  below: the background in BX rows of the cell. */
-rows_even:
-    MASK_ROW 0
-    add   cells_pitch, %di
-rows_odd:
-    MASK_ROW 1
-    add   cells_pitch, %di
+/* The loops (internal calls; EDX the colours' difference, cells_bg4 the background, in
+   every byte, BP the pitch; DI ends below the last row, modulo 64 KB).  rows_q0: CX
+   turns of two glyph rows from FS:SI; rows_q1: the same entered at a turn's second
+   row, SI one byte before the first definition byte, DI one row above the first row.
+   beside: the background in the four pixels right of the glyph in CX rows (DI kept).
+   below: the background in BX rows of the cell. */
+rows_q0:
+    MASK_ROW 0, 0
+rows_q1:
+    MASK_ROW 1, 1
+    add   cells_step, %di
     add   $2, %si
-    loop  rows_even
+    loop  rows_q0
     ret
+rows_odd:
+    sub   %bp, %di
+    jmp   rows_q1
+/* CX glyph rows (at least 1) from FS:SI by the loop above, entered at the row that
+   leaves an even number. */
+rows_n:
+    mov   %cx, %bx
+    and   $1, %bx
+    sub   %bx, %si
+    add   %bx, %cx
+    shr   $1, %cx
+    add   %bx, %bx
+    jmp   *rows_entry(%bx)
 beside:
     push  %di
-1:  mov   %ebp, %es:8(%di)
+    mov   cells_bg4, %eax
+1:  mov   %eax, %es:8(%di)
     add   cells_pitch, %di
     loop  1b
     pop   %di
     ret
 below:
-    mov   %ebp, %eax
+    mov   cells_bg4, %eax
 1:  mov   cells_dwords, %cx
     rep stosl
     add   cells_skip, %di
@@ -61,14 +83,14 @@ below:
     jnz   1b
     ret
 
-/* A whole cell from ES:DI, FS:SI one before its first definition byte when its glyph
-   rows are odd (internal call). */
+/* A whole cell from ES:DI, FS:SI biased as for the loop's entry (internal call; a
+   cell of glyph rows alone goes to the entry straight from the loop). */
 cell_rows:
     cmpb  $0, cells_beside
     je    1f
     mov   cells_glyph_rows, %cx
     call  beside
-1:  mov   cells_pairs, %cx
+1:  mov   cells_turns, %cx
     call  *cells_glyph_loop
     mov   cells_below_rows, %bx
     test  %bx, %bx
@@ -84,13 +106,7 @@ cell_part:
     je    3f
     call  beside
     mov   cells_glyph, %cx
-3:  shr   $1, %cx
-    jnc   1f
-    inc   %cx
-    dec   %si
-    call  rows_odd
-    jmp   2f
-1:  call  rows_even
+3:  call  rows_n
 2:  mov   cells_below, %bx
     test  %bx, %bx
     jnz   below
@@ -116,6 +132,10 @@ bk_draw_cells:
     mov   $cells_run, %di
     mov   $CELL_RUN_SIZE / 2, %cx
     rep movsw
+    mov   RUN(COLOURS), %si         /* the colours, at a fixed place */
+    mov   $cells_colours, %di
+    mov   $16, %cx
+    rep movsw
     mov   RUN(SET), %bx
     mov   GLYPH_SET_INDEX(%bx), %eax
     mov   %eax, cells_index
@@ -129,6 +149,8 @@ bk_draw_cells:
 1:  mov   %ah, cells_codes
     movzwl display_vars+DV_BYTES_PER_LINE, %edx
     mov   %dx, cells_pitch
+    lea   (%edx,%edx), %eax
+    mov   %ax, cells_step
     movzwl RUN(TOP), %eax
     imul  %edx, %eax
     mov   %eax, cells_row_start
@@ -184,24 +206,45 @@ bk_draw_cells:
     add   cells_width, %ecx
     dec   %ecx
     mov   %ecx, cells_span          /* from a cell's first pixel to its last */
-    mov   $rows_even, %dx
-    test  $1, %al
-    jz    3f
-    mov   $rows_odd, %dx            /* odd: entered at a pair's second row, one */
-    decw  cells_base                /* before the first definition byte */
-    inc   %ax
-3:  shr   $1, %ax
-    mov   %ax, cells_pairs
+    and   $1, %ax                   /* odd: entered at a turn's second row, one */
+    sub   %ax, cells_base           /* byte before the first */
+    mov   %ax, %bx
+    add   cells_glyph_rows, %ax
+    shr   $1, %ax
+    mov   %ax, cells_turns
+    add   %bx, %bx
+    mov   rows_entry(%bx), %dx
     mov   %dx, cells_glyph_loop
+    cmpb  $0, cells_beside          /* a cell of glyph rows alone: the loop itself */
+    jne   3f
+    cmpw  $0, cells_below_rows
+    jne   3f
+    mov   %dx, cells_routine
+    jmp   4f
+3:  movw  $cell_rows, cells_routine
+4:
     /* The table of masks. */
     cmpw  $MASK_PAIR, bytes_pair
     jne   4f
     cmpb  $0, glyph_bytes_valid
     jne   cells_go
-4:  mov   $MASK_PAIR, %bx
+4:  mov   $MASK_PAIR, %bx          /* the nibbles' masks, then each byte's two */
     call  build_nibbles
-    mov   $MASK_PAIR, %bx
-    call  build_bytes
+    movw  $MASK_PAIR, bytes_pair
+    movb  $1, glyph_bytes_valid
+    mov   $glyph_bytes, %di
+    mov   $glyph_nibbles, %bx
+5:  mov   (%bx), %edx
+    mov   $glyph_nibbles, %si
+    mov   $16, %cx
+6:  mov   %edx, %eax
+    stosl
+    lodsl
+    stosl
+    loop  6b
+    add   $4, %bx
+    cmp   $glyph_nibbles + 64, %bx
+    jb    5b
 cells_go:
     mov   cells_plane0, %ax
     add   %ax, cells_base
@@ -209,6 +252,7 @@ cells_go:
     je    cells_end
     xor   %esi, %esi                /* the high halves of ESI and EBX stay 0 */
     xor   %ebx, %ebx
+    mov   cells_pitch, %bp
 cells_segments:
     mov   display_vars+DV_WINDOW_SEGMENT, %es
     mov   cells_plane0+2, %fs
@@ -218,16 +262,16 @@ cell:
     add   RUN(STRIDE), %bx
     mov   %bx, RUN(CELLS)
     /* The colours: EDX the foreground's difference from the background. */
-    mov   RUN(COLOURS), %si
     movzbl %ch, %ebx
     and   $0x0F, %bl
-    movzbl (%bx,%si), %edx
+    movzbl cells_colours(%bx), %edx
     shr   $4, %ch
     mov   %ch, %bl
-    movzbl 16(%bx,%si), %ebp
-    xor   %ebp, %edx
+    movzbl cells_colours+16(%bx), %eax
+    xor   %eax, %edx
     imul  $0x01010101, %edx, %edx
-    imul  $0x01010101, %ebp, %ebp
+    imul  $0x01010101, %eax, %eax
+    mov   %eax, cells_bg4
     /* The definition; a code outside the set counts as its first. */
     sub   cells_first, %cl
     cmp   cells_codes, %cl
@@ -244,7 +288,8 @@ cell:
     cmp   cells_limit, %edi
     jae   cell_bank
 cell_draw:
-    call  cell_rows
+    mov   cells_turns, %cx
+    call  *cells_routine
 cell_next:
     mov   cells_width, %eax
     add   %eax, cells_linear
@@ -282,6 +327,7 @@ cell_across:
     mov   %ax, %cx
     mulw  cells_pitch
     add   %di, %ax
+    mov   %ax, cells_lower          /* where the rows in the next bank start */
     adc   $0, %dx
     pop   %ax
     xchg  %ax, %dx                  /* EDX the colours again */
@@ -295,21 +341,51 @@ cell_across:
     cmp   %ax, %cx
     jae   6f
     mov   %cx, %ax
-6:  mov   %ax, cells_glyph          /* this bank's glyph rows and rows below */
+6:  mov   %ax, cells_upper_glyph    /* this bank's glyph rows and rows below */
     sub   %ax, %cx
-    mov   %cx, cells_below
+    mov   %cx, cells_upper_below
+    /* The part in the bank selected first: the lower one when the next bank is the
+       selected one (as a cell before left it), so that one bank change serves. */
+    mov   %edi, %eax
+    shr   $16, %eax
+    inc   %ax
+    cmp   display_vars+DV_CURRENT_BANK, %al
+    jne   7f
+    push  %di
+    push  %si
+    mov   cells_lower, %di
+    add   $0x10000, %edi
+    add   cells_upper_glyph, %si
+    call  cell_lower
+    sub   $0x10000, %edi
+    pop   %si
+    pop   %di
+    call  cell_upper
+    jmp   cell_next
+7:  call  cell_upper
+    mov   cells_lower, %di
+    add   $0x10000, %edi
+    call  cell_lower
+    jmp   cell_next
+
+/* The rows of a cell across a bank's end in its bank (ES:DI, FS:SI at their first),
+   and those in the next bank (internal calls). */
+cell_upper:
+    mov   cells_upper_glyph, %ax
+    mov   %ax, cells_glyph
+    mov   cells_upper_below, %ax
+    mov   %ax, cells_below
     call  cells_bank
-    call  cell_part
+    jmp   cell_part
+cell_lower:
     mov   cells_glyph_rows, %ax
-    sub   cells_glyph, %ax
+    sub   cells_upper_glyph, %ax
     mov   %ax, cells_glyph
     mov   cells_below_rows, %ax
-    sub   cells_below, %ax
+    sub   cells_upper_below, %ax
     mov   %ax, cells_below
-    add   $0x10000, %edi
     call  cells_bank
-    call  cell_part
-    jmp   cell_next
+    jmp   cell_part
 
 /* A cell the loop does not take: by the run's one_cell. */
 cell_alone:
@@ -330,6 +406,7 @@ cell_alone:
     .bss
     .balign 4
 cells_run:        .skip CELL_RUN_SIZE
+cells_colours:    .skip 32          /* the run's colours: foreground, background */
 cells_width:      .long 0           /* the cell's width */
 cells_span:       .long 0           /* from a cell's first pixel to its last */
 cells_linear:     .long 0           /* the cell's first pixel */
@@ -337,19 +414,29 @@ cells_row_start:  .long 0           /* the linear address of x = 0 in the top ro
 cells_limit:      .long 0           /* cells from here on are not wholly in the bank */
 cells_index:      .long 0           /* far pointers: the set's index table */
 cells_plane0:     .long 0           /* and definitions */
+cells_bg4:        .long 0           /* the cell's background in every byte */
 cells_pitch:      .word 0
-cells_base:       .word 0           /* the definitions' offset, one less when odd */
-cells_pairs:      .word 0           /* turns of the glyph rows' loop */
-cells_glyph_loop: .word 0           /* where the glyph rows' loop starts */
+cells_step:       .word 0           /* twice the pitch */
+cells_base:       .word 0           /* the definitions' offset, less the entry's bias */
+cells_turns:      .word 0           /* turns of the glyph rows' loop */
+cells_glyph_loop: .word 0           /* where the glyph rows' loop is entered */
+cells_routine:    .word 0           /* what draws a whole cell */
 cells_skip:       .word 0           /* from the end of a row of the cell to the next */
 cells_dwords:     .word 0           /* 32-bit words of a row of the cell */
 cells_glyph_rows: .word 0           /* the glyph's rows */
 cells_below_rows: .word 0           /* and the cell's rows below them */
+cells_upper_glyph: .word 0          /* a cell across a bank's end: the glyph rows */
+cells_upper_below: .word 0          /* and rows below them in its bank, */
+cells_lower:      .word 0           /* the offset of its first row in the next */
 cells_glyph:      .word 0           /* the part being drawn: its glyph rows */
 cells_below:      .word 0           /* and its rows below the glyph */
 cells_first:      .byte 0           /* the set's first code */
 cells_codes:      .byte 0           /* and its last code's distance from it */
 cells_fast:       .byte 0           /* 1: the loop draws the run's cells */
 cells_beside:     .byte 0           /* 1: the cells are 12 pixels wide */
+
+    .section .rodata.cell_rows, "a"
+    .balign 2
+rows_entry:       .word rows_q0, rows_odd   /* by the rows' bias */
 
     .section .note.GNU-stack, "", @progbits

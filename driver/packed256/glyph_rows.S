@@ -417,7 +417,6 @@ hold_glyph_nibbles:
 
 /* glyph_bytes from glyph_nibbles, for the colours in BX (internal call): the entry of
    byte b the nibble entries of its high and low nibbles. */
-    .globl build_bytes
 build_bytes:
     mov   %bx, bytes_pair
     movb  $1, glyph_bytes_valid
