@@ -78,12 +78,12 @@ extern "C" {
 void bk_line(const LineSegment& segment) {
     if (!drawing_enabled) return;
     const Paint* paint = segment.paint;
-    const uint8_t colour = uint8_t(segment.colour);
     if (!paint) {
+        // The colour read after the steps are set: nothing kept across the call.
         if (!set_line(segment, true)) return;
-        return draw_solid_line(colour, fn::replace);
+        return draw_solid_line(uint8_t(segment.colour), fn::replace);
     }
-    const PlanarMix m = planar_mix(paint->cmp_function, paint->fg_mix, colour, true);
+    const PlanarMix m = planar_mix(paint->cmp_function, paint->fg_mix, uint8_t(segment.colour), true);
     if (!m.draw || !set_line(segment, true)) return;
     draw_solid_line(m.colour, m.function);
 }
