@@ -7,24 +7,15 @@
 // Far pointer to the ParamBlock of the call in progress; valid only during a call.
 extern "C" FarPtr param_block;
 
-// The accessors of the block's fields, kept out of line (a call is shorter than the far
-// access it stands for; gateway/handler_table.cpp): offset in AX, value in DX, the
-// byte or word read back in AL or AX.
-extern "C" {
-uint8_t block_read8(uint16_t offset);
-uint16_t block_read16(uint16_t offset);
-void block_write8(uint16_t offset, uint8_t v);
-void block_write16(uint16_t offset, uint16_t v);
-}
-
 // Fields of the caller's parameter block, by offset from its start (the length word
-// is at 0).  The call is written here rather than left to the compiler: the compiler
-// loads an argument register with the 32-bit move even for a 16-bit offset or value
-// (three bytes longer with a constant in 16-bit code), while the accessors read only
-// the low 16 bits.  Each keeps the calling convention's registers (EBX, ESI, EDI, EBP)
-// and changes EAX, ECX, EDX and the flags.
+// is at 0).  The accessors are kept out of line, a call being shorter than the far
+// access it stands for, and written in assembly (gateway/gateway.S) as near routines
+// with a 16-bit return address: offset in AX, value in DX, the byte or word read back
+// in AL or AX; each changes only ECX, EDX and the flags besides.  So each call here is
+// a 3-byte near call, and the offset and value go in with 16-bit moves (the compiler's
+// own call would take a 32-bit return address and 32-bit argument moves).
 namespace block {
-#define PELVO_BLOCK_CALL(fn) "calll " #fn
+#define PELVO_BLOCK_CALL(fn) "callw " #fn
 inline uint8_t read8(uint16_t offset) {
     asm volatile(PELVO_BLOCK_CALL(block_read8) : "+a"(offset) : : "ecx", "edx", "cc");
     return uint8_t(offset);

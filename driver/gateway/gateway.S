@@ -82,6 +82,36 @@ gateway:
     cld
     lret  $4
 
+/* The parameter block's fields for the handlers (gateway/call.h): near routines with a
+   16-bit return address, called with the field's offset in AX and a value to write in
+   DL or DX; they return the byte or word read in AL or AX and change ECX, EDX and the
+   flags besides. */
+    .globl block_read8, block_read16, block_write8, block_write16
+block_read8:
+    lfs   param_block, %dx
+    add   %ax, %dx
+    movzwl %dx, %edx
+    movb  %fs:(%edx), %al
+    retw
+block_read16:
+    lfs   param_block, %dx
+    add   %ax, %dx
+    movzwl %dx, %edx
+    movw  %fs:(%edx), %ax
+    retw
+block_write8:
+    lfs   param_block, %cx
+    add   %ax, %cx
+    movzwl %cx, %ecx
+    movb  %dl, %fs:(%ecx)
+    retw
+block_write16:
+    lfs   param_block, %cx
+    add   %ax, %cx
+    movzwl %cx, %ecx
+    movw  %dx, %fs:(%ecx)
+    retw
+
 /* INT 7Fh: AX = 0105h returns the entry table in CX:DX with carry clear; any other AX
    returns carry set with every register unchanged.  The carry is changed in the flags
    image the IRET restores. */

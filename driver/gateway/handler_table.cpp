@@ -16,25 +16,4 @@ __attribute__((used)) static void handler_words() {
 #include "gateway/call.h"
 extern "C" {
 FarPtr param_block = {};
-
-// Called from the inline functions of gateway/call.h, which the link-time optimisation
-// does not see: kept, and under these names.
-#define PELVO_BLOCK_ACCESSOR __attribute__((used, externally_visible, noinline))
-PELVO_BLOCK_ACCESSOR uint8_t block_read8(uint16_t offset) {
-    const FarPtr p = param_block + offset;
-    return far::any_register::read8(p.segment, p.offset);
-}
-PELVO_BLOCK_ACCESSOR uint16_t block_read16(uint16_t offset) {
-    const FarPtr p = param_block + offset;
-    return far::any_register::read16(p.segment, p.offset);
-}
-PELVO_BLOCK_ACCESSOR void block_write8(uint16_t offset, uint8_t v) {
-    const FarPtr p = param_block + offset;
-    far::any_register::write8(p.segment, p.offset, v);
-}
-PELVO_BLOCK_ACCESSOR void block_write16(uint16_t offset, uint16_t v) {
-    const FarPtr p = param_block + offset;
-    far::any_register::write16(p.segment, p.offset, v);
-}
-#undef PELVO_BLOCK_ACCESSOR
 }
