@@ -3,8 +3,10 @@
 // scan-line fill written from its rules (vertex rows, edge positions, pairs of
 // crossings), stepped row by row from each edge's true top; solid, mixed and patterned
 // fills, kept and discarded figures, a dropped negative last vertex, and figures partly
-// or wholly off the screen up to the ends of the 16-bit range.  Every call also checks
-// the register rest state and that nothing changed outside the visible screen.
+// or wholly off the screen up to the ends of the 16-bit range; on the family's board, on
+// a VESA board with one window and on a board without separate read and write banks.
+// Every call also checks the register rest state and that nothing changed outside the
+// visible screen.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board_variants.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -93,13 +96,24 @@ void figure_spans(Figure f, const std::function<void(int64_t, int64_t, int64_t)>
     }
 }
 
+// The parameter is the mode plus a board: the family's board (+0), pcsim's VESA board
+// with one 64 KB window for reading and writing (+one_window), or the family's board with
+// its capability of separate read and write banks cleared, as a board without them has
+// it (+one_bank).
+constexpr int one_window = 100, one_bank = 200;
 class Area : public DrawFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         DrawFixture::SetUp();
-        open(GetParam());
+        open(GetParam() % one_window);
+        if (GetParam() >= one_bank) set_global8("display_vars", 0, 2);   // board_caps
         hscol(0x0E);
         hsbcol(0x01);
+    }
+    pcsim::PcConfig config() override {
+        pcsim::PcConfig c;
+        if (GetParam() >= one_window && GetParam() < one_bank) c.board = vesa_dosbox.board;
+        return c;
     }
 
     void hbar() {
@@ -448,6 +462,15 @@ TEST_P(Area, ThroughThePolylines) {
     check_case("HLINE figures and a marker in between");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Area, ::testing::Values(0, 1), ModeTestName());
+struct AreaTestName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
+        const int board = info.param / one_window;
+        return "Mode" + std::to_string(info.param % one_window) +
+               (board == 1 ? "OneWindow" : board == 2 ? "OneBank" : "");
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Modes, Area,
+                         ::testing::Values(0, 1, one_window, one_window + 1, one_bank, one_bank + 1), AreaTestName());
 
 }  // namespace
