@@ -4,8 +4,10 @@
 // (direct stores, exclusive-or, the mix routines, the tables of results of solid fills
 // and of patterns, patterns with equal and with different mixes, colour patterns)
 // across the bank boundaries inside and between rows, at odd and even columns, under a
-// full and a partial plane mask.  The fixture checks the register rest state after
-// every call and that nothing changed outside the visible screen.
+// full and a partial plane mask; the fills also on a VESA board with one window and on
+// the family's boards without separate read and write banks.  The fixture checks the
+// register rest state after every call and that nothing changed outside the visible
+// screen.
 #include <sstream>
 #include <string>
 #include <utility>
@@ -95,11 +97,30 @@ const Case cases_640[] = {{250, 101, 12, 3}, {0, 100, 640, 5}, {1, 102, 255, 1},
 const Case cases_1024[] = {{5, 63, 30, 2}, {0, 127, 1024, 2}, {1021, 191, 3, 3}, {6, 300, 1, 5},
                            {1000, 760, 24, 8}, {513, 510, 77, 7}};
 
-class Fills : public Draw256, public testing::WithParamInterface<MaskedSetup> {
+// A setup, and whether the board's capability of separate read and write banks is
+// cleared after the open, as a board without them has it.
+struct FillSetup {
+    MaskedSetup masked;
+    bool one_bank = false;
+};
+inline void PrintTo(const FillSetup& s, std::ostream* os) {
+    PrintTo(s.masked, os);
+    if (s.one_bank) *os << " one bank";
+}
+struct FillSetupName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
+        return MaskedSetupName()(testing::TestParamInfo<MaskedSetup>(info.param.masked, info.index)) +
+               (info.param.one_bank ? "OneBank" : "");
+    }
+};
+
+class Fills : public Draw256, public testing::WithParamInterface<FillSetup> {
 protected:
     void SetUp() override {
-        start(GetParam().setup);
-        hsbp(GetParam().plane_mask);
+        start(GetParam().masked.setup);
+        if (GetParam().one_bank) set_global8("display_vars", 0, 2);   // board_caps
+        hsbp(GetParam().masked.plane_mask);
         hspatto(2, -1);
     }
     // HBAR, one figure put into the area buffer as the polylines record it, HEAR.
@@ -316,14 +337,19 @@ TEST_P(Fills, OnlyOneValueChangesUnderTheComparison) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packed256, Fills,
-                         testing::Values(MaskedSetup{board_512kb, 0xFF}, MaskedSetup{board_512kb, 0x3C},
-                                         MaskedSetup{board_1mb_640, 0xFF}, MaskedSetup{board_1mb_1024, 0xFF},
-                                         MaskedSetup{board_1mb_1024, 0xA5}),
-                         MaskedSetupName());
+                         testing::Values(FillSetup{{board_512kb, 0xFF}}, FillSetup{{board_512kb, 0x3C}},
+                                         FillSetup{{board_1mb_640, 0xFF}}, FillSetup{{board_1mb_1024, 0xFF}},
+                                         FillSetup{{board_1mb_1024, 0xA5}}),
+                         FillSetupName());
 // pcsim's VESA board with one window for reading and writing.
 INSTANTIATE_TEST_SUITE_P(OneWindow, Fills,
-                         testing::Values(MaskedSetup{{"VesaOneWindow1024", vesa_dosbox.board, 0}, 0xFF},
-                                         MaskedSetup{{"VesaOneWindow640", vesa_dosbox.board, 1}, 0x3C}),
-                         MaskedSetupName());
+                         testing::Values(FillSetup{{{"VesaOneWindow1024", vesa_dosbox.board, 0}, 0xFF}},
+                                         FillSetup{{{"VesaOneWindow640", vesa_dosbox.board, 1}, 0x3C}}),
+                         FillSetupName());
+// The family's boards without separate read and write banks.
+INSTANTIATE_TEST_SUITE_P(OneBank, Fills,
+                         testing::Values(FillSetup{{board_512kb, 0xFF}, true}, FillSetup{{board_1mb_640, 0x3C}, true},
+                                         FillSetup{{board_1mb_1024, 0xFF}, true}),
+                         FillSetupName());
 
 }  // namespace
