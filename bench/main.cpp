@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "ai/layouts.h"
 #include "installed_driver.h"
 
 namespace {
 
+namespace fn = ai::fn;
 using bench::Counts;
 using bench::InstalledDriver;
 using bench::Layout;
@@ -78,20 +80,20 @@ std::vector<uint16_t> palette_buffer() {
 // In this order: HINIT first, so the others work on a task state; the adapter calls
 // from the first open (which records the text state) to the close.
 const AiCall ai_calls[] = {
-    {"HINIT", 48, {2}},
-    {"HSCOL", 7, {4, 0x0007, 0x0000}},
-    {"HQCP", 55, {4, 0, 0}},
-    {"HSMX", 9, {2, 0x0C03}},  // foreground 3, background 12
-    {"HQDPS", 31, {6, 0, 0, 0}},
-    {"HOPEN, first, flags 0, mode 0", 8, {3, 0x0000, 0}},
-    {"HOPEN again, flags C0h", 8, {3, 0x00C0, 0}},
-    {"HSMODE 1", 28, {1, 1}},
-    {"HLDPAL, one entry", 19, {10, 0, 1, 1, 0, 0}},
-    {"HLDPAL, default palette", 19, {10, 1, 0, 0, 0, 0}},
-    {"HSPAL, 256 entries", 57, palette_buffer()},
-    {"HRPAL, 256 entries", 58, palette_buffer()},
-    {"HQMODE", 29, std::vector<uint16_t>(10, 0)},
-    {"HCLOSE", 34, {0}},
+    {"HINIT", fn::HINIT, {2}},
+    {"HSCOL", fn::HSCOL, {4, 0x0007, 0x0000}},
+    {"HQCP", fn::HQCP, {4, 0, 0}},
+    {"HSMX", fn::HSMX, {2, 0x0C03}},  // foreground 3, background 12
+    {"HQDPS", fn::HQDPS, {6, 0, 0, 0}},
+    {"HOPEN, first, flags 0, mode 0", fn::HOPEN, {3, 0x0000, 0}},
+    {"HOPEN again, flags C0h", fn::HOPEN, {3, 0x00C0, 0}},
+    {"HSMODE 1", fn::HSMODE, {1, 1}},
+    {"HLDPAL, one entry", fn::HLDPAL, {10, 0, 1, 1, 0, 0}},
+    {"HLDPAL, default palette", fn::HLDPAL, {10, 1, 0, 0, 0, 0}},
+    {"HSPAL, 256 entries", fn::HSPAL, palette_buffer()},
+    {"HRPAL, 256 entries", fn::HRPAL, palette_buffer()},
+    {"HQMODE", fn::HQMODE, std::vector<uint16_t>(10, 0)},
+    {"HCLOSE", fn::HCLOSE, {0}},
 };
 
 enum Routine { select_bank = 0, setup_mode = 3, program_bios_mode = 4, save_font_area = 5, restore_font_area = 6 };
@@ -143,10 +145,12 @@ struct FillRow {
 const Rect full_screen{0, 0, 1024, 768};
 const Rect big_rect{3, 20, 1000, 700};
 
-AiCall hrect(const Rect& r) { return {"HRECT", 32, {8, uint16_t(r.x), uint16_t(r.y), uint16_t(r.width), uint16_t(r.height)}}; }
+AiCall hrect(const Rect& r) {
+    return {"HRECT", fn::HRECT, {8, uint16_t(r.x), uint16_t(r.y), uint16_t(r.width), uint16_t(r.height)}};
+}
 
 const FillRow fill_rows[] = {
-    {"HEGS", Attributes::overpaint, {"HEGS", 13, {0}},
+    {"HEGS", Attributes::overpaint, {"HEGS", fn::HEGS, {0}},
      [](const FillProgram& p) { return bench::erase_floor_us(p.erase_banks); }, 1.05},
     {"HRECT full screen", Attributes::overpaint, hrect(full_screen),
      [](const FillProgram& p) { return bench::replacing_fill_floor_us(p.layout, full_screen); }, 1.1, 1.05},
@@ -243,7 +247,7 @@ void query_and_ai_calls() {
         const uint16_t task_state = d.new_task_state();
         for (const AiCall& call : ai_calls) {
             std::vector<uint16_t> words = call.block;
-            if (call.function == 48) words.push_back(task_state);
+            if (call.function == fn::HINIT) words.push_back(task_state);
             const Counts n = d.ai_call(call.function, block_bytes(words));
             std::printf("| %s | %s | %s | %llu | %s |\n", c.program, c.record, call.name,
                         (unsigned long long)n.instructions,
@@ -276,20 +280,21 @@ void board_routines() {
 // attributes; none of it measured.
 void set_up_fill(InstalledDriver& d, Attributes attributes) {
     const std::vector<AiCall> common = {
-        {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0000, 0}}, {"HSCOL", 7, {4, 14, 0}},
-        {"HSBCOL", 10, {4, 1, 0}},           {"HSMX", 9, {2, 0x0202}},
+        {"HINIT", fn::HINIT, {2, d.new_task_state()}}, {"HOPEN", fn::HOPEN, {3, 0x0000, 0}},
+        {"HSCOL", fn::HSCOL, {4, 14, 0}},
+        {"HSBCOL", fn::HSBCOL, {4, 1, 0}},           {"HSMX", fn::HSMX, {2, 0x0202}},
     };
     for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
-    if (attributes == Attributes::xor_mix) d.ai_call(9, block_bytes({2, 0x0204}));
+    if (attributes == Attributes::xor_mix) d.ai_call(fn::HSMX, block_bytes({2, 0x0204}));
     if (attributes == Attributes::add_where_equal) {
-        d.ai_call(9, block_bytes({2, 0x0208}));
-        d.ai_call(15, {5, 0, 0, 0, 0, 0, 6});   // comparison colour 0 (the erased screen), function 6
+        d.ai_call(fn::HSMX, block_bytes({2, 0x0208}));
+        d.ai_call(fn::HSCMP, {5, 0, 0, 0, 0, 0, 6});   // comparison colour 0 (the erased screen), function 6
     }
     if (attributes == Attributes::checker_pattern || attributes == Attributes::checker_xor_transparent) {
         const pcsim::FarPtr bits = d.put_data({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55});
-        d.ai_call(18, block_bytes({14, 0x0808, 0, 0, bits.offset, bits.segment, 0, 0}));
+        d.ai_call(fn::HSPATT, block_bytes({14, 0x0808, 0, 0, bits.offset, bits.segment, 0, 0}));
     }
-    if (attributes == Attributes::checker_xor_transparent) d.ai_call(9, block_bytes({2, 0x0504}));
+    if (attributes == Attributes::checker_xor_transparent) d.ai_call(fn::HSMX, block_bytes({2, 0x0504}));
 }
 
 std::string milliseconds(double us) {
@@ -382,11 +387,13 @@ void shapes() {
                 "| Ratio | Target | Met | Driver stack bytes |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n");
     const ShapeRow rows[] = {
-        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 0 (cells two bytes wide)", {}, {"HMRK", 50, marker_points(0)}, 49000, 1.5},
-        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 3 (cells in one byte)", {}, {"HMRK", 50, marker_points(3)}, 49000, 1.5},
+        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 0 (cells two bytes wide)", {}, {"HMRK", fn::HMRK, marker_points(0)},
+         49000, 1.5},
+        {"HMRK, 1000 markers 7 x 7 at x mod 8 = 3 (cells in one byte)", {}, {"HMRK", fn::HMRK, marker_points(3)},
+         49000, 1.5},
         {"HEAR, 1000 x 700 four-vertex figure at (3, 20)", polyline({{3, 20}, {1002, 20}, {1002, 719}, {3, 719}}),
-         {"HEAR", 6, {1, 0}}, 0, 1.7},
-        {"HEAR, five-pointed star", polyline(star_points()), {"HEAR", 6, {1, 0}}, 0, 0},
+         {"HEAR", fn::HEAR, {1, 0}}, 0, 1.7},
+        {"HEAR, five-pointed star", polyline(star_points()), {"HEAR", fn::HEAR, {1, 0}}, 0, 0},
     };
     for (const FillProgram& p : fill_programs) {
         for (const ShapeRow& row : rows) {
@@ -394,10 +401,10 @@ void shapes() {
             set_up_fill(d, Attributes::overpaint);
             if (row.area.empty()) {
                 const pcsim::FarPtr shape = d.put_data({0x9D, 0x3B, 0xA6, 0x5F, 0xC1, 0x72, 0xE8});
-                d.ai_call(52, block_bytes({14, 0x0707, 0, 0, shape.offset, shape.segment, 0, 0}));
+                d.ai_call(fn::HSMARK, block_bytes({14, 0x0707, 0, 0, shape.offset, shape.segment, 0, 0}));
             } else {
-                d.ai_call(5, block_bytes({0}));
-                d.ai_call(0, block_bytes(row.area));
+                d.ai_call(fn::HBAR, block_bytes({0}));
+                d.ai_call(fn::HLINE, block_bytes(row.area));
             }
             const Counts n = d.ai_call(row.call.function, block_bytes(row.call.block), true);
             const bench::ModelledRun& m = *n.model;
@@ -497,10 +504,10 @@ void lines() {
             if (row.only_256 && !packed) continue;
             InstalledDriver d = install(p.c);
             set_up_fill(d, Attributes::overpaint);
-            d.ai_call(11, {6, 0, row.line_type, 0, 0, 0, 0, 0});   // HSLT
-            d.ai_call(12, {2, 0, row.width, 0});                 // HSLW
-            d.ai_call(9, {2, 0, row.ai_mix, 2});                 // HSMX
-            const Counts n = d.ai_call(0, block_bytes(polyline(row.points)), true);
+            d.ai_call(fn::HSLT, {6, 0, row.line_type, 0, 0, 0, 0, 0});   // HSLT
+            d.ai_call(fn::HSLW, {2, 0, row.width, 0});                 // HSLW
+            d.ai_call(fn::HSMX, {2, 0, row.ai_mix, 2});                 // HSMX
+            const Counts n = d.ai_call(fn::HLINE, block_bytes(polyline(row.points)), true);
             const bench::ModelledRun& m = *n.model;
             const double pixels = double(polyline_pixels(row.points) * (row.width == 3 ? 3 : 1));
             const double instructions = double(m.instructions) / pixels;
@@ -580,17 +587,18 @@ struct Summed {
 Summed text_screen(const FillProgram& p, uint16_t mixes, int x0, const VesaBoard* vesa = nullptr) {
     InstalledDriver d = install_on(p, vesa);
     const std::vector<AiCall> common = {
-        {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
-        {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, mixes}}, {"HSHS", 20, {8, 0, 639, 479, 0}},
+        {"HINIT", fn::HINIT, {2, d.new_task_state()}}, {"HOPEN", fn::HOPEN, {3, 0x0100, 0}},
+        {"HSCOL", fn::HSCOL, {4, 14, 0}},
+        {"HSBCOL", fn::HSBCOL, {4, 1, 0}}, {"HSMX", fn::HSMX, {2, mixes}}, {"HSHS", fn::HSHS, {8, 0, 639, 479, 0}},
     };
     for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
     const pcsim::FarPtr set = text_font(d);
-    d.ai_call(37, block_bytes({4, set.offset, set.segment}));
+    d.ai_call(fn::HSCS, block_bytes({4, set.offset, set.segment}));
     Summed total;
     for (int row = 0; row < 34; ++row) {
         std::vector<uint8_t> block = block_bytes({84, uint16_t(x0), uint16_t(row * 14 + 13)});
         for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + (row * 80 + i) % 96));
-        total.add(d.ai_call(38, block, true));
+        total.add(d.ai_call(fn::HCHST, block, true));
     }
     return total;
 }
@@ -643,14 +651,15 @@ void alphanumerics() {
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const FillProgram& p : fill_programs) {
     InstalledDriver d = install(p.c);
-    for (const AiCall& call : std::vector<AiCall>{{"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}})
+    for (const AiCall& call :
+         std::vector<AiCall>{{"HINIT", fn::HINIT, {2, d.new_task_state()}}, {"HOPEN", fn::HOPEN, {3, 0x0100, 0}}})
         d.ai_call(call.function, block_bytes(call.block));
     const pcsim::FarPtr set = text_font(d);
-    d.ai_call(46, block_bytes({6, 0, set.offset, set.segment}));
+    d.ai_call(fn::ASFONT, block_bytes({6, 0, set.offset, set.segment}));
     std::vector<uint8_t> cells;
     for (int k = 0; k < 80 * 34; ++k) cells.insert(cells.end(), {uint8_t(0x20 + k % 96), uint8_t(k * 0x35 + 0x1E)});
     const pcsim::FarPtr buffer = d.put_data(cells);
-    const Counts n = d.ai_call(41, block_bytes({10, 0, 0x2250, buffer.offset, buffer.segment, 80}), true);
+    const Counts n = d.ai_call(fn::ABLKCGA, block_bytes({10, 0, 0x2250, buffer.offset, buffer.segment, 80}), true);
     const bench::ModelledRun& m = *n.model;
     std::printf("| %s | ABLKCGA, 80 x 34 cells of 8 x 14 | %llu | %s | %s | %llu | %s | %.3f | %s |\n",
                 p.c.program, (unsigned long long)m.instructions, by_width(m.video.reads).c_str(), by_width(m.video.writes).c_str(),
@@ -685,16 +694,17 @@ struct BlockRow {
 // replacing fill, a read the reads of the same words, anything else (one-bit writes,
 // copies) an aligned 16-bit read and write per two pixels.
 double packed_floor_us(const BlockRow& row) {
-    if (row.describe.function == 21 && row.describe.block[1] == 8)
+    if (row.describe.function == fn::HBBW && row.describe.block[1] == 8)
         return bench::replacing_fill_floor_us(Layout::packed256, row.floor_rect);
-    if (row.describe.function == 23) return bench::image_read_floor_us(row.floor_rect);
+    if (row.describe.function == fn::HBBR) return bench::image_read_floor_us(row.floor_rect);
     return bench::mixing_fill_floor_us(Layout::packed256, row.floor_rect);
 }
 
-AiCall hbbw(uint16_t format, int x) { return {"HBBW", 21, {10, format, 256, 256, uint16_t(x), 20}}; }
-AiCall hbbr(int x) { return {"HBBR", 23, {12, 8, 256, 256, 0, uint16_t(x), 20}}; }
+AiCall hbbw(uint16_t format, int x) { return {"HBBW", fn::HBBW, {10, format, 256, 256, uint16_t(x), 20}}; }
+AiCall hbbr(int x) { return {"HBBR", fn::HBBR, {12, 8, 256, 256, 0, uint16_t(x), 20}}; }
 AiCall hbbc(int sx, int sy, int dx, int dy, int w, int h) {
-    return {"HBBC", 25, {16, 8, uint16_t(w), uint16_t(h), 0, uint16_t(sx), uint16_t(sy), uint16_t(dx), uint16_t(dy)}};
+    return {"HBBC", fn::HBBC,
+            {16, 8, uint16_t(w), uint16_t(h), 0, uint16_t(sx), uint16_t(sy), uint16_t(dx), uint16_t(dy)}};
 }
 
 void blocks() {
@@ -717,20 +727,20 @@ void blocks() {
         {"byte-image read 256 x 256 at (8, 20)", 0, hbbr(8), halves, {}, 65536, {8, 20, 256, 256}, 0.8, 1.05},
         {"one-bit write 256 x 256 at (8, 20)", 0, hbbw(0, 8), {8192}, {}, 0, {8, 20, 256, 256}, 1.5},
         {"one-bit write 256 x 256 at (3, 20)", 0, hbbw(0, 3), {8192}, {}, 0, {3, 20, 256, 256}, 1.5},
-        {"HBBC 200 x 200 from (3, 20) to (403, 300)", 0, {}, {}, hbbc(3, 20, 403, 300, 200, 200), 0,
+        {"HBBC 200 x 200 from (3, 20) to (403, 300)", fn::HLINE, {}, {}, hbbc(3, 20, 403, 300, 200, 200), 0,
          {403, 300, 200, 200}, 0, 1.1},
-        {"HBBC 200 x 200 from (4, 20) to (404, 300)", 0, {}, {}, hbbc(4, 20, 404, 300, 200, 200), 0,
+        {"HBBC 200 x 200 from (4, 20) to (404, 300)", fn::HLINE, {}, {}, hbbc(4, 20, 404, 300, 200, 200), 0,
          {404, 300, 200, 200}, 0, 1.05},
-        {"HBBC rows 100 to 199 up by 10, whole rows", 0, {}, {}, hbbc(0, 100, 0, 90, 1024, 100), 0,
+        {"HBBC rows 100 to 199 up by 10, whole rows", fn::HLINE, {}, {}, hbbc(0, 100, 0, 90, 1024, 100), 0,
          {0, 90, 1024, 100}, 1.05, 1.05},
-        {"HBBC scroll by one cell row (14 rows), mode 1", 1, {}, {}, hbbc(0, 14, 0, 0, 640, 466), 0,
+        {"HBBC scroll by one cell row (14 rows), mode 1", fn::HCLINE, {}, {}, hbbc(0, 14, 0, 0, 640, 466), 0,
          {0, 0, 640, 466}, 1.05, 1.05},
     };
     for (const FillProgram& p : fill_programs) {
         for (const BlockRow& row : rows) {
             InstalledDriver d = install(p.c);
             set_up_fill(d, Attributes::overpaint);
-            if (row.mode) d.ai_call(8, block_bytes({3, uint16_t(row.mode << 8)}));
+            if (row.mode) d.ai_call(fn::HOPEN, block_bytes({3, uint16_t(row.mode << 8)}));
             bench::ModelledRun m;
             std::optional<unsigned> stack;
             auto add = [&](const Counts& n) {
@@ -751,7 +761,7 @@ void blocks() {
                 uint32_t from = 0;
                 for (uint16_t size : row.chunks) {
                     const pcsim::FarPtr at{uint16_t(data.segment + (from >> 4)), 0};
-                    add(d.ai_call(24, block_bytes({6, at.offset, at.segment, size}), true));
+                    add(d.ai_call(fn::HBBCHN, block_bytes({6, at.offset, at.segment, size}), true));
                     from += size;
                 }
             }
@@ -847,15 +857,16 @@ struct AlphaScreen {
 InstalledDriver alpha_screen(const FillProgram& p, const AlphaScreen& a, Summed* measured,
                              const VesaBoard* vesa = nullptr) {
     InstalledDriver d = install_on(p, vesa);
-    d.ai_call(48, block_bytes({2, d.new_task_state()}));
-    d.ai_call(8, block_bytes({3, uint16_t(a.mode << 8), 0}));
+    d.ai_call(fn::HINIT, block_bytes({2, d.new_task_state()}));
+    d.ai_call(fn::HOPEN, block_bytes({3, uint16_t(a.mode << 8), 0}));
     const pcsim::FarPtr set = text_font(d);
-    d.ai_call(46, block_bytes({6, 0, set.offset, set.segment}));
+    d.ai_call(fn::ASFONT, block_bytes({6, 0, set.offset, set.segment}));
     std::vector<uint8_t> cells;
     for (int k = 0; k < a.columns * a.rows; ++k) cells.insert(cells.end(), {uint8_t(0x20 + k % 96), uint8_t(k * 0x35 + 0x1E)});
     const pcsim::FarPtr buffer = d.put_data(cells);
-    const Counts n = d.ai_call(41, block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
-                                                uint16_t(a.columns)}),
+    const Counts n = d.ai_call(fn::ABLKCGA,
+                               block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
+                                            uint16_t(a.columns)}),
                                measured != nullptr);
     if (measured) measured->add(n);
     return d;
@@ -910,7 +921,7 @@ void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
             InstalledDriver d = install_on(p, vesa);
             set_up_fill(d, Attributes::overpaint);
             WorkloadResult w{};
-            w.s.add(d.ai_call(0, block_bytes(polyline(vectors)), true));
+            w.s.add(d.ai_call(fn::HLINE, block_bytes(polyline(vectors)), true));
             w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
             w.figure = w.s.m.time_us / 200;
             w.target = 25;
@@ -922,7 +933,7 @@ void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
             set_up_fill(d, Attributes::overpaint);
             WorkloadResult w{};
             for (size_t i = 1; i < vectors.size(); ++i)
-                w.s.add(d.ai_call(0, block_bytes(polyline({vectors[i - 1], vectors[i]})), true));
+                w.s.add(d.ai_call(fn::HLINE, block_bytes(polyline({vectors[i - 1], vectors[i]})), true));
             w.floor_us = bench::line_floor_us(p.layout, line_row_bytes, vectors);
             w.figure = w.s.m.time_us / w.s.calls;
             w.target = 40;
@@ -941,10 +952,10 @@ void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
                                    AreaRow{"HEAR, large triangle, XOR", Attributes::xor_mix, 1.3}}) {
             InstalledDriver d = install_on(p, vesa);
             set_up_fill(d, row.attributes);
-            d.ai_call(5, block_bytes({0}));
-            d.ai_call(0, block_bytes(polyline(triangle)));
+            d.ai_call(fn::HBAR, block_bytes({0}));
+            d.ai_call(fn::HLINE, block_bytes(polyline(triangle)));
             WorkloadResult w{};
-            w.s.add(d.ai_call(6, block_bytes({1, 0}), true));
+            w.s.add(d.ai_call(fn::HEAR, block_bytes({1, 0}), true));
             const std::vector<bench::Span> spans = drawn_spans(d, p.layout, 1024, 768);
             w.floor_us = row.attributes == Attributes::xor_mix ? bench::mixing_spans_floor_us(p.layout, spans)
                                                                : bench::replacing_spans_floor_us(p.layout, spans);
@@ -986,7 +997,7 @@ void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
         {
             InstalledDriver d = alpha_screen(p, {0, 85, 38, 12, 20}, nullptr, vesa);
             WorkloadResult w{};
-            w.s.add(d.ai_call(43, block_bytes({6, 0x0100, 0x2555, 0x0000}), true));
+            w.s.add(d.ai_call(fn::ASCROLL, block_bytes({6, 0x0100, 0x2555, 0x0000}), true));
             w.floor_us = bench::mixing_fill_floor_us(p.layout, {0, 0, 1020, 740});
             w.figure = w.s.m.time_us / w.floor_us;
             w.target = 1.2;
@@ -1003,9 +1014,9 @@ void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
             w.floor_us = 0;
             for (int k = 0; k < 100; ++k) {
                 const Rect at{16 + (k % 20) * 48 + align, 20 + (k / 20) * 40, 32, 32};
-                w.s.add(d.ai_call(4, block_bytes({4, uint16_t(at.x), uint16_t(at.y)}), true));
-                w.s.add(d.ai_call(22, block_bytes({6, 0, 32, 32}), true));
-                w.s.add(d.ai_call(24, block_bytes({6, bits.offset, bits.segment, 128}), true));
+                w.s.add(d.ai_call(fn::HSCP, block_bytes({4, uint16_t(at.x), uint16_t(at.y)}), true));
+                w.s.add(d.ai_call(fn::HCBBW, block_bytes({6, 0, 32, 32}), true));
+                w.s.add(d.ai_call(fn::HBBCHN, block_bytes({6, bits.offset, bits.segment, 128}), true));
                 w.floor_us += packed ? bench::replacing_fill_floor_us(p.layout, at)
                                      : bench::mixing_fill_floor_us(p.layout, at);
             }
@@ -1031,7 +1042,7 @@ void measure_workloads(const VesaBoard* vesa, const TakeWorkload& take) {
         {
             InstalledDriver d = install_on(p, vesa);
             set_up_fill(d, Attributes::overpaint);
-            d.ai_call(33, block_bytes({12, 0x03, 0, 0xFF, 0, 0xFF, 0}));
+            d.ai_call(fn::HSBP, block_bytes({12, 0x03, 0, 0xFF, 0, 0xFF, 0}));
             const AiCall fill = hrect(big_rect);
             WorkloadResult w{};
             w.s.add(d.ai_call(fill.function, block_bytes(fill.block), true));
@@ -1242,33 +1253,34 @@ int profile(const std::string& what) {
         std::map<std::string, uint64_t> counts;
         if (what == "segment") {
             set_up_fill(d, Attributes::overpaint);
-            counts = d.profile(dos_dir, p.c.program, 0, block_bytes(polyline({vectors[0], vectors[1]})));
+            counts = d.profile(dos_dir, p.c.program, fn::HLINE, block_bytes(polyline({vectors[0], vectors[1]})));
         } else if (what == "polyline") {
             set_up_fill(d, Attributes::overpaint);
-            counts = d.profile(dos_dir, p.c.program, 0, block_bytes(polyline(vectors)));
+            counts = d.profile(dos_dir, p.c.program, fn::HLINE, block_bytes(polyline(vectors)));
         } else if (what == "text" || what == "text-transparent") {
             const std::vector<AiCall> common = {
-                {"HINIT", 48, {2, d.new_task_state()}}, {"HOPEN", 8, {3, 0x0100, 0}}, {"HSCOL", 7, {4, 14, 0}},
-                {"HSBCOL", 10, {4, 1, 0}}, {"HSMX", 9, {2, uint16_t(what == "text" ? 0x0202 : 0x0502)}},
-                {"HSHS", 20, {8, 0, 639, 479, 0}},
+                {"HINIT", fn::HINIT, {2, d.new_task_state()}}, {"HOPEN", fn::HOPEN, {3, 0x0100, 0}},
+        {"HSCOL", fn::HSCOL, {4, 14, 0}},
+                {"HSBCOL", fn::HSBCOL, {4, 1, 0}}, {"HSMX", fn::HSMX, {2, uint16_t(what == "text" ? 0x0202 : 0x0502)}},
+                {"HSHS", fn::HSHS, {8, 0, 639, 479, 0}},
             };
             for (const AiCall& call : common) d.ai_call(call.function, block_bytes(call.block));
             const pcsim::FarPtr set = text_font(d);
-            d.ai_call(37, block_bytes({4, set.offset, set.segment}));
+            d.ai_call(fn::HSCS, block_bytes({4, set.offset, set.segment}));
             std::vector<uint8_t> block = block_bytes({84, 0, 13});
             for (int i = 0; i < 80; ++i) block.push_back(uint8_t(0x20 + i % 96));
-            counts = d.profile(dos_dir, p.c.program, 38, block);
+            counts = d.profile(dos_dir, p.c.program, fn::HCHST, block);
         } else if (what == "alpha1" || what == "alpha0") {
             const AlphaScreen a = what == "alpha1" ? AlphaScreen{1, 80, 34, 8, 14} : AlphaScreen{0, 85, 38, 12, 20};
-            d.ai_call(48, block_bytes({2, d.new_task_state()}));
-            d.ai_call(8, block_bytes({3, uint16_t(a.mode << 8), 0}));
+            d.ai_call(fn::HINIT, block_bytes({2, d.new_task_state()}));
+            d.ai_call(fn::HOPEN, block_bytes({3, uint16_t(a.mode << 8), 0}));
             const pcsim::FarPtr set = text_font(d);
-            d.ai_call(46, block_bytes({6, 0, set.offset, set.segment}));
+            d.ai_call(fn::ASFONT, block_bytes({6, 0, set.offset, set.segment}));
             std::vector<uint8_t> cells;
             for (int k = 0; k < a.columns * a.rows; ++k)
                 cells.insert(cells.end(), {uint8_t(0x20 + k % 96), uint8_t(k * 0x35 + 0x1E)});
             const pcsim::FarPtr buffer = d.put_data(cells);
-            counts = d.profile(dos_dir, p.c.program, 41,
+            counts = d.profile(dos_dir, p.c.program, fn::ABLKCGA,
                                block_bytes({10, 0, uint16_t(a.rows << 8 | a.columns), buffer.offset, buffer.segment,
                                             uint16_t(a.columns)}));
         } else if (what == "icon" || what == "icon3") {
@@ -1279,8 +1291,8 @@ int profile(const std::string& what) {
             const pcsim::FarPtr bits = d.put_data(icon);
             // The second icon, as in the benchmark's run of 100 (the first makes what they share).
             const uint16_t x = what == "icon" ? 16 : 19;
-            const std::vector<AiCall> calls = {{"HSCP", 4, {4, x, 20}}, {"HCBBW", 22, {6, 0, 32, 32}},
-                                               {"HBBCHN", 24, {6, bits.offset, bits.segment, 128}}};
+            const std::vector<AiCall> calls = {{"HSCP", fn::HSCP, {4, x, 20}}, {"HCBBW", fn::HCBBW, {6, 0, 32, 32}},
+                                               {"HBBCHN", fn::HBBCHN, {6, bits.offset, bits.segment, 128}}};
             for (const AiCall& call : calls) d.ai_call(call.function, block_bytes(call.block));
             for (const AiCall& call : calls)
                 for (const auto& [name, n] : d.profile(dos_dir, p.c.program, call.function, block_bytes(call.block)))
@@ -1288,13 +1300,13 @@ int profile(const std::string& what) {
         } else if (what == "marker" || what == "marker3") {
             set_up_fill(d, Attributes::overpaint);
             const pcsim::FarPtr shape = d.put_data({0x9D, 0x3B, 0xA6, 0x5F, 0xC1, 0x72, 0xE8});
-            d.ai_call(52, block_bytes({14, 0x0707, 0, 0, shape.offset, shape.segment, 0, 0}));
-            counts = d.profile(dos_dir, p.c.program, 50, block_bytes(marker_points(what == "marker" ? 0 : 3)));
+            d.ai_call(fn::HSMARK, block_bytes({14, 0x0707, 0, 0, shape.offset, shape.segment, 0, 0}));
+            counts = d.profile(dos_dir, p.c.program, fn::HMRK, block_bytes(marker_points(what == "marker" ? 0 : 3)));
         } else if (what == "hear" || what == "hear-pattern" || what == "hear-xor") {
             set_up_fill(d, what == "hear" ? Attributes::overpaint : what == "hear-xor" ? Attributes::xor_mix : Attributes::checker_pattern);
-            d.ai_call(5, block_bytes({0}));
-            d.ai_call(0, block_bytes(polyline(triangle)));
-            counts = d.profile(dos_dir, p.c.program, 6, block_bytes({1, 0}));
+            d.ai_call(fn::HBAR, block_bytes({0}));
+            d.ai_call(fn::HLINE, block_bytes(polyline(triangle)));
+            counts = d.profile(dos_dir, p.c.program, fn::HEAR, block_bytes({1, 0}));
         } else {
             std::fprintf(stderr, "no workload %s\n", what.c_str());
             return 2;

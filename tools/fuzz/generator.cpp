@@ -10,6 +10,8 @@ namespace fuzz {
 
 namespace {
 
+namespace fn = ai::fn;
+
 // How often each function is drawn, by function number: drawing most, mode changes
 // and the erase (which touch all of video memory) least; HEAR three times as often as
 // HBAR, so that open areas collect tens of vertices rather than hundreds (the fill
@@ -142,13 +144,13 @@ Call Generator::next() {
     }
     // What the next calls' values follow: the screen of the mode asked for, and
     // whether an image read is set up.
-    if (c.function == 8 || c.function == 28) {
-        const uint8_t mode = c.block[c.function == 8 ? 3 : 2];
+    if (c.function == fn::HOPEN || c.function == fn::HSMODE) {
+        const uint8_t mode = c.block[c.function == fn::HOPEN ? 3 : 2];
         const bool small = mode % 5 == 1 || mode % 5 == 3 || (target_.program == "PELVO256" && target_.board_kb == 512);
         width_ = small ? 640 : 1024, height_ = small ? 480 : 768;
     }
-    if (c.function == 23) reading_ = true;
-    if (c.function == 21 || c.function == 22) reading_ = false;
+    if (c.function == fn::HBBR) reading_ = true;
+    if (c.function == fn::HBBW || c.function == fn::HCBBW) reading_ = false;
     c.registers_seed = uint32_t(rng_());
     ++count_;
     return c;
@@ -199,25 +201,25 @@ Call Generator::make(uint8_t n) {
     auto xy = [&](size_t at) { put16(b, at, uint32_t(coordinate(true))), put16(b, at + 2, uint32_t(coordinate(false))); };
 
     switch (n) {
-    case 0: case 1: case 50: case 51: tail(count(6, 128), point); break;            // polylines, markers
-    case 2: xy(2); tail(count(6, 128), small_offset); break;                       // HRLINE
-    case 3: tail(count(6, 128), small_offset); break;                              // HCRLINE
-    case 4: case 17: xy(2); break;                                            // HSCP, HSPATTO
-    case 6: put8(b, 2, rnd(4) ? rnd(3) : rnd(256)); break;                    // HEAR
-    case 8:                                                                   // HOPEN
+    case fn::HLINE: case fn::HCLINE: case fn::HMRK: case fn::HCMRK: tail(count(6, 128), point); break;
+    case fn::HRLINE: xy(2); tail(count(6, 128), small_offset); break;
+    case fn::HCRLINE: tail(count(6, 128), small_offset); break;
+    case fn::HSCP: case fn::HSPATTO: xy(2); break;
+    case fn::HEAR: put8(b, 2, rnd(4) ? rnd(3) : rnd(256)); break;
+    case fn::HOPEN:
         put8(b, 2, rnd(4) ? 0 : rnd(2) ? 0x80 : rnd(256));
         put8(b, 3, rnd(10) ? rnd(5) : rnd(256));
         break;
-    case 28: put8(b, 2, rnd(10) ? rnd(5) : rnd(256)); break;                  // HSMODE
-    case 9: put8(b, 2, rnd(5) ? rnd(32) : rnd(256)), put8(b, 3, rnd(5) ? rnd(32) : rnd(256)); break;
-    case 11:                                                                  // HSLT
+    case fn::HSMODE: put8(b, 2, rnd(10) ? rnd(5) : rnd(256)); break;
+    case fn::HSMX: put8(b, 2, rnd(5) ? rnd(32) : rnd(256)), put8(b, 3, rnd(5) ? rnd(32) : rnd(256)); break;
+    case fn::HSLT:
         put8(b, 2, rnd(5) ? rnd(9) : rnd(256));
         put32(b, 4, read_pointer(64));
         break;
-    case 12: put8(b, 2, rnd(3) ? 1 + 2 * rnd(2) : rnd(256)); break;           // HSLW
-    case 14: put16(b, 2, rnd(65536)); break;                                  // HSGQ
-    case 15: put32(b, 2, colour()), put8(b, 6, rnd(4) ? rnd(8) : rnd(256)); break;
-    case 18: case 52: {                                                       // HSPATT, HSMARK
+    case fn::HSLW: put8(b, 2, rnd(3) ? 1 + 2 * rnd(2) : rnd(256)); break;
+    case fn::HSGQ: put16(b, 2, rnd(65536)); break;
+    case fn::HSCMP: put32(b, 2, colour()), put8(b, 6, rnd(4) ? rnd(8) : rnd(256)); break;
+    case fn::HSPATT: case fn::HSMARK: {
         put8(b, 2, rnd(5) ? rnd(17) : rnd(256));
         put8(b, 3, rnd(5) ? rnd(17) : rnd(256));
         put8(b, 4, rnd(3) ? rnd(2) * 0x80 : rnd(256));
@@ -226,24 +228,24 @@ Call Generator::make(uint8_t n) {
         if (rnd(6) == 0) length = rnd(14);
         break;
     }
-    case 19:                                                                  // HLDPAL
+    case fn::HLDPAL:
         put8(b, 2, rnd(4) ? rnd(2) : rnd(256));
         put16(b, 4, rnd(3) ? rnd(256) : rnd(65536));
         put16(b, 6, rnd(3) ? rnd(257) : rnd(65536));
         put32(b, 8, read_pointer(1024));
         break;
-    case 20:                                                                  // HSHS
+    case fn::HSHS:
         for (int k = 0; k < 4; ++k) put16(b, 2 + 2 * k, uint32_t(coordinate(k < 2)));
         if (rnd(4) == 0) length = 0;
         break;
-    case 21: case 22: case 23: {                                              // HBBW, HCBBW, HBBR
-        const size_t size_at = 4, pos_at = n == 22 ? 0 : n == 21 ? 8 : 10;
-        put16(b, 2, n == 23 ? (rnd(2) ? 0 : rnd(3) ? 8 : rnd(65536)) : rnd(4) ? rnd(2) * 8 : rnd(65536));
+    case fn::HBBW: case fn::HCBBW: case fn::HBBR: {
+        const size_t size_at = 4, pos_at = n == fn::HCBBW ? 0 : n == fn::HBBW ? 8 : 10;
+        put16(b, 2, n == fn::HBBR ? (rnd(2) ? 0 : rnd(3) ? 8 : rnd(65536)) : rnd(4) ? rnd(2) * 8 : rnd(65536));
         const uint32_t w = rnd(5) ? rnd(65) : uint32_t(extent()), h = rnd(5) ? rnd(65) : uint32_t(extent());
         put16(b, size_at, w), put16(b, size_at + 2, h);
-        if (n == 23) put16(b, 8, rnd(3) ? rnd(8) : rnd(65536));
+        if (n == fn::HBBR) put16(b, 8, rnd(3) ? rnd(8) : rnd(65536));
         if (pos_at) xy(pos_at);
-        const size_t long_at = n == 21 ? 12 : n == 22 ? 8 : 14;
+        const size_t long_at = n == fn::HBBW ? 12 : n == fn::HCBBW ? 8 : 14;
         const bool long_form = rnd(3) == 0;
         if (long_form) {
             put16(b, long_at, rnd(3) ? rnd(w + 1) : uint32_t(extent()));
@@ -256,7 +258,7 @@ Call Generator::make(uint8_t n) {
         transfer_bytes_ = std::max<uint32_t>(1, (w & 0xFFFF) * (b[2] == 0 ? 1 : 8) / 8);
         break;
     }
-    case 24: {                                                                // HBBCHN
+    case fn::HBBCHN: {
         // Chunks lie in the upper half of the sandbox, apart from the character sets and
         // their glyphs: an image read into a glyph could make a stroke string run for
         // the 65535 commands a string without its end may have.
@@ -271,50 +273,50 @@ Call Generator::make(uint8_t n) {
         put16(b, 6, size);
         break;
     }
-    case 25:                                                                  // HBBC
+    case fn::HBBC:
         put16(b, 2, rnd(3) ? rnd(2) * 8 : rnd(65536));
         put16(b, 4, uint32_t(extent())), put16(b, 6, uint32_t(extent()));
         put16(b, 8, rnd(3) ? rnd(8) : rnd(65536));
         xy(10), xy(14);
         break;
-    case 32: xy(2); put16(b, 6, uint32_t(extent())), put16(b, 8, uint32_t(extent())); break;  // HRECT
-    case 33:                                                                  // HSBP
+    case fn::HRECT: xy(2); put16(b, 6, uint32_t(extent())), put16(b, 8, uint32_t(extent())); break;
+    case fn::HSBP:
         for (int k = 0; k < 3; ++k) put32(b, 2 + 4 * k, rnd(2) ? 0xFF : colour());
         break;
-    case 37: case 46: {                                                       // HSCS, ASFONT
+    case fn::HSCS: case fn::ASFONT: {
         // A built header or null: a header of random bytes would hold far pointers
         // anywhere, also past the first megabyte, which pcsim does not have.
         const uint32_t set = rnd(10) || portable_ ? uint32_t(places_.sandbox) << 16 | char_sets_[rnd(3)] : 0;
-        if (n == 37) put32(b, 2, set);
+        if (n == fn::HSCS) put32(b, 2, set);
         else put8(b, 2, rnd(4) ? rnd(4) : rnd(256)), put32(b, 4, set);
         break;
     }
-    case 38: xy(2); tail(count(20, 200), [&](size_t at) { put8(b, at, rnd(256)); }); break;  // HCHST
-    case 39: tail(count(20, 200), [&](size_t at) { put8(b, at, rnd(256)); }); break;         // HCCHST
-    case 40: case 41: case 42: case 43: {                                     // alphanumeric blocks
+    case fn::HCHST: xy(2); tail(count(20, 200), [&](size_t at) { put8(b, at, rnd(256)); }); break;
+    case fn::HCCHST: tail(count(20, 200), [&](size_t at) { put8(b, at, rnd(256)); }); break;
+    case fn::ABLKMFI: case fn::ABLKCGA: case fn::AERASE: case fn::ASCROLL: {
         auto cell = [&](size_t at, bool column) { put8(b, at, rnd(4) ? rnd(column ? 128 : 54) : rnd(256)); };
         cell(2, true), cell(3, false);
         put8(b, 4, rnd(4) ? rnd(20) : rnd(256)), put8(b, 5, rnd(4) ? rnd(10) : rnd(256));
-        if (n == 40 || n == 41) {
+        if (n == fn::ABLKMFI || n == fn::ABLKCGA) {
             put32(b, 6, read_pointer(4096));
             put8(b, 10, rnd(4) ? rnd(128) : rnd(256));
         }
-        if (n == 43) cell(6, true), cell(7, false);
+        if (n == fn::ASCROLL) cell(6, true), cell(7, false);
         break;
     }
-    case 44: put8(b, 2, rnd(4) ? rnd(128) : rnd(256)), put8(b, 3, rnd(4) ? rnd(54) : rnd(256)); break;
-    case 45: put8(b, 2, rnd(20)), put8(b, 3, rnd(20)), put8(b, 4, rnd(4) ? rnd(3) : rnd(256)); break;
-    case 48: case 49:                                                         // HINIT, HSYNC
+    case fn::ACURSOR: put8(b, 2, rnd(4) ? rnd(128) : rnd(256)), put8(b, 3, rnd(4) ? rnd(54) : rnd(256)); break;
+    case fn::ASCUR: put8(b, 2, rnd(20)), put8(b, 3, rnd(20)), put8(b, 4, rnd(4) ? rnd(3) : rnd(256)); break;
+    case fn::HINIT: case fn::HSYNC:
         put16(b, 2, rnd(30) ? places_.task_state[rnd(task_states)] : 0);
         break;
-    case 57: case 58: tail(count(16, 300), [&](size_t at) { put8(b, at, rnd(64)), put8(b, at + 1, rnd(64)), put8(b, at + 2, rnd(64)); }); break;
+    case fn::HSPAL: case fn::HRPAL: tail(count(16, 300), [&](size_t at) { put8(b, at, rnd(64)), put8(b, at + 1, rnd(64)), put8(b, at + 2, rnd(64)); }); break;
     default: break;
     }
     // A sloppy length now and then: short, over-long, or none.  Not for the character
     // sets of HSCS and ASFONT: a short block gives a pointer cut short, outside the
     // sandbox, to data (in the vector table, in ROM) that may hold stroke strings
     // without an end.
-    if (!layout.tail && n != 20 && n != 37 && n != 46 && rnd(10) == 0) {
+    if (!layout.tail && n != fn::HSHS && n != fn::HSCS && n != fn::ASFONT && rnd(10) == 0) {
         static constexpr uint32_t odd[] = {0, 1, 2, 3, 0x7FFF, 0xFFFF, 0x8000};
         length = rnd(2) ? odd[rnd(std::size(odd))] : rnd(64);
     }

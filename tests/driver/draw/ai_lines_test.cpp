@@ -10,7 +10,7 @@
 namespace {
 
 namespace fn {
-constexpr int HSLT = 11, HSLW = 12, HSLPC = 53, HRLPC = 54;
+using ai::fn::HSLT, ai::fn::HSLW, ai::fn::HSLPC, ai::fn::HRLPC;
 }
 namespace field {
 constexpr uint16_t line_type = 0x0C, saved_line_type = 0x0E, line_width = 0x41, pattern_count = 0x43,

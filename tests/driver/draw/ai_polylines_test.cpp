@@ -9,7 +9,7 @@
 namespace {
 
 namespace fn {
-constexpr int HLINE = 0, HCLINE = 1, HRLINE = 2, HCRLINE = 3, HSCP = 4, HINIT = 48;
+using ai::fn::HLINE, ai::fn::HCLINE, ai::fn::HRLINE, ai::fn::HCRLINE, ai::fn::HSCP, ai::fn::HINIT;
 }
 const char* const fn_names[] = {"HLINE", "HCLINE", "HRLINE", "HCRLINE"};
 constexpr uint16_t area_flag = 0x0008, figure_flag = 0x0040;

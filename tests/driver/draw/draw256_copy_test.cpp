@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int HBBC = 25, ASCROLL = 43;
+using ai::fn::HBBC, ai::fn::ASCROLL;
 
 struct CopySetup {
     BoardSetup setup;

@@ -17,7 +17,7 @@
 namespace {
 
 namespace fn {
-constexpr int HBBW = 21, HBBR = 23, HBBCHN = 24, HSMODE = 2;
+using ai::fn::HBBW, ai::fn::HBBR, ai::fn::HBBCHN;
 }
 
 constexpr uint8_t guard = 0xA5;
@@ -293,7 +293,7 @@ TEST_P(ImagesOnBoards, OpaqueOneBitImagesThroughTheTableOfPixelBytes) {
                 ++k;
             }
     // An area open: its figures take the buffer, and the rows go the other way.
-    call_ai(5, words({0}));   // HBAR
+    call_ai(ai_fn::HBAR, words({0}));
     const auto img = bit_image(40, 70, 9);
     const Buffer b = put(img);
     hbbw({10, 0, 40, 70, 301, 40});

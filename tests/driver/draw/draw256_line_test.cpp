@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int HLINE = 0, HCLINE = 1, HSLT = 11, HSGQ = 14, HMRK = 50, HSMARK = 52;
+using ai::fn::HLINE, ai::fn::HCLINE, ai::fn::HSLT, ai::fn::HSGQ, ai::fn::HMRK, ai::fn::HSMARK;
 
 struct LineSetup {
     BoardSetup setup;

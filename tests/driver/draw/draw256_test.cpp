@@ -125,7 +125,7 @@ protected:
     }
     // HBAR, one figure put into the area buffer as the polylines record it, HEAR.
     void fill_area(const std::vector<std::pair<int, int>>& vertices) {
-        call_ai(5, words({0}));   // HBAR
+        call_ai(ai_fn::HBAR, words({0}));
         set_global16("area_figures", uint16_t(vertices.size()), 2);
         for (size_t k = 0; k < vertices.size(); ++k) {
             set_global16("area_vertices", uint16_t(vertices[k].first), uint16_t((2 + k) * 16));
@@ -133,7 +133,7 @@ protected:
         }
         set_global16("area_vertex_count", uint16_t(2 + vertices.size()));
         set_global16("area_figure", 1);
-        call_ai(6, {1, 0, 0});    // HEAR
+        call_ai(ai_fn::HEAR, {1, 0, 0});
         expect_rest_state("HEAR");
     }
 };

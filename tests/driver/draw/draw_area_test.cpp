@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int HLINE = 0, HCLINE = 1, HSCP = 4, HBAR = 5, HEAR = 6, HMRK = 50, HSMARK = 52;
+using ai::fn::HLINE, ai::fn::HCLINE, ai::fn::HSCP, ai::fn::HBAR, ai::fn::HEAR, ai::fn::HMRK, ai::fn::HSMARK;
 
 struct Point {
     int x, y;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int HBBC = 25;
+using ai::fn::HBBC;
 
 // The function and source inversion a copy applies for an internal mix in 16 colours.
 enum Function { replace, and_, or_, xor_ };

@@ -13,7 +13,7 @@
 namespace {
 
 namespace fn {
-constexpr int HBBW = 21, HCBBW = 22, HBBR = 23, HBBCHN = 24, HSCP = 4;
+using ai::fn::HBBW, ai::fn::HCBBW, ai::fn::HBBR, ai::fn::HBBCHN, ai::fn::HSCP;
 }
 
 // An image in the caller's memory: its bytes with guard bytes on both sides.

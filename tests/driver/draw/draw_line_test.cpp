@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int HLINE = 0, HCLINE = 1, HSLT = 11, HSGQ = 14, HSLPC = 53, HRLPC = 54;
+using ai::fn::HLINE, ai::fn::HCLINE, ai::fn::HSLT, ai::fn::HSGQ, ai::fn::HSLPC, ai::fn::HRLPC;
 
 class Lines : public DrawFixture, public ::testing::WithParamInterface<int> {
 protected:

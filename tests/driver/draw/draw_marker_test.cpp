@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int HMRK = 50, HCMRK = 51, HSMARK = 52;
+using ai::fn::HMRK, ai::fn::HCMRK, ai::fn::HSMARK;
 
 struct Point {
     int x, y;

@@ -13,8 +13,8 @@
 namespace {
 
 namespace fn {
-constexpr int HLINE = 0, HCLINE = 1, HRLINE = 2, HCRLINE = 3, HSCP = 4, HSLT = 11, HSLW = 12, HSGQ = 14,
-              HSLPC = 53, HRLPC = 54;
+using ai::fn::HLINE, ai::fn::HCLINE, ai::fn::HRLINE, ai::fn::HCRLINE, ai::fn::HSCP, ai::fn::HSLT, ai::fn::HSLW,
+      ai::fn::HSGQ, ai::fn::HSLPC, ai::fn::HRLPC;
 }
 constexpr uint16_t pattern_count_field = 0x43;
 const std::string short_dashes = "11111000";   // line type 2
@@ -307,7 +307,7 @@ TEST_F(Polyline, WideDashesAreTheSameInAllThreeLines) {
 // an HSCP after HBAR records into figure 0 without the current position, and the two
 // points there fill nothing.
 TEST_F(Polyline, EachFunctionRecordsTheSameFigureIntoAnArea) {
-    constexpr int HBAR = 5, HEAR = 6;
+    using ai::fn::HBAR, ai::fn::HEAR;
     const std::pair<const char*, std::function<void()>> forms[] = {
         {"HLINE", [&] { hline({10, 10, 50, 10, 30, 40}); }},
         {"HRLINE", [&] { hrline(10, 10, {40, 0, -20, 30}); }},

@@ -265,57 +265,59 @@ protected:
         const uint16_t font8 = font_set(bitmap_font(8, 14)), font12 = font_set(bitmap_font(12, 20)),
                        planes3 = font_set(bitmap_font(8, 14, 3)), strokes = font_set(stroke_font());
         const std::vector<uint8_t> codes = {'A', 'B', 'C', 'D', 'E', 'A', 'B'};
-        auto hscs = [&](uint16_t segment) { return Call{"HSCS", 37, join(words({4}), far(0, segment)), false}; };
+        auto hscs = [&](uint16_t segment) {
+            return Call{"HSCS", ai_fn::HSCS, join(words({4}), far(0, segment)), false};
+        };
         auto string_at = [&](int16_t x, int16_t y) {
             return join(words({uint16_t(4 + codes.size()), uint16_t(x), uint16_t(y)}), codes);
         };
         setup = {
-            {"HSMARK", 52, join(join(words({14}), {7, 7, 0, 0, 0, 0}), join(far(0x100, data), far(0, 0)))},
-            {"ASFONT", 46, join({6, 0, 0, 0}, far(0, font8))},
-            {"ASFONT", 46, join({6, 0, 1, 0}, far(0, strokes))},
-            {"ASCUR", 45, {3, 0, 2, 5, 0}},
+            {"HSMARK", ai_fn::HSMARK, join(join(words({14}), {7, 7, 0, 0, 0, 0}), join(far(0x100, data), far(0, 0)))},
+            {"ASFONT", ai_fn::ASFONT, join({6, 0, 0, 0}, far(0, font8))},
+            {"ASFONT", ai_fn::ASFONT, join({6, 0, 1, 0}, far(0, strokes))},
+            {"ASCUR", ai_fn::ASCUR, {3, 0, 2, 5, 0}},
         };
         std::vector<Call> calls = {
-            {"HEGS", 13, words({0})},
-            {"HLINE", 0, words({12, 0, 0, 300, 200, 10, 400})},
-            {"HCLINE", 1, words({4, 50, 60})},
-            {"HRLINE", 2, join(words({8, 10, 10}), {20, 5, 0xF0, 30})},
-            {"HCRLINE", 3, join(words({4}), {15, 15, 0x80, 2})},
-            {"HMRK", 50, words({8, 100, 100, 3, 5})},
-            {"HCMRK", 51, words({4, 200, 7})},
-            {"HRECT", 32, words({8, 3, 5, 300, 200})},
-            {"HBBC format 8", 25, words({16, 8, 100, 100, 0, 0, 0, 50, 50})},
-            {"HBBC format 0", 25, words({16, 0, 100, 100, 1, 0, 0, 53, 50})},
-            {"HBBW format 8", 21, words({10, 8, 64, 20, 3, 20})},
-            {"HBBCHN", 24, join(words({6}), join(far(0, data), words({1280})))},
-            {"HBBW format 0", 21, words({10, 0, 64, 20, 3, 20})},
-            {"HBBCHN", 24, join(words({6}), join(far(0, data), words({160})))},
-            {"HCBBW format 8", 22, words({14, 8, 64, 20, 2, 1, 30, 10})},
-            {"HBBCHN", 24, join(words({6}), join(far(0, data), words({1280})))},
-            {"HBBR format 8", 23, words({12, 8, 64, 20, 0, 5, 20})},
-            {"HBBCHN", 24, join(words({6}), join(far(0x2000, data), words({1280})))},
-            {"HBBR format 0", 23, words({12, 0, 64, 20, 2, 5, 20})},
-            {"HBBCHN", 24, join(words({6}), join(far(0x2000, data), words({160})))},
-            {"HBBR into the video window", 23, words({12, 8, 64, 20, 0, 5, 20})},
-            {"HBBCHN", 24, join(words({6}), join(far(0, 0xA000), words({1280})))},
-            {"HBAR", 5, words({0})},
-            {"HLINE in the area", 0, words({12, 10, 10, 300, 40, 100, 300})},
-            {"HEAR", 6, {1, 0, 0}},
+            {"HEGS", ai_fn::HEGS, words({0})},
+            {"HLINE", ai_fn::HLINE, words({12, 0, 0, 300, 200, 10, 400})},
+            {"HCLINE", ai_fn::HCLINE, words({4, 50, 60})},
+            {"HRLINE", ai_fn::HRLINE, join(words({8, 10, 10}), {20, 5, 0xF0, 30})},
+            {"HCRLINE", ai_fn::HCRLINE, join(words({4}), {15, 15, 0x80, 2})},
+            {"HMRK", ai_fn::HMRK, words({8, 100, 100, 3, 5})},
+            {"HCMRK", ai_fn::HCMRK, words({4, 200, 7})},
+            {"HRECT", ai_fn::HRECT, words({8, 3, 5, 300, 200})},
+            {"HBBC format 8", ai_fn::HBBC, words({16, 8, 100, 100, 0, 0, 0, 50, 50})},
+            {"HBBC format 0", ai_fn::HBBC, words({16, 0, 100, 100, 1, 0, 0, 53, 50})},
+            {"HBBW format 8", ai_fn::HBBW, words({10, 8, 64, 20, 3, 20})},
+            {"HBBCHN", ai_fn::HBBCHN, join(words({6}), join(far(0, data), words({1280})))},
+            {"HBBW format 0", ai_fn::HBBW, words({10, 0, 64, 20, 3, 20})},
+            {"HBBCHN", ai_fn::HBBCHN, join(words({6}), join(far(0, data), words({160})))},
+            {"HCBBW format 8", ai_fn::HCBBW, words({14, 8, 64, 20, 2, 1, 30, 10})},
+            {"HBBCHN", ai_fn::HBBCHN, join(words({6}), join(far(0, data), words({1280})))},
+            {"HBBR format 8", ai_fn::HBBR, words({12, 8, 64, 20, 0, 5, 20})},
+            {"HBBCHN", ai_fn::HBBCHN, join(words({6}), join(far(0x2000, data), words({1280})))},
+            {"HBBR format 0", ai_fn::HBBR, words({12, 0, 64, 20, 2, 5, 20})},
+            {"HBBCHN", ai_fn::HBBCHN, join(words({6}), join(far(0x2000, data), words({160})))},
+            {"HBBR into the video window", ai_fn::HBBR, words({12, 8, 64, 20, 0, 5, 20})},
+            {"HBBCHN", ai_fn::HBBCHN, join(words({6}), join(far(0, 0xA000), words({1280})))},
+            {"HBAR", ai_fn::HBAR, words({0})},
+            {"HLINE in the area", ai_fn::HLINE, words({12, 10, 10, 300, 40, 100, 300})},
+            {"HEAR", ai_fn::HEAR, {1, 0, 0}},
             hscs(font8),
-            {"HCHST 8 wide", 38, string_at(3, 30)},
-            {"HCCHST 8 wide", 39, join(words({uint16_t(codes.size())}), codes)},
+            {"HCHST 8 wide", ai_fn::HCHST, string_at(3, 30)},
+            {"HCCHST 8 wide", ai_fn::HCCHST, join(words({uint16_t(codes.size())}), codes)},
             hscs(font12),
-            {"HCHST 12 wide", 38, string_at(5, 60)},
+            {"HCHST 12 wide", ai_fn::HCHST, string_at(5, 60)},
             hscs(planes3),
-            {"HCHST multi-plane", 38, string_at(8, 90)},
+            {"HCHST multi-plane", ai_fn::HCHST, string_at(8, 90)},
             hscs(strokes),
-            {"HCHST strokes", 38, string_at(9, 120)},
-            {"ABLKMFI", 40, join(join({9, 0, 1, 1, 4, 2}, far(0x3000, data)), {4})},
-            {"ABLKCGA", 41, join(join({10, 0, 2, 3, 4, 2}, far(0x3000, data)), {4, 0x01})},
-            {"AERASE", 42, {5, 0, 1, 1, 3, 2, 0x70}},
-            {"ASCROLL", 43, {6, 0, 1, 1, 4, 2, 2, 3}},
-            {"ACURSOR", 44, {2, 0, 3, 4}},
-            {"ASCUR", 45, {3, 0, 1, 6, 2}},
+            {"HCHST strokes", ai_fn::HCHST, string_at(9, 120)},
+            {"ABLKMFI", ai_fn::ABLKMFI, join(join({9, 0, 1, 1, 4, 2}, far(0x3000, data)), {4})},
+            {"ABLKCGA", ai_fn::ABLKCGA, join(join({10, 0, 2, 3, 4, 2}, far(0x3000, data)), {4, 0x01})},
+            {"AERASE", ai_fn::AERASE, {5, 0, 1, 1, 3, 2, 0x70}},
+            {"ASCROLL", ai_fn::ASCROLL, {6, 0, 1, 1, 4, 2, 2, 3}},
+            {"ACURSOR", ai_fn::ACURSOR, {2, 0, 3, 4}},
+            {"ASCUR", ai_fn::ASCUR, {3, 0, 1, 6, 2}},
         };
         return calls;
     }
@@ -341,8 +343,8 @@ protected:
         hrect(7, 3, 300, 200);
         machine().enable_port_log(true);
         for (const char* line : {"solid", "wide", "patterned"}) {
-            if (std::string(line) == "wide") call_ai(12, {2, 0, 3});               // HSLW 3
-            if (std::string(line) == "patterned") call_ai(11, {6, 0, 2, 0, 0, 0, 0, 0});   // HSLT 2
+            if (std::string(line) == "wide") call_ai(ai_fn::HSLW, {2, 0, 3});                 // width 3
+            if (std::string(line) == "patterned") call_ai(ai_fn::HSLT, {6, 0, 2, 0, 0, 0, 0, 0});   // type 2
             for (const Call& c : calls) {
                 machine().clear_port_log();
                 call_ai(c.function, c.block);

@@ -172,17 +172,17 @@ TEST_P(Adapter256, DrawingWithoutGraphicsModeTouchesNothing) {
         machine().clear_port_log();
         hegs();
         hrect(0, 0, 100, 100);
-        call_ai(0, words({8, 0, 0, 300, 200}));    // HLINE
-        call_ai(50, words({4, 100, 100}));         // HMRK
+        call_ai(ai_fn::HLINE, words({8, 0, 0, 300, 200}));
+        call_ai(ai_fn::HMRK, words({4, 100, 100}));
         for (uint16_t format : {8, 0})             // HBBC of all colours and of a colour bit
-            call_ai(25, words({16, format, 100, 100, 0, 0, 0, 50, 50}));
+            call_ai(ai_fn::HBBC, words({16, format, 100, 100, 0, 0, 0, 50, 50}));
         for (const pcsim::PortAccess& a : machine().port_log())
             ADD_FAILURE() << "port " << std::hex << a.port << (a.out ? " written" : " read");
         machine().enable_port_log(false);
         EXPECT_TRUE(packed(0, GetParam().bytes()) == memory);
     };
     hinit();
-    call_ai(52, words({14, 0x0505, 0, 0, 0, 0, 0, 0}));   // HSMARK: 5 x 5, the shape at 0:0
+    call_ai(ai_fn::HSMARK, words({14, 0x0505, 0, 0, 0, 0, 0, 0}));   // 5 x 5, the shape at 0:0
     expect_untouched("before any open");
     hopen(0x00, 0);
     hclose();

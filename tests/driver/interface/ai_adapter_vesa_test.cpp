@@ -122,12 +122,12 @@ TEST_P(VesaSaveArea, LiesOffTheScreenAndHoldsWhatFits) {
         const uint32_t slot_bytes = uint32_t(pitch) * rows;
         // Each HBBR with one chunk is a save of its own: the screen's first 60 rows.
         auto save = [&] {
-            call_ai(23, words({12, 8, width, rows, 0, 0, 0}));
-            call_ai(24, words({6, 0, window, uint16_t(width * rows)}));
+            call_ai(ai_fn::HBBR, words({12, 8, width, rows, 0, 0, 0}));
+            call_ai(ai_fn::HBBCHN, words({6, 0, window, uint16_t(width * rows)}));
         };
         auto restore = [&](uint16_t y) {
-            call_ai(21, words({10, 8, width, rows, 0, y}));
-            call_ai(24, words({6, 0, window, uint16_t(width * rows)}));
+            call_ai(ai_fn::HBBW, words({10, 8, width, rows, 0, y}));
+            call_ai(ai_fn::HBBCHN, words({6, 0, window, uint16_t(width * rows)}));
         };
         fill_planes(0, vga().plane_bytes());
         const std::vector<uint8_t> before = planes(0, vga().plane_bytes());

@@ -10,8 +10,9 @@
 namespace {
 
 namespace fn {
-constexpr int HSCP = 4, HSCOL = 7, HSMX = 9, HSBCOL = 10, HSGQ = 14, HSCMP = 15, HSHS = 20, HSCOORD = 26,
-              HQCOORD = 27, HSMODE = 28, HQDPS = 31, HSBP = 33, HOPEN = 8, HESC = 35, HINIT = 48, HSYNC = 49, HQCP = 55;
+using ai::fn::HSCP, ai::fn::HSCOL, ai::fn::HSMX, ai::fn::HSBCOL, ai::fn::HSGQ, ai::fn::HSCMP, ai::fn::HSHS,
+      ai::fn::HSCOORD, ai::fn::HQCOORD, ai::fn::HSMODE, ai::fn::HQDPS, ai::fn::HSBP, ai::fn::HOPEN, ai::fn::HESC,
+      ai::fn::HINIT, ai::fn::HSYNC, ai::fn::HQCP;
 }
 
 // draw_flags bits.

@@ -13,7 +13,7 @@
 namespace {
 
 namespace fn {
-constexpr int HLINE = 0, HBAR = 5, HEAR = 6, HBBW = 21, HBBCHN = 24, HSCS = 37, HCHST = 38;
+using ai::fn::HLINE, ai::fn::HBAR, ai::fn::HEAR, ai::fn::HBBW, ai::fn::HBBCHN, ai::fn::HSCS, ai::fn::HCHST;
 }
 
 // Stack bytes a VESA BIOS's window function (or its INT 10h 4F05h) may use.

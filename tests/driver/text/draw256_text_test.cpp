@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int HXLATE = 36, HSCS = 37, HCHST = 38;
+using ai::fn::HXLATE, ai::fn::HSCS, ai::fn::HCHST;
 
 class Text256 : public Draw256, public testing::WithParamInterface<MaskedSetup> {
 protected:

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int ABLKMFI = 40, ABLKCGA = 41, AERASE = 42, ASCROLL = 43, ACURSOR = 44, ASCUR = 45, ASFONT = 46,
-              AXLATE = 47;
+using ai::fn::ABLKMFI, ai::fn::ABLKCGA, ai::fn::AERASE, ai::fn::ASCROLL, ai::fn::ACURSOR, ai::fn::ASCUR,
+      ai::fn::ASFONT, ai::fn::AXLATE;
 
 namespace attr {
 constexpr uint8_t transparent = 0x10, line = 0x20, reverse = 0x40, underline = 0x80;

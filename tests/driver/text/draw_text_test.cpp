@@ -12,7 +12,7 @@
 namespace {
 
 namespace fn {
-constexpr int HXLATE = 36, HSCS = 37, HCHST = 38, HCCHST = 39, HQCP = 55;
+using ai::fn::HXLATE, ai::fn::HSCS, ai::fn::HCHST, ai::fn::HCCHST;
 }
 
 // The fonts of the placement tables, by name.

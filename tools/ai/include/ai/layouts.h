@@ -99,6 +99,19 @@ struct Layout {
     uint16_t read_end(std::span<const uint8_t> block) const;
 };
 
+// The 59 AI functions by name, numbered in entry-table order: the names every host
+// tool calls them by (ai::fn::HLINE is 0, ai::fn::HRPAL 58).
+namespace fn {
+enum : uint8_t {
+    HLINE, HCLINE, HRLINE, HCRLINE, HSCP, HBAR, HEAR, HSCOL, HOPEN, HSMX, HSBCOL, HSLT,
+    HSLW, HEGS, HSGQ, HSCMP, HINT, HSPATTO, HSPATT, HLDPAL, HSHS, HBBW, HCBBW, HBBR,
+    HBBCHN, HBBC, HSCOORD, HQCOORD, HSMODE, HQMODE, HQMODES, HQDPS, HRECT, HSBP, HCLOSE,
+    HESC, HXLATE, HSCS, HCHST, HCCHST, ABLKMFI, ABLKCGA, AERASE, ASCROLL, ACURSOR, ASCUR,
+    ASFONT, AXLATE, HINIT, HSYNC, HMRK, HCMRK, HSMARK, HSLPC, HRLPC, HQCP, HQDFPAL, HSPAL,
+    HRPAL,
+};
+}  // namespace fn
+
 constexpr int function_count = 59;
 
 // All layouts in function-number order (layouts()[n].number == n).
