@@ -19,10 +19,7 @@
 
     .globl set_line
 set_line:
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
+    pushal                              /* POPAL gives back the arguments for the cut */
     mov   %ax, %bx                      /* the segment */
     mov   mode_record, %si
     mov   MODE_RECORD_WIDTH(%si), %cx
@@ -39,27 +36,25 @@ set_line:
     jae   .Lcut
     movzbl %dl, %ebp                    /* downward */
     movswl LINE_SEGMENT_X1(%bx), %ecx
-    subl  %eax, %ecx                    /* dx */
-    movswl LINE_SEGMENT_Y1(%bx), %esi
-    subl  %edi, %esi                    /* dy */
     mov   $1, %dl                       /* step_x */
-    testl %ecx, %ecx
+    subl  %eax, %ecx                    /* dx */
     jns   1f
     negl  %ecx
     neg   %dl
-1:  mov   $1, %dh                       /* step_y */
-    testl %esi, %esi
+1:  movswl LINE_SEGMENT_Y1(%bx), %esi
+    mov   $1, %dh                       /* step_y */
+    subl  %edi, %esi                    /* dy */
     jns   2f
     negl  %esi
     neg   %dh
     test  %bp, %bp
     jz    2f
-    mov   LINE_SEGMENT_X1(%bx), %ax     /* walked downwards from (x1, y1): bias 1 */
+    mov   LINE_SEGMENT_X1(%bx), %ax     /* walked downwards from (x1, y1) */
     mov   LINE_SEGMENT_Y1(%bx), %di
     neg   %dl
     neg   %dh
     jmp   3f
-2:  xorl  %ebp, %ebp                    /* bias 0 */
+2:  xorl  %ebp, %ebp                    /* walked from (x0, y0) */
 3:  mov   LINE_SEGMENT_LAST(%bx), %bl
     and   $1, %bl                       /* the end pixel drawn */
     cmpl  %esi, %ecx
@@ -69,27 +64,39 @@ set_line:
 4:  mov   %bh, line + LINE_X_MAJOR      /* ECX = major, ESI = minor from here */
     mov   %dx, line + LINE_STEP_X       /* and step_y after it */
     movzbl %bl, %edx
-    addl  %ecx, %edx                    /* total = major + the end pixel */
+    addl  %ecx, %edx                    /* total = major + the end pixel (no carry) */
     mov   %edx, line + LINE_TOTAL
-    jz    .Lnone
+    jz    .Lleave                       /* no pixel: false */
     mov   %dx, line + LINE_COUNT
     addl  %esi, %esi
     mov   %esi, line + LINE_STRAIGHT    /* 2 minor */
     movl  %esi, %edx
-    subl  %ecx, %edx
-    subl  %ebp, %edx                    /* error: 2 minor - major - bias */
+    subl  %ecx, %edx                    /* error: 2 minor - major */
     addl  %ecx, %ecx
     negl  %ecx
     addl  %esi, %ecx
     mov   %ecx, line + LINE_DIAGONAL    /* 2 minor - 2 major */
-    test  %bl, %bl
-    jz    5f
-    xorl  %ebp, %ebp                    /* the end pixel drawn: nothing skipped */
-5:  mov   %bp, line + LINE_SKIPPED
     test  %bp, %bp
+    jnz   5f
+    movw  $0, line + LINE_SKIPPED
+.Ldone:
+    mov   %ax, line + LINE_X
+    mov   %di, line + LINE_Y
+    mov   %edx, line + LINE_ERROR
+    stc                                 /* true */
+.Lleave:
+    popal
+    setc  %al
+    retl
+
+    /* Walked from the end point: the error term one less, so that ties round towards
+       the walk's end; without the end pixel the walk starts one step further on. */
+5:  decl  %edx
+    movzbw %bl, %bp
+    xor   $1, %bp                       /* one pixel skipped unless the end pixel is drawn */
+    mov   %bp, line + LINE_SKIPPED
     jz    .Ldone
-    /* Walked from the end without the end pixel: the first step, along y downwards
-       (step_y is 1) and along x by step_x. */
+    /* The first step, along y downwards (step_y is 1) and along x by step_x. */
     testl %edx, %edx
     js    6f
     addl  %ecx, %edx                    /* diagonal */
@@ -102,27 +109,10 @@ set_line:
     add   %cx, %ax
     jmp   .Ldone
 8:  inc   %di
-.Ldone:
-    mov   %ax, line + LINE_X
-    mov   %di, line + LINE_Y
-    mov   %edx, line + LINE_ERROR
-    mov   $1, %al
-    jmp   .Lleave
-.Lnone:
-    xor   %al, %al
-.Lleave:
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
-    retl
+    jmp   .Ldone
 
 .Lcut:
-    movzwl %bx, %eax                    /* the segment again, DL still `downward` */
-    popl  %ebp
-    popl  %edi
-    popl  %esi
-    popl  %ebx
+    popal                               /* the segment in EAX, `downward` in DL */
     jmp   set_line_cut
 
     .section .note.GNU-stack, "", @progbits

@@ -13,42 +13,60 @@
     .code16
     .text
 
+/* The next point from the block at SI, and the segment to it drawn (EAX, ECX, EDX and
+   FS changed). */
+.macro NEXT_SEGMENT
+    mov   walk_segment + LINE_SEGMENT_X1, %eax
+    mov   %eax, walk_segment + LINE_SEGMENT_X0
+    mov   param_block + 2, %fs          /* the line operation may use FS */
+    lodsl %fs:(%si), %eax
+    mov   %eax, walk_segment + LINE_SEGMENT_X1
+    movl  $walk_segment, %eax
+    calll bk_line
+.endm
+
 /* void HLINE(), void HCLINE() (their C++ names: the handler table takes them as it
    takes the others). */
     .globl _Z5HLINEv, _Z6HCLINEv
 _Z5HLINEv:
-    xor   %al, %al
-    jmp   1f
-_Z6HCLINEv:
-    mov   $1, %al
-1:  mov   task_state + 2, %dx
-    test  %dx, %dx
-    jz    .Lgeneral                     /* no task state: the general walk returns */
+    mov   task_state + 2, %dx
+    xor   %al, %al                      /* the general walk's kind: 0 */
     testb $FLAG_AREA_OPEN | FLAG_LINE_PATTERNED, draw_flags
     jnz   .Lgeneral
+    test  %dx, %dx
+    jz    .Lgeneral                     /* no task state: the general walk returns */
     mov   %dx, %gs
-    test  %al, %al
-    jnz   2f
     cmpw  $3, %gs:TS_LINE_WIDTH         /* HLINE draws wide lines too */
     je    .Lgeneral
-2:  pushl %esi
+    pushl %esi
     pushl %ebx
     lfs   param_block, %si
-    mov   %fs:(%si), %bx                /* the block's length */
-    inc   %si
-    inc   %si
-    test  %al, %al
-    jnz   3f
-    sub   $4, %bx                       /* HLINE: the first point from the block */
+    lodsw %fs:(%si), %ax                /* the block's length */
+    sub   $4, %ax                       /* the first point from the block */
     jb    .Ldone                        /* none: nothing drawn, nothing moves */
+    shr   $2, %ax                       /* points after it (a partial one unread) */
+    mov   %ax, %bx
     lodsl %fs:(%si), %eax
-    jmp   4f
-3:  mov   %gs:TS_CUR_X, %eax            /* HCLINE: from the current position */
-    shr   $2, %bx
+    jmp   1f
+
+_Z6HCLINEv:
+    mov   task_state + 2, %dx
+    mov   $1, %al                       /* the general walk's kind: continued */
+    testb $FLAG_AREA_OPEN | FLAG_LINE_PATTERNED, draw_flags
+    jnz   .Lgeneral
+    test  %dx, %dx
+    jz    .Lgeneral
+    mov   %dx, %gs
+    pushl %esi
+    pushl %ebx
+    lfs   param_block, %si
+    lodsw %fs:(%si), %ax
+    shr   $2, %ax
     jz    .Ldone                        /* no point: nothing drawn, nothing moves */
-    jmp   5f
-4:  shr   $2, %bx                       /* points after the first (a partial one unread) */
-5:  mov   %eax, walk_segment + LINE_SEGMENT_X1
+    mov   %ax, %bx
+    mov   %gs:TS_CUR_X, %eax            /* from the current position */
+
+1:  mov   %eax, walk_segment + LINE_SEGMENT_X1
     /* The attributes of the call, and the segment's colour, end-point rule and paint
        (none for overpaint without comparison). */
     mov   %gs:TS_FG_COLOUR, %eax
@@ -60,22 +78,19 @@ _Z6HCLINEv:
     mov   %ax, walk_segment + LINE_SEGMENT_LAST
     xorl  %eax, %eax
     testb $FLAG_FG_MIX_NOT_OVERPAINT | FLAG_COMPARISON, draw_flags
-    jz    6f
+    jz    2f
     mov   $attributes + ATTRIBUTES_PAINT, %ax
-6:  mov   %eax, walk_segment + LINE_SEGMENT_PAINT
-    test  %bx, %bx
-    jz    .Lmoved
+2:  mov   %eax, walk_segment + LINE_SEGMENT_PAINT
+    cmp   $1, %bx
+    jb    .Lmoved                       /* no segment */
+    je    4f                            /* one: no batch needed */
     calll bk_batch_begin
-7:  mov   walk_segment + LINE_SEGMENT_X1, %eax
-    mov   %eax, walk_segment + LINE_SEGMENT_X0
-    mov   param_block + 2, %fs          /* the line operation may use FS */
-    lodsl %fs:(%si), %eax
-    mov   %eax, walk_segment + LINE_SEGMENT_X1
-    movl  $walk_segment, %eax
-    calll bk_line
+3:  NEXT_SEGMENT
     dec   %bx
-    jnz   7b
+    jnz   3b
     calll bk_batch_end
+    jmp   .Lmoved
+4:  NEXT_SEGMENT
 .Lmoved:
     mov   task_state + 2, %fs           /* the current position: the point reached */
     mov   walk_segment + LINE_SEGMENT_X1, %eax

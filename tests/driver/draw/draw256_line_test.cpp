@@ -139,6 +139,69 @@ TEST_P(Lines256, WithoutTheLastPixel) {
         line(c.first, c.second, name(c.first, c.second));
 }
 
+// A polyline of short segments is the union of its segments: around a bank end, wholly
+// on the screen (every segment through the unchecked steps) and reaching off it at
+// each screen edge, in one HLINE, one HLINE a segment and HCLINE after HLINE, with
+// and without the last pixel.  Exclusive-or shows any pixel drawn twice or skipped.
+TEST_P(Lines256, PolylinesOfShortSegmentsAreTheirSegments) {
+    const int w = format().width, h = format().height;
+    const Point bank_end = wide() ? Point{40, 64} : Point{256, 102};
+    auto around = [](Point c, int n) {
+        std::vector<Point> v = {c};
+        for (int k = 0; k < n; ++k) {
+            const int len = 3 + k % 9;
+            c = Point{c.x + (k % 4 < 2 ? len : -len) * (k % 3 ? 1 : 0) + (k % 5 == 0 ? 1 : 0),
+                      c.y + (k % 4 == 1 || k % 4 == 2 ? len : -len) * (k % 2 ? 1 : 0) + (k % 7 == 0 ? -2 : 0)};
+            v.push_back(c);
+        }
+        return v;
+    };
+    const struct {
+        const char* what;
+        std::vector<Point> points;
+    } polylines[] = {
+        {"about the bank end", around(bank_end, 24)},
+        {"across the left and top edges", around(Point{2, 3}, 16)},
+        {"across the right and bottom edges", around(Point{w - 3, h - 2}, 16)},
+    };
+    // A block of the length word and the points' words.
+    auto block_of = [](const std::vector<Point>& points, size_t from) {
+        std::vector<uint8_t> b;
+        for (uint16_t v : {uint16_t(4 * (points.size() - from))}) b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+        for (size_t i = from; i < points.size(); ++i)
+            for (int v : {points[i].x, points[i].y}) b.insert(b.end(), {uint8_t(v), uint8_t(uint16_t(v) >> 8)});
+        return b;
+    };
+    hsmx(4, 2);
+    uint8_t colour = 0x5B;
+    for (bool last : {false, true}) {
+        set_last_pixel(last);
+        for (const auto& [what, points] : polylines) {
+            for (int form = 0; form < 3; ++form) {
+                hscol(colour);
+                colour = uint8_t(colour * 7 + 0x11);
+                if (form == 0) {
+                    call_ai(HLINE, block_of(points, 0));
+                } else if (form == 1) {
+                    for (size_t i = 1; i < points.size(); ++i)
+                        call_ai(HLINE, words({8, uint16_t(points[i - 1].x), uint16_t(points[i - 1].y),
+                                              uint16_t(points[i].x), uint16_t(points[i].y)}));
+                } else {
+                    call_ai(HLINE, words({8, uint16_t(points[0].x), uint16_t(points[0].y), uint16_t(points[1].x),
+                                          uint16_t(points[1].y)}));
+                    call_ai(HCLINE, block_of(points, 2));
+                }
+                expect_rest_state("polyline");
+                for (size_t i = 1; i < points.size(); ++i)
+                    for (Point p : stepped_line(points[i - 1], points[i], last)) put(p, model.fg_colour, 4);
+                std::ostringstream name;
+                name << what << ", form " << form << (last ? ", last pixel" : "");
+                if (!check_case(name.str())) return;
+            }
+        }
+    }
+}
+
 // Every code 0 to 63 (taken modulo 32) against the table of the mixes: a line of 256
 // pixels over every destination value (through the table of results), then a short one
 // (through the mix routines) over every other value.

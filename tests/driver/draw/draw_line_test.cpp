@@ -191,6 +191,65 @@ TEST_P(Lines, RandomLinesMatchPlainStepping) {
     }
 }
 
+// A polyline of short segments is the union of its segments: across the bank end at
+// rows 63/64 (1024 wide) or 102 (640 wide), wholly on the screen (every segment through
+// the unchecked steps) and reaching off it at each screen edge, in one HLINE, one HLINE
+// a segment and HCLINE after HLINE, with and without the last pixel.  Exclusive-or
+// shows any pixel drawn twice or skipped.
+TEST_P(Lines, PolylinesOfShortSegmentsAreTheirSegments) {
+    const int w = format().width, h = format().height;
+    auto around = [](Point c, int n) {
+        std::vector<Point> v = {c};
+        for (int k = 0; k < n; ++k) {
+            const int len = 3 + k % 9;
+            c = Point{c.x + (k % 4 < 2 ? len : -len) * (k % 3 ? 1 : 0) + (k % 5 == 0 ? 1 : 0),
+                      c.y + (k % 4 == 1 || k % 4 == 2 ? len : -len) * (k % 2 ? 1 : 0) + (k % 7 == 0 ? -2 : 0)};
+            v.push_back(c);
+        }
+        return v;
+    };
+    auto block_of = [](const std::vector<Point>& points, size_t from) {
+        const uint16_t length = uint16_t(4 * (points.size() - from));
+        std::vector<uint8_t> b = {uint8_t(length), uint8_t(length >> 8)};
+        for (size_t i = from; i < points.size(); ++i)
+            for (int v : {points[i].x, points[i].y}) b.insert(b.end(), {uint8_t(v), uint8_t(uint16_t(v) >> 8)});
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<Point> points;
+    } polylines[] = {
+        {"across the bank end", around(Point{w / 2, w == 1024 ? 64 : 102}, 24)},
+        {"across the left and top edges", around(Point{2, 3}, 16)},
+        {"across the right and bottom edges", around(Point{w - 3, h - 2}, 16)},
+    };
+    hsmx(4, 2);
+    uint8_t colour = 1;
+    for (bool last : {false, true}) {
+        set_last_pixel(last);
+        for (const auto& [what, points] : polylines) {
+            for (int form = 0; form < 3; ++form) {
+                hscol(colour);
+                colour = uint8_t(colour % 15 + 1);
+                if (form == 0) {
+                    call_ai(HLINE, block_of(points, 0));
+                } else if (form == 1) {
+                    for (size_t i = 1; i < points.size(); ++i)
+                        call_ai(HLINE, block_of({points[i - 1], points[i]}, 0));
+                } else {
+                    call_ai(HLINE, block_of({points[0], points[1]}, 0));
+                    call_ai(HCLINE, block_of(points, 2));
+                }
+                expect_rest_state("polyline");
+                for (size_t i = 1; i < points.size(); ++i)
+                    for (Point p : stepped_line(points[i - 1], points[i], last)) put(p, model.fg_colour, 4);
+                if (!check_case(std::string(what) + ", form " + std::to_string(form) + (last ? ", last pixel" : "")))
+                    return;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pelvo16, Lines, ::testing::Values(0, 1), ModeTestName());
 
 // Rows 511 and 512 of the 1024-wide modes lie in different banks.  The suite runs in
