@@ -286,16 +286,6 @@ struct SpanJob {
     uint16_t rest;          // the loop's own
     uint8_t bank;           // the loop's own
 };
-static_assert(sizeof(SpanRows) == SPAN_ROWS_SIZE);
-JOB_FIELD(SpanRows, a, SPAN_JOB_A);
-JOB_FIELD(SpanRows, b, SPAN_JOB_B);
-JOB_FIELD(SpanRows, rows, SPAN_JOB_ROWS);
-JOB_FIELD(SpanEdge, x, SPAN_EDGE_X);
-JOB_FIELD(SpanEdge, step, SPAN_EDGE_STEP);
-JOB_FIELD(SpanEdge, error, SPAN_EDGE_ERROR);
-JOB_FIELD(SpanEdge, down, SPAN_EDGE_DOWN);
-JOB_FIELD(SpanEdge, up, SPAN_EDGE_UP);
-JOB_FIELD(SpanEdge, dir, SPAN_EDGE_DIR);
 JOB_FIELD(SpanJob, row, SPAN_JOB_ROW);
 JOB_FIELD(SpanJob, pitch, SPAN_JOB_PITCH);
 JOB_FIELD(SpanJob, shifted, SPAN_JOB_A_DOWN32);

@@ -101,9 +101,7 @@
 #define FILL_BOX_COUNT 4   /* from a side's first pixel to its count */
 
 #ifndef __ASSEMBLER__
-/* A field of a job block at the offset the assembly reads it from. */
-#define JOB_FIELD(type, field, offset) \
-    static_assert(__builtin_offsetof(type, field) == (offset), #type "::" #field " is not where the assembly reads it")
+#include "backends/job_field.h"
 #endif
 
 /* BitRowsJob (images.cpp): one-bit rows through bit_bytes. */
@@ -119,11 +117,7 @@
 #define BIT_ROWS_ODD      18  /* byte: 1 when the rows start at odd addresses */
 
 /* SpanJob (fill.cpp): the span loops of the area fill.  Its first 28 bytes are the
-   SpanRows of the call. */
-#define SPAN_JOB_A        0   /* SpanEdge */
-#define SPAN_JOB_B        12  /* SpanEdge */
-#define SPAN_JOB_ROWS     26
-#define SPAN_ROWS_SIZE    28  /* the SpanRows */
+   SpanRows of the call (their offsets: backends/span_edge.h). */
 #define SPAN_JOB_ROW      28  /* dword: linear address of the current row */
 #define SPAN_JOB_PITCH    32  /* dword */
 #define SPAN_JOB_A_DOWN32 36  /* dword: edge a's down << 16 (the loop's own) */

@@ -15,11 +15,7 @@
 #define ROW_JOB_DATA    16  /* rmw: the byte written */
 
 /* SpanJob (fill.cpp): the span loops of the area fill.  Its first 28 bytes are the
-   SpanRows of the call. */
-#define SPAN_JOB_A        0   /* SpanEdge */
-#define SPAN_JOB_B        12  /* SpanEdge */
-#define SPAN_JOB_ROWS     26
-#define SPAN_ROWS_SIZE    28  /* the SpanRows */
+   SpanRows of the call (their offsets: backends/span_edge.h). */
 #define SPAN_JOB_ROW      28  /* window offset of the current row */
 #define SPAN_JOB_PITCH    30
 #define SPAN_JOB_SEGMENT  32
@@ -113,7 +109,5 @@
 #define PLANE_JOB_WINDOW  8
 
 #ifndef __ASSEMBLER__
-/* A field of a job block at the offset the assembly reads it from. */
-#define JOB_FIELD(type, field, offset) \
-    static_assert(__builtin_offsetof(type, field) == (offset), #type "::" #field " is not where the assembly reads it")
+#include "backends/job_field.h"
 #endif
