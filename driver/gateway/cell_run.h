@@ -16,7 +16,33 @@
 #define CELL_RUN_ONE_CELL     28   /* function: a cell the back end leaves to the caller */
 #define CELL_RUN_SIZE         32
 
-#ifndef __ASSEMBLER__
+#ifdef __ASSEMBLER__
+#include "gateway/char_set.h"
+
+/* bk_draw_cells' start in both back ends: the record at DS:AX copied to cells_run, and
+   the set's index table, first plane, first code and count of codes after it into
+   cells_index, cells_plane0, cells_first and cells_codes.  Leaves ES = DS; uses EAX,
+   BX, CX, SI and DI. */
+.macro TAKE_CELL_RUN
+    push  %ds
+    pop   %es
+    mov   %ax, %si
+    mov   $cells_run, %di
+    mov   $CELL_RUN_SIZE / 2, %cx
+    rep movsw
+    mov   cells_run+CELL_RUN_SET, %bx
+    mov   GLYPH_SET_INDEX(%bx), %eax
+    mov   %eax, cells_index
+    mov   GLYPH_SET_PLANE0(%bx), %eax
+    mov   %eax, cells_plane0
+    mov   GLYPH_SET_FIRST(%bx), %ax
+    mov   %al, cells_first
+    sub   %al, %ah
+    jae   1f
+    mov   $0, %ah                   /* no code after the first */
+1:  mov   %ah, cells_codes
+.endm
+#else
 #include <cstddef>
 #include <cstdint>
 

@@ -126,27 +126,11 @@ cells_bank:
     .globl bk_draw_cells
 bk_draw_cells:
     SAVE_CALLER_REGS
-    push  %ds
-    pop   %es
-    mov   %ax, %si
-    mov   $cells_run, %di
-    mov   $CELL_RUN_SIZE / 2, %cx
-    rep movsw
+    TAKE_CELL_RUN
     mov   RUN(COLOURS), %si         /* the colours, at a fixed place */
     mov   $cells_colours, %di
     mov   $16, %cx
     rep movsw
-    mov   RUN(SET), %bx
-    mov   GLYPH_SET_INDEX(%bx), %eax
-    mov   %eax, cells_index
-    mov   GLYPH_SET_PLANE0(%bx), %eax
-    mov   %eax, cells_plane0
-    mov   GLYPH_SET_FIRST(%bx), %ax
-    mov   %al, cells_first
-    sub   %al, %ah
-    jae   1f
-    mov   $0, %ah                   /* no code after the first */
-1:  mov   %ah, cells_codes
     movzwl display_vars+DV_BYTES_PER_LINE, %edx
     mov   %dx, cells_pitch
     lea   (%edx,%edx), %eax

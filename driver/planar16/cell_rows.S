@@ -112,23 +112,7 @@ shape_right:
     .globl bk_draw_cells
 bk_draw_cells:
     SAVE_CALLER_REGS
-    push  %ds
-    pop   %es
-    mov   %ax, %si
-    mov   $cells_run, %di
-    mov   $CELL_RUN_SIZE / 2, %cx
-    rep movsw
-    mov   RUN(SET), %bx
-    mov   GLYPH_SET_INDEX(%bx), %eax
-    mov   %eax, cells_index
-    mov   GLYPH_SET_PLANE0(%bx), %eax
-    mov   %eax, cells_plane0
-    mov   GLYPH_SET_FIRST(%bx), %ax
-    mov   %al, cells_first
-    sub   %al, %ah
-    jae   1f
-    mov   $0, %ah                   /* no code after the first */
-1:  mov   %ah, cells_codes
+    TAKE_CELL_RUN
     mov   display_vars+DV_BYTES_PER_LINE, %bp
     mov   %bp, JOB(PITCH)
     mov   display_vars+DV_WINDOW_SEGMENT, %ax
